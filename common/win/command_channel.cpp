@@ -1,0 +1,30 @@
+#include "common/win/command_channel.h"
+
+#include "common/command_text.h"
+
+namespace zentalo {
+
+void SendCommand(HWND target, const std::string& text, WPARAM wParam) {
+  if (target == nullptr) return;
+  COPYDATASTRUCT block{};
+  block.dwData = 0;
+  block.cbData = static_cast<DWORD>(text.size() + 1);
+  block.lpData = const_cast<char*>(text.c_str());
+  SendMessageA(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&block));
+}
+
+HWND FindCallStatusWindow() {
+  return FindWindowA(kCallStatusWindowClass, kCallStatusWindowTitle);
+}
+
+HWND FindAddressBookWindow() {
+  return FindWindowA(nullptr, kAddressBookWindowTitle);
+}
+
+std::string ReadCommandText(LPARAM copyDataLParam) {
+  const auto* block = reinterpret_cast<const COPYDATASTRUCT*>(copyDataLParam);
+  if (block == nullptr) return std::string();
+  return ReadCommandBlock(block->lpData, block->cbData);
+}
+
+}  // namespace zentalo

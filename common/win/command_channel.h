@@ -1,0 +1,29 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// The command channel on Win32: a synchronous WM_COPYDATA whose block is the
+// command text with its NUL (dwData 0, cbData = length + 1).
+namespace zentalo {
+
+inline constexpr char kCallStatusWindowClass[] = "#32770";
+inline constexpr char kCallStatusWindowTitle[] = "ZentaloPlugin - Call Status";
+inline constexpr char kAddressBookWindowTitle[] = "Zentalo";
+
+// Sends and waits until the receiver has handled the text. The result is not
+// used; a null window drops the command without a report.
+void SendCommand(HWND target, const std::string& text, WPARAM wParam = 0);
+
+// The companion's call status window, looked up afresh for every command.
+HWND FindCallStatusWindow();
+
+// The address book's main window: exact title "Zentalo", any class.
+HWND FindAddressBookWindow();
+
+// The command text of a received WM_COPYDATA (lParam), read only within the
+// block's bounds; see ReadCommandBlock for the rule on malformed blocks.
+std::string ReadCommandText(LPARAM copyDataLParam);
+
+}  // namespace zentalo

@@ -1,0 +1,46 @@
+#include "platform/dialog.h"
+
+#include "platform/application.h"
+
+namespace zentalo::platform {
+
+INT_PTR Dialog::RunModal(int templateId, HWND parent) {
+  return DialogBoxParamA(Application::Instance(), MAKEINTRESOURCEA(templateId), parent,
+                         &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+bool Dialog::CreateModeless(int templateId, HWND parent) {
+  return CreateDialogParamA(Application::Instance(), MAKEINTRESOURCEA(templateId), parent,
+                            &Dialog::DialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
+}
+
+void Dialog::EndModal(INT_PTR result) {
+  if (hwnd_ != nullptr) EndDialog(hwnd_, result);
+}
+
+bool Dialog::Dispatch(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Dialog* self = nullptr;
+  if (message == WM_INITDIALOG) {
+    self = reinterpret_cast<Dialog*>(lParam);
+    self->hwnd_ = hwnd;
+    SetWindowLongPtrA(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
+  } else {
+    self = reinterpret_cast<Dialog*>(GetWindowLongPtrA(hwnd, DWLP_USER));
+  }
+  if (self == nullptr) return FALSE;
+
+  LRESULT result = 0;
+  const bool handled = self->Dispatch(message, wParam, lParam, result);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrA(hwnd, DWLP_USER, 0);
+    self->hwnd_ = nullptr;
+  }
+  if (!handled) return message == WM_INITDIALOG ? TRUE : FALSE;
+  if (message == WM_INITDIALOG) return static_cast<INT_PTR>(result);
+  SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
+  return TRUE;
+}
+
+}  // namespace zentalo::platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <windows.h>
+
+#include "platform/window.h"
+
+// A dialog from a resource template, run modally or modeless. Derive through
+// MessageMapped<YourDialog, Dialog> to get a message-map table; messages no
+// entry handles get the system dialog's default handling.
+namespace zentalo::platform {
+
+class Dialog {
+ public:
+  Dialog() = default;
+  Dialog(const Dialog&) = delete;
+  Dialog& operator=(const Dialog&) = delete;
+  virtual ~Dialog() = default;
+
+  HWND hwnd() const { return hwnd_; }
+
+  // Runs the dialog until EndModal; returns its result, or -1 on failure.
+  INT_PTR RunModal(int templateId, HWND parent);
+  // Creates a modeless dialog; the caller's message loop drives it.
+  bool CreateModeless(int templateId, HWND parent);
+  void EndModal(INT_PTR result);
+
+ protected:
+  virtual bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+  // Tells the dialog manager the message was not handled.
+  LRESULT DefaultProc(UINT, WPARAM, LPARAM) { return 0; }
+
+ private:
+  static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  HWND hwnd_ = nullptr;
+};
+
+}  // namespace zentalo::platform

@@ -1,0 +1,24 @@
+#include "platform/message_box.h"
+
+#include <atomic>
+
+namespace zentalo::platform {
+namespace {
+
+int RealMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+  return MessageBoxA(owner, text.c_str(), caption.c_str(), type);
+}
+
+std::atomic<MessageBoxHandler> g_handler{&RealMessageBox};
+
+}  // namespace
+
+int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+  return g_handler.load()(owner, text, caption, type);
+}
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
+  return g_handler.exchange(handler != nullptr ? handler : &RealMessageBox);
+}
+
+}  // namespace zentalo::platform

@@ -1,0 +1,69 @@
+#include "tests/support/child_process.h"
+
+#include <vector>
+
+namespace zentalo::testing {
+
+ChildProcess::~ChildProcess() {
+  Terminate();
+  Close();
+}
+
+bool ChildProcess::Start(const std::string& program, const std::string& arguments,
+                         const std::string& workingFolder) {
+  Terminate();
+  Close();
+  std::string commandLine = "\"" + program + "\"";
+  if (!arguments.empty()) commandLine += " " + arguments;
+  std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
+  mutableLine.push_back('\0');
+
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessA(program.c_str(), mutableLine.data(), nullptr, nullptr, FALSE,
+                      CREATE_SUSPENDED, nullptr,
+                      workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info)) {
+    return false;
+  }
+  job_ = CreateJobObjectA(nullptr, nullptr);
+  if (job_ != nullptr) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    AssignProcessToJobObject(job_, info.hProcess);
+  }
+  ResumeThread(info.hThread);
+  CloseHandle(info.hThread);
+  process_ = info.hProcess;
+  processId_ = info.dwProcessId;
+  return true;
+}
+
+bool ChildProcess::WaitForExit(DWORD timeoutMs, DWORD* exitCode) {
+  if (process_ == nullptr) return false;
+  if (WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return false;
+  if (exitCode != nullptr) GetExitCodeProcess(process_, exitCode);
+  return true;
+}
+
+bool ChildProcess::IsRunning() const {
+  return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+void ChildProcess::Terminate() {
+  if (IsRunning()) {
+    TerminateProcess(process_, 255);
+    WaitForSingleObject(process_, 5000);
+  }
+}
+
+void ChildProcess::Close() {
+  if (process_ != nullptr) CloseHandle(process_);
+  if (job_ != nullptr) CloseHandle(job_);
+  process_ = nullptr;
+  job_ = nullptr;
+  processId_ = 0;
+}
+
+}  // namespace zentalo::testing

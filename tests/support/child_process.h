@@ -1,0 +1,34 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace zentalo::testing {
+
+// A program a test starts. It is ended when the object goes away (and by the
+// job object when the test process itself dies), so no test leaves one behind.
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();
+
+  // `arguments` is appended to the quoted program path as it stands.
+  bool Start(const std::string& program, const std::string& arguments,
+             const std::string& workingFolder = std::string());
+  // True when the process ended within the time; `exitCode` receives its code.
+  bool WaitForExit(DWORD timeoutMs, DWORD* exitCode = nullptr);
+  bool IsRunning() const;
+  void Terminate();
+  DWORD processId() const { return processId_; }
+
+ private:
+  void Close();
+  HANDLE process_ = nullptr;
+  HANDLE job_ = nullptr;
+  DWORD processId_ = 0;
+};
+
+}  // namespace zentalo::testing
