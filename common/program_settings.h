@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+// The program-wide settings file "Zentalo.ini" beside the programs. It holds
+// what a site may need to change without a new build; every key has a
+// default, so a missing file or key changes nothing.
+namespace zentalo::settings {
+
+inline constexpr char kFileName[] = "Zentalo.ini";
+
+// [Companion] UpdateServer: scheme, host and optional port of the update
+// server, without a trailing slash; http:// and https:// both work.
+inline constexpr char kCompanionSection[] = "Companion";
+inline constexpr char kUpdateServerKey[] = "UpdateServer";
+inline constexpr char kDefaultUpdateServer[] = "http://update.zentalo.example";
+
+// [AddressBook] CallerNamePort: the UDP port on 127.0.0.1 that receives the
+// caller-name announcement.
+inline constexpr char kAddressBookSection[] = "AddressBook";
+inline constexpr char kCallerNamePortKey[] = "CallerNamePort";
+inline constexpr int kDefaultCallerNamePort = 52017;
+
+}  // namespace zentalo::settings
