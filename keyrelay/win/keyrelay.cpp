@@ -1,0 +1,151 @@
+// keyrelay.dll: the get-message and call-window hooks that run inside the
+// softphone's process, and the two exports the companion calls.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "common/command_text.h"
+#include "common/verbs.h"
+#include "common/win/command_channel.h"
+#include "companion/bridge/softphone_interface.h"
+#include "keyrelay/keyrelay.h"
+#include "keyrelay/relay_rules.h"
+#include "keyrelay/shared_section.h"
+
+namespace {
+
+// One copy for every process that loads the library: setMyHook writes it in
+// the companion, the hook procedures read it in the softphone.
+struct SharedHookState {
+  std::int32_t notifyWindow;
+  std::int32_t softphoneWindow;
+  std::int32_t attached;
+  char softphonePath[zentalo::keyrelay::kSoftphonePathBufferSize];
+};
+static_assert(sizeof(SharedHookState) == 12 + 256, "field widths of the shared hook state");
+
+KEYRELAY_SHARED_BEGIN
+KEYRELAY_SHARED SharedHookState g_shared = {0, 0, 0, {0}};
+KEYRELAY_SHARED_END
+
+// Per process: the hook handles are valid only where they were installed.
+HMODULE g_module = nullptr;
+HHOOK g_getMessageHook = nullptr;
+HHOOK g_callWindowHook = nullptr;
+
+HWND ToWindow(std::int32_t value) {
+  return reinterpret_cast<HWND>(static_cast<std::intptr_t>(value));
+}
+
+void Notify(const std::string& text) {
+  zentalo::SendCommand(ToWindow(g_shared.notifyWindow), text,
+                       static_cast<WPARAM>(static_cast<std::intptr_t>(g_shared.softphoneWindow)));
+}
+
+// Read into a buffer well beyond the shared one, so that a path too long to
+// keep is seen as such rather than silently cut to a wrong path.
+std::string CurrentExecutablePath() {
+  char path[1024] = {};
+  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+  return std::string(path, length < sizeof path ? length : sizeof path - 1);
+}
+
+void Attach() {
+  g_shared.attached = 1;
+  const std::string path = CurrentExecutablePath();
+  const std::string stored = zentalo::keyrelay::StoredSoftphonePath(path);
+  std::memset(g_shared.softphonePath, 0, sizeof g_shared.softphonePath);
+  std::memcpy(g_shared.softphonePath, stored.data(), stored.size());
+  Notify(zentalo::keyrelay::FilePathCommand(path));
+}
+
+LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    if (g_shared.attached == 0) Attach();
+    const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+    if (wParam == PM_REMOVE && msg != nullptr) {
+      if (msg->message == zentalo::softphone::kHandsetKeyMessage &&
+          zentalo::keyrelay::IsHangUpKey(msg->wParam)) {
+        Notify(zentalo::BuildCommandText(zentalo::verb::kStopDialing, zentalo::kShortCommandBufferSize));
+      } else if (msg->message == zentalo::softphone::kRelaunchMessage && g_shared.softphonePath[0] != '\0') {
+        char path[sizeof g_shared.softphonePath];
+        std::memcpy(path, g_shared.softphonePath, sizeof path);
+        path[sizeof path - 1] = '\0';
+        ShellExecuteA(nullptr, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
+      }
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void OnChildClicked(LPARAM point) {
+  const HWND softphone = ToWindow(g_shared.softphoneWindow);
+  if (softphone == nullptr) return;
+  // Both coordinates are unsigned 16-bit values.
+  POINT at{static_cast<LONG>(LOWORD(point)), static_cast<LONG>(HIWORD(point))};
+  const HWND child = ChildWindowFromPoint(softphone, at);
+  if (child == nullptr) return;
+  using namespace zentalo::softphone;
+  if (child == FindWindowExA(softphone, nullptr, kWidgetClass, kContactsWidget)) {
+    Notify(zentalo::BuildCommandText(zentalo::verb::kOpenContacts, zentalo::kShortCommandBufferSize));
+  } else if (child == FindWindowExA(softphone, nullptr, kWidgetClass, kStopWidget)) {
+    Notify(zentalo::BuildCommandText(zentalo::verb::kStopDialing, zentalo::kShortCommandBufferSize));
+  }
+}
+
+LRESULT CALLBACK CallWindowHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION) {
+    const CWPSTRUCT* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (call != nullptr && call->message == WM_PARENTNOTIFY && LOWORD(call->wParam) == WM_LBUTTONDOWN) {
+      OnChildClicked(call->lParam);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+extern "C" int __stdcall clearMyHook(int /*unused*/) {
+  if (g_getMessageHook != nullptr) UnhookWindowsHookEx(g_getMessageHook);
+  if (g_callWindowHook != nullptr) UnhookWindowsHookEx(g_callWindowHook);
+  g_getMessageHook = nullptr;
+  g_callWindowHook = nullptr;
+  g_shared.notifyWindow = 0;
+  g_shared.softphoneWindow = 0;
+  g_shared.attached = 0;
+  return 1;
+}
+
+extern "C" int __stdcall setMyHook(int notifyWindow, int softphoneWindow) {
+  clearMyHook(0);
+  if (notifyWindow == 0 || softphoneWindow == 0) return 0;
+  const DWORD thread = GetWindowThreadProcessId(ToWindow(softphoneWindow), nullptr);
+  if (thread == 0) return 0;
+  // The windows are stored before the hooks go in: the softphone's thread
+  // may run the get-message hook at once, and its FILEPATH must not go to
+  // a notify window that is not set yet.
+  g_shared.notifyWindow = notifyWindow;
+  g_shared.softphoneWindow = softphoneWindow;
+  g_getMessageHook = SetWindowsHookExA(WH_GETMESSAGE, GetMessageHook, g_module, thread);
+  g_callWindowHook = SetWindowsHookExA(WH_CALLWNDPROC, CallWindowHook, g_module, thread);
+  if (g_getMessageHook == nullptr || g_callWindowHook == nullptr) {
+    clearMyHook(0);
+    return 0;
+  }
+  return 1;
+}
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    g_module = instance;
+    g_getMessageHook = nullptr;
+    g_callWindowHook = nullptr;
+    DisableThreadLibraryCalls(instance);
+  } else if (reason == DLL_PROCESS_DETACH) {
+    clearMyHook(0);
+  }
+  return TRUE;
+}
