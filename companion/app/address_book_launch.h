@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// How the companion starts the address book for the current user.
+namespace zentalo::companion {
+
+inline constexpr char kAddressBookProgram[] = "Zentalo.exe";
+
+// The user id as the address book receives it, which names its per-user
+// files. The digit permutation is still to come; until then the text passes
+// unchanged.
+std::string ScrambleUserId(std::string_view userId);
+
+// "/release2.01 /userid " followed by the scrambled user id.
+std::string AddressBookParameters(std::string_view userId);
+
+}  // namespace zentalo::companion

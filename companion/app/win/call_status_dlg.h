@@ -1,0 +1,95 @@
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "companion/app/command_handler.h"
+#include "companion/app/companion_log.h"
+#include "companion/app/companion_state.h"
+#include "companion/app/win/device_watcher.h"
+#include "companion/app/win/tray_icon.h"
+#include "platform/dialog.h"
+
+// The companion's main window, "ZentaloPlugin - Call Status": never seen,
+// found by the other programs by its title. It receives the command channel,
+// the device watcher's messages, the tray's notifications and its own
+// timers, and it owns the companion's state and log.
+namespace zentalo::companion {
+
+class CCallStatusDlg : public platform::MessageMapped<CCallStatusDlg, platform::Dialog>,
+                       private CommandActions {
+ public:
+  static const platform::MessageMapEntry<CCallStatusDlg> kMessageMap[];
+
+  // `programFolder` ends with its backslash (or is empty).
+  explicit CCallStatusDlg(std::string programFolder);
+  ~CCallStatusDlg() override;
+
+  // Runs the window modally, owned by `owner`, until the companion closes.
+  INT_PTR Run(HWND owner);
+
+  // Safe from every thread.
+  void LogEvent(const std::string& event) override;
+  void HandleCommand(const std::string& text);
+
+ private:
+  LRESULT OnInitDialog(WPARAM, LPARAM);
+  LRESULT OnCopyData(WPARAM, LPARAM lParam);
+  LRESULT OnDeviceAdded(WPARAM, LPARAM);
+  LRESULT OnDeviceRemoved(WPARAM, LPARAM);
+  LRESULT OnTrayNotify(WPARAM, LPARAM lParam);
+  LRESULT OnTimer(WPARAM timerId, LPARAM);
+  LRESULT OnPaint(WPARAM, LPARAM);
+  LRESULT OnClose(WPARAM, LPARAM);
+  LRESULT OnCommand(WPARAM wParam, LPARAM);
+  LRESULT OnStateLineChanged(WPARAM, LPARAM);
+
+  // Timer bodies. Finding and hooking the softphone, dialing and showing
+  // the softphone arrive with the softphone support; until a softphone
+  // window is held the poll timer only re-arms itself once a second.
+  void OnSoftphonePollTimer();
+  void OnDialStepTimer();
+  void OnSoftphoneShowTimer();
+
+  // CommandActions.
+  void StartDialing() override;
+  void StopDialing() override;
+  void ShowContacts() override;
+  bool OpenWithShell(const std::string& target) override;
+  void SettleAddressBook() override;
+  void ShowFailure(const std::string& message) override;
+
+  void PlaceOutOfSight();
+  // Removes the hooks from the softphone's thread before closing.
+  void ReleaseSoftphoneHooks();
+  void CloseCompanion();
+
+  // The start-up sequence after WM_DEVICE_ADDED, on its own thread.
+  void StartStartupSequence();
+  static DWORD WINAPI StartupSequenceMain(LPVOID self);
+  void RunStartupSequence();
+
+  void ShowStateLine(const std::string& line);
+
+  const std::string programFolder_;
+  CompanionState state_;
+  CompanionLog log_;
+  TrayIcon tray_;
+  DeviceWatcher watcher_;
+  DWORD uiThreadId_ = 0;
+  // The window's handle for the worker threads (hwnd() belongs to this one).
+  std::atomic<HWND> window_{nullptr};
+
+  // The newest state line, for WM_STATE_LINE_CHANGED.
+  std::mutex stateLineMutex_;
+  std::string stateLine_;
+
+  std::mutex startupMutex_;
+  std::vector<HANDLE> startupThreads_;
+};
+
+}  // namespace zentalo::companion

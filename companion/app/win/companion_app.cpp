@@ -1,0 +1,43 @@
+#include "companion/app/win/companion_app.h"
+
+#include "common/program_folder.h"
+#include "companion/app/win/call_status_dlg.h"
+#include "platform/application.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+
+namespace zentalo::companion {
+namespace {
+
+// Owns the call status window so that it gets no taskbar button.
+class HiddenFrame : public platform::MessageMapped<HiddenFrame> {
+ public:
+  static const platform::MessageMapEntry<HiddenFrame> kMessageMap[];
+};
+
+const platform::MessageMapEntry<HiddenFrame> HiddenFrame::kMessageMap[] = {{0, nullptr}};
+
+}  // namespace
+
+int CCompanionApp::Run() {
+  // The handle stays open until the process ends, keeping the name alive;
+  // ownership is given back at once so nobody waits on it.
+  HANDLE mutex = CreateMutexA(nullptr, TRUE, kSingleInstanceMutex);
+  const bool alreadyRunning = GetLastError() == ERROR_ALREADY_EXISTS;
+  if (mutex != nullptr) ReleaseMutex(mutex);
+  if (alreadyRunning) {
+    platform::ShowMessageBox(nullptr, kAlreadyRunningMessage, "Warning", MB_OK);
+    return 0;
+  }
+
+  HiddenFrame frame;
+  frame.Create("ZentaloPluginFrame", "", WS_OVERLAPPEDWINDOW, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+               CW_USEDEFAULT, CW_USEDEFAULT);
+
+  CCallStatusDlg callStatus(FolderOfPath(platform::Application::ModulePath()));
+  callStatus.Run(frame.hwnd());
+  frame.Destroy();
+  return 0;
+}
+
+}  // namespace zentalo::companion

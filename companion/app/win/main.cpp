@@ -1,0 +1,8 @@
+#include <windows.h>
+
+#include "companion/app/win/companion_app.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  zentalo::companion::CCompanionApp app;
+  return app.Run();
+}

@@ -1,0 +1,56 @@
+#include "companion/app/win/tray_icon.h"
+
+#include <shellapi.h>
+
+#include <cstring>
+
+#include "companion/app/win/companion_ids.h"
+#include "platform/application.h"
+
+namespace zentalo::companion {
+
+TrayIcon::~TrayIcon() {
+  Remove();
+}
+
+void TrayIcon::Attach(HWND owner) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  owner_ = owner;
+}
+
+bool TrayIcon::Notify(DWORD message, HICON icon, const char* tip) {
+  NOTIFYICONDATAA data;
+  std::memset(&data, 0, sizeof data);
+  // The basic record: every shell understands it.
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = owner_;
+  data.uID = 1;
+  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
+  data.uCallbackMessage = WM_TRAY_NOTIFY;
+  data.hIcon = icon;
+  if (tip != nullptr) lstrcpynA(data.szTip, tip, 64);
+  return Shell_NotifyIconA(message, &data) != FALSE;
+}
+
+void TrayIcon::Show(int iconId, const char* tip) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (removed_ || owner_ == nullptr) return;
+  HICON icon = static_cast<HICON>(LoadImageA(platform::Application::Instance(),
+                                             MAKEINTRESOURCEA(iconId), IMAGE_ICON, 16, 16, 0));
+  if (added_) Notify(NIM_DELETE, nullptr, nullptr);
+  Notify(NIM_ADD, icon, tip);
+  added_ = true;
+  if (icon_ != nullptr) DestroyIcon(icon_);
+  icon_ = icon;
+}
+
+void TrayIcon::Remove() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (added_) Notify(NIM_DELETE, nullptr, nullptr);
+  added_ = false;
+  removed_ = true;
+  if (icon_ != nullptr) DestroyIcon(icon_);
+  icon_ = nullptr;
+}
+
+}  // namespace zentalo::companion

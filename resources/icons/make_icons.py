@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Draws the companion's tray icons (16x16 and 32x32, 32-bit with alpha).
+
+ready.ico (green), not_ready.ico (grey with a red bar), initializing.ico
+(amber): a round badge with a white telephone handset. Run it from any folder;
+it writes the .ico files beside itself. The build uses the committed files.
+"""
+import math
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+FORMS = {
+    "ready.ico": ((40, 160, 60), None),
+    "not_ready.ico": ((120, 120, 120), (210, 40, 40)),
+    "initializing.ico": ((230, 150, 20), None),
+}
+
+
+def inside_handset(x, y):
+    """A handset in unit coordinates (0..1): two ear pieces joined by a bar."""
+    # The bar runs diagonally from the upper left to the lower right.
+    px, py = x - 0.5, y - 0.5
+    along = (px + py) / math.sqrt(2)
+    across = (px - py) / math.sqrt(2)
+    if abs(along) < 0.30 and -0.02 < across < 0.10:
+        return True
+    for cx, cy in ((0.28, 0.30), (0.70, 0.72)):
+        dx, dy = x - cx, y - cy
+        if dx * dx + dy * dy < 0.018 and (dx - dy) > -0.06:
+            return True
+    return False
+
+
+def pixel(form, size, col, row):
+    colour, bar = FORMS[form]
+    x = (col + 0.5) / size
+    y = (row + 0.5) / size
+    r = math.hypot(x - 0.5, y - 0.5)
+    if r > 0.48:
+        return (0, 0, 0, 0)
+    if bar is not None and abs((x - 0.5) + (y - 0.5)) < 0.07 and r < 0.42:
+        return bar + (255,)
+    if inside_handset(x, y):
+        return (255, 255, 255, 255)
+    return colour + (255,)
+
+
+def image(form, size):
+    """A DIB for the icon directory: header, BGRA rows bottom-up, AND mask."""
+    header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
+    rows = []
+    mask_rows = []
+    mask_stride = ((size + 31) // 32) * 4
+    for row in reversed(range(size)):
+        line = bytearray()
+        bits = bytearray(mask_stride)
+        for col in range(size):
+            r, g, b, a = pixel(form, size, col, row)
+            line += bytes((b, g, r, a))
+            if a == 0:
+                bits[col // 8] |= 0x80 >> (col % 8)
+        rows.append(bytes(line))
+        mask_rows.append(bytes(bits))
+    return header + b"".join(rows) + b"".join(mask_rows)
+
+
+def write_icon(form):
+    images = [(size, image(form, size)) for size in (16, 32)]
+    data = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for size, blob in images:
+        data += struct.pack("<BBBBHHII", size, size, 0, 0, 1, 32, len(blob), offset)
+        offset += len(blob)
+    for _, blob in images:
+        data += blob
+    with open(os.path.join(HERE, form), "wb") as out:
+        out.write(data)
+
+
+if __name__ == "__main__":
+    for name in FORMS:
+        write_icon(name)
