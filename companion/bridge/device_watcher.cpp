@@ -1,0 +1,28 @@
+#include "companion/bridge/device_watcher.h"
+
+namespace zentalo::bridge {
+
+void WatchOnce(DeviceLayer& layer, WatcherHost& host) {
+  if (!host.SoftphoneHeld()) return;
+  const ScanResult scan = ScanForTelephone(layer);
+  if (!scan.accepted) return;
+  host.StoreDevice(scan.device);
+  for (const std::string& event : scan.events) host.Log(event);
+  host.PostDeviceAdded();
+  while (IsTelephonePresent(layer, scan.device) && host.SoftphoneHeld()) {
+    host.Sleep(kWatcherPeriodMs);
+  }
+  host.ClearDevice();
+  layer.Close(scan.device.handle);
+  host.PostDeviceRemoved();
+}
+
+void RunDeviceWatcher(DeviceLayer& layer, WatcherHost& host) {
+  for (;;) {
+    WatchOnce(layer, host);
+    host.Sleep(kWatcherPeriodMs);
+    if (host.StopRequested()) return;
+  }
+}
+
+}  // namespace zentalo::bridge
