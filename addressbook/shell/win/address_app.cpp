@@ -1,0 +1,98 @@
+#include "addressbook/shell/win/address_app.h"
+
+#include <windows.h>
+#include <commctrl.h>
+#include <ole2.h>
+
+#include "addressbook/shell/command_line.h"
+#include "addressbook/shell/win/log_to_companion.h"
+#include "addressbook/shell/win/program_paths.h"
+#include "platform/application.h"
+#include "platform/message_box.h"
+#include "resources/zentalo_resource.h"
+
+namespace {
+
+std::string LoadResourceString(UINT id) {
+  char buffer[512] = {};
+  const int length = LoadStringA(zentalo::platform::Application::Instance(), id, buffer, sizeof buffer);
+  return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+std::string ProgramTitle() { return LoadResourceString(IDR_MAINFRAME); }
+
+}  // namespace
+
+CAddressApp& TheApp() {
+  static CAddressApp app;
+  return app;
+}
+
+void CAddressApp::Host::ShowError(const std::string& text) {
+  zentalo::platform::ShowMessageBox(nullptr, text, ProgramTitle(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CAddressApp::Host::Log(const std::string& line) { LogToCompanion(line); }
+
+CAddressApp::CAddressApp() = default;
+
+CAddressApp::~CAddressApp() {
+  frame_.reset();
+  document_.reset();
+  if (oleInitialised_) OleUninitialize();
+}
+
+int CAddressApp::Run(const std::string& argumentText) {
+  if (!InitInstance(argumentText)) {
+    frame_.reset();
+    return 1;
+  }
+  return zentalo::platform::Application::RunMessageLoop(frame_->hwnd());
+}
+
+bool CAddressApp::InitInstance(const std::string& argumentText) {
+  if (FAILED(OleInitialize(nullptr))) {
+    zentalo::platform::ShowMessageBox(nullptr, LoadResourceString(IDP_OLE_INIT_FAILED), ProgramTitle(), MB_OK);
+    return false;
+  }
+  oleInitialised_ = true;
+
+  INITCOMMONCONTROLSEX controls{};
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_WIN95_CLASSES;
+  InitCommonControlsEx(&controls);
+
+  LogToCompanion(StartupLogLine());
+
+  const StartupArguments arguments = ParseStartupArguments(argumentText);
+  if (!arguments.hasUserIdToken) {
+    LogToCompanion(kUserIdMissingLogLine);
+    return false;
+  }
+  if (!arguments.hasReleaseToken) {
+    LogToCompanion(kWrongReleaseLogLine);
+    zentalo::platform::ShowMessageBox(nullptr, kWrongReleaseMessage, kWrongReleaseCaption, MB_OK);
+  }
+  userId_ = arguments.userId;
+
+  const std::string contactFile = GetContactFilePath();
+  std::string error;
+  if (!files_.CreateEmptyIfMissing(contactFile, error)) {
+    host_.ShowError("Cannot create the contact file " + contactFile + ".\n" + error);
+    return false;
+  }
+
+  document_ = std::make_unique<CAddressDoc>(files_, host_);
+  document_->SetUserContactFilePath(contactFile);
+  frame_ = std::make_unique<CMainFrame>(*document_);
+  if (!frame_->CreateHidden()) return false;
+  // Without a file behind it the address book would lose every change.
+  if (!document_->Open(contactFile)) return false;
+
+  ShowWindow(frame_->hwnd(), SW_HIDE);
+  UpdateWindow(frame_->hwnd());
+  lastSelectedSearchEntry_ = -1;
+
+  LogToCompanion(ContactsLoadedLogLine(contactFile));
+  return true;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "addressbook/shell/win/main_frame.h"
+#include "addressbook/store/address_doc.h"
+#include "addressbook/store/win/contact_file_system_win32.h"
+
+// The address book program: start-up from the companion's command line,
+// the document and the main window, and the message loop.
+class CAddressApp {
+ public:
+  CAddressApp();
+  ~CAddressApp();
+  CAddressApp(const CAddressApp&) = delete;
+  CAddressApp& operator=(const CAddressApp&) = delete;
+
+  // Starts up from the argument part of the command line, runs until the
+  // main window is closed for good and returns the exit code. A refused
+  // start-up returns 1 without showing a window.
+  int Run(const std::string& argumentText);
+
+  const std::string& userId() const { return userId_; }
+  CAddressDoc* document() { return document_.get(); }
+  CMainFrame* mainFrame() { return frame_.get(); }
+
+ private:
+  // Message boxes with the program's title; log lines to the companion.
+  class Host : public DocumentHost {
+   public:
+    void ShowError(const std::string& text) override;
+    void Log(const std::string& line) override;
+  };
+
+  bool InitInstance(const std::string& argumentText);
+
+  Win32ContactFileSystem files_;
+  Host host_;
+  std::unique_ptr<CAddressDoc> document_;
+  std::unique_ptr<CMainFrame> frame_;
+  std::string userId_;
+  // The quick-dial search box's entry selected last; none yet.
+  int lastSelectedSearchEntry_ = -1;
+  bool oleInitialised_ = false;
+};
+
+// The single application object.
+CAddressApp& TheApp();

@@ -1,0 +1,7 @@
+#include <windows.h>
+
+#include "addressbook/shell/win/address_app.h"
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
+  return TheApp().Run(commandLine != nullptr ? commandLine : "");
+}

@@ -1,0 +1,94 @@
+#include "addressbook/store/address_doc.h"
+
+#include <utility>
+
+#include "addressbook/store/contact_file.h"
+
+namespace {
+// Plenty for a folder a person looks after; beyond it we refuse to save
+// rather than write over an earlier copy.
+constexpr unsigned kMaxDamagedCopies = 999;
+}  // namespace
+
+std::string DamagedCopyPath(const std::string& path, unsigned n) {
+  return n <= 1 ? path + ".damaged" : path + ".damaged-" + std::to_string(n);
+}
+
+std::string CorruptionMessage(const std::string& userContactFilePath) {
+  return "Data File is corrupted or of wrong version.\nPlease replace or delete " +
+         userContactFilePath;
+}
+
+CAddressDoc::CAddressDoc(ContactFileSystem& files, DocumentHost& host) : files_(files), host_(host) {}
+
+bool CAddressDoc::Open(const std::string& path) {
+  std::string bytes;
+  std::string error;
+  if (!files_.ReadWhole(path, bytes, error)) {
+    host_.ShowError("Cannot open the contact file " + path + ".\n" + error);
+    return false;
+  }
+  // Read into a fresh array: records the reading never reaches must not
+  // keep contacts of a file opened earlier.
+  std::vector<CPerson> loaded;
+  const bool damaged = ReadContactFile(bytes, loaded) == ContactFileRead::kDamaged;
+  contacts_ = std::move(loaded);
+  path_ = path;
+  modified_ = false;
+  damagedUncopied_ = damaged;
+  damagedCopyPath_.clear();
+  if (damaged) host_.ShowError(CorruptionMessage(userContactFilePath_));
+  return true;
+}
+
+bool CAddressDoc::KeepDamagedFile() {
+  for (unsigned n = 1; n <= kMaxDamagedCopies; ++n) {
+    const std::string candidate = DamagedCopyPath(path_, n);
+    std::string error;
+    switch (files_.CopyIfAbsent(path_, candidate, error)) {
+      case ContactFileSystem::CopyResult::kCopied:
+        damagedUncopied_ = false;
+        damagedCopyPath_ = candidate;
+        host_.Log("DamagedContactFileKept: " + candidate);
+        return true;
+      case ContactFileSystem::CopyResult::kTargetExists:
+        continue;
+      case ContactFileSystem::CopyResult::kFailed:
+        host_.ShowError("The contact file " + path_ +
+                        " was not saved: its damaged contents could not be kept as " + candidate +
+                        ".\n" + error);
+        return false;
+    }
+  }
+  host_.ShowError("The contact file " + path_ +
+                  " was not saved: there is no free name left to keep its damaged contents.");
+  return false;
+}
+
+bool CAddressDoc::Save() {
+  if (path_.empty()) return false;
+  if (damagedUncopied_ && !KeepDamagedFile()) return false;
+  std::string bytes;
+  if (!WriteContactFile(contacts_, bytes)) {
+    host_.ShowError("The contact file " + path_ + " was not saved: a contact is too large.");
+    return false;
+  }
+  std::string error;
+  if (!files_.ReplaceWhole(path_, bytes, error)) {
+    host_.ShowError("The contact file " + path_ +
+                    " could not be saved; the file on disk is unchanged.\n" + error);
+    return false;
+  }
+  modified_ = false;
+  return true;
+}
+
+void CAddressDoc::SaveModified() {
+  if (!modified_) return;
+  if (Save()) host_.Log("SaveChanges");
+}
+
+bool CAddressDoc::OpenAnother(const std::string& path) {
+  SaveModified();
+  return Open(path);
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "addressbook/store/contact_file_system.h"
+#include "addressbook/store/person.h"
+
+// What the document asks of the program around it.
+class DocumentHost {
+ public:
+  virtual ~DocumentHost() = default;
+  // A message box with the program's title and an OK button.
+  virtual void ShowError(const std::string& text) = 0;
+  // One log line for the companion's log.
+  virtual void Log(const std::string& line) = 0;
+};
+
+// The address book's one document: all contacts of the user, in file order,
+// the file they came from and whether they changed since.
+class CAddressDoc {
+ public:
+  CAddressDoc(ContactFileSystem& files, DocumentHost& host);
+
+  // The user's own contact file, named in the corruption message whatever
+  // file is open.
+  void SetUserContactFilePath(const std::string& path) { userContactFilePath_ = path; }
+
+  std::vector<CPerson>& contacts() { return contacts_; }
+  const std::vector<CPerson>& contacts() const { return contacts_; }
+  const std::string& path() const { return path_; }
+
+  bool IsModified() const { return modified_; }
+  void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+  // Loads `path`. A damaged file is reported and what was read is kept,
+  // unmodified. A file that cannot be read is reported and the document
+  // stays as it was; returns false then.
+  bool Open(const std::string& path);
+
+  // Writes every contact to the document's file without ever destroying
+  // the previous file. On failure the user is told, the document stays
+  // modified and false is returned.
+  bool Save();
+
+  // Saves a modified document and logs "SaveChanges". Never asks, and the
+  // closing or replacing that calls it always goes on.
+  void SaveModified();
+
+  // Saves pending changes, then loads another file into this document;
+  // later saves go there.
+  bool OpenAnother(const std::string& path);
+
+  // The name the damaged file was copied to before it was first written
+  // over; empty when none was needed.
+  const std::string& damagedCopyPath() const { return damagedCopyPath_; }
+
+ private:
+  bool KeepDamagedFile();
+
+  ContactFileSystem& files_;
+  DocumentHost& host_;
+  std::vector<CPerson> contacts_;
+  std::string path_;
+  std::string userContactFilePath_;
+  bool modified_ = false;
+  // The open file could not be read whole: copy it aside before saving.
+  bool damagedUncopied_ = false;
+  std::string damagedCopyPath_;
+};
+
+// The n-th name (from 1) under which a damaged contact file is kept beside
+// the original: "<file>.damaged", then "<file>.damaged-2", ...
+std::string DamagedCopyPath(const std::string& path, unsigned n);
+
+// The message shown for a contact file that could not be read whole.
+std::string CorruptionMessage(const std::string& userContactFilePath);

@@ -1,0 +1,127 @@
+#include "addressbook/store/contact_file.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+
+  std::size_t remaining() const { return bytes_.size() - position_; }
+
+  bool ReadUint(std::size_t size, std::uint32_t& value) {
+    if (remaining() < size) return false;
+    value = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+      value |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[position_ + i])) << (8 * i);
+    }
+    position_ += size;
+    return true;
+  }
+
+  bool ReadCount(std::uint32_t& count) {
+    std::uint32_t shortCount = 0;
+    if (!ReadUint(2, shortCount)) return false;
+    if (shortCount != 0xFFFF) {
+      count = shortCount;
+      return true;
+    }
+    return ReadUint(4, count);
+  }
+
+  bool ReadString(std::string& text) {
+    std::uint32_t length = 0;
+    if (!ReadUint(1, length)) return false;
+    if (length == 0xFF) {
+      if (!ReadUint(2, length)) return false;
+      if (length == 0xFFFF && !ReadUint(4, length)) return false;
+    }
+    if (length > remaining()) return false;
+    text.assign(bytes_.data() + position_, length);
+    position_ += length;
+    return true;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t position_ = 0;
+};
+
+void AppendUint(std::string& out, std::uint32_t value, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+std::size_t CountSize(std::size_t count) { return count < 0xFFFF ? 2 : 6; }
+
+std::size_t LengthSize(std::size_t length) {
+  return length < 0xFF ? 1 : length < 0xFFFE ? 3 : 7;
+}
+
+void AppendLength(std::string& out, std::uint32_t length) {
+  if (length < 0xFF) {
+    AppendUint(out, length, 1);
+  } else if (length < 0xFFFE) {
+    out.push_back('\xFF');
+    AppendUint(out, length, 2);
+  } else {
+    out.append("\xFF\xFF\xFF", 3);
+    AppendUint(out, length, 4);
+  }
+}
+
+}  // namespace
+
+ContactFileRead ReadContactFile(std::string_view bytes, std::vector<CPerson>& contacts) {
+  contacts.clear();
+  if (bytes.empty()) return ContactFileRead::kComplete;
+
+  Reader reader(bytes);
+  std::uint32_t count = 0;
+  if (!reader.ReadCount(count)) return ContactFileRead::kDamaged;
+
+  // A record takes at least 29 bytes, so a damaged count can never make us
+  // reserve more than the file could hold.
+  const std::size_t possible = reader.remaining() / CPerson::kFieldCount;
+  contacts.reserve(count < possible ? count : possible);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    contacts.emplace_back();
+    CPerson& person = contacts.back();
+    for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
+      if (!reader.ReadString(person[field])) return ContactFileRead::kDamaged;
+    }
+  }
+  return ContactFileRead::kComplete;
+}
+
+bool WriteContactFile(const std::vector<CPerson>& contacts, std::string& bytes) {
+  constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max();
+  if (contacts.size() > kMax) return false;
+  std::size_t total = CountSize(contacts.size());
+  for (const CPerson& person : contacts) {
+    for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
+      const std::size_t length = person[field].size();
+      if (length > kMax) return false;
+      total += LengthSize(length) + length;
+    }
+  }
+
+  bytes.clear();
+  bytes.reserve(total);
+  const auto count = static_cast<std::uint32_t>(contacts.size());
+  if (count < 0xFFFF) {
+    AppendUint(bytes, count, 2);
+  } else {
+    AppendUint(bytes, 0xFFFF, 2);
+    AppendUint(bytes, count, 4);
+  }
+  for (const CPerson& person : contacts) {
+    for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
+      const std::string& text = person[field];
+      AppendLength(bytes, static_cast<std::uint32_t>(text.size()));
+      bytes.append(text);
+    }
+  }
+  return true;
+}

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "addressbook/store/address_doc.h"
+#include "addressbook/store/contact_file.h"
+
+namespace {
+
+// Files in memory, with failures on demand.
+class MemoryFiles : public ContactFileSystem {
+ public:
+  std::map<std::string, std::string> files;
+  std::set<std::string> unreadable;
+  bool failReplace = false;
+  bool failCopy = false;
+
+  bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) override {
+    auto it = files.find(path);
+    if (it == files.end() || unreadable.count(path)) {
+      error = "Access is denied.";
+      return false;
+    }
+    bytes = it->second;
+    return true;
+  }
+  bool ReplaceWhole(const std::string& path, const std::string& bytes, std::string& error) override {
+    if (failReplace) {
+      error = "There is not enough space on the disk.";
+      return false;
+    }
+    files[path] = bytes;
+    return true;
+  }
+  CopyResult CopyIfAbsent(const std::string& from, const std::string& to, std::string& error) override {
+    if (files.count(to)) return CopyResult::kTargetExists;
+    if (failCopy) {
+      error = "Access is denied.";
+      return CopyResult::kFailed;
+    }
+    files[to] = files.at(from);
+    return CopyResult::kCopied;
+  }
+  bool CreateEmptyIfMissing(const std::string& path, std::string&) override {
+    files.emplace(path, std::string());
+    return true;
+  }
+};
+
+class RecordingHost : public DocumentHost {
+ public:
+  std::vector<std::string> errors;
+  std::vector<std::string> logs;
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  void Log(const std::string& line) override { logs.push_back(line); }
+};
+
+const std::string kUserFile = "C:\\Tools\\Contacts$555.dat";
+
+class AddressDocTest : public ::testing::Test {
+ protected:
+  AddressDocTest() { doc.SetUserContactFilePath(kUserFile); }
+
+  static std::string FileOf(const std::vector<CPerson>& contacts) {
+    std::string bytes;
+    EXPECT_TRUE(WriteContactFile(contacts, bytes));
+    return bytes;
+  }
+  static std::vector<CPerson> Named(std::initializer_list<const char*> names) {
+    std::vector<CPerson> out;
+    for (const char* n : names) {
+      out.emplace_back();
+      out.back()[CPerson::FirstName] = n;
+    }
+    return out;
+  }
+
+  MemoryFiles files;
+  RecordingHost host;
+  CAddressDoc doc{files, host};
+};
+
+TEST_F(AddressDocTest, EmptyFileOpensEmptyAndSavesTwoZeroBytes) {
+  files.files[kUserFile] = "";
+  ASSERT_TRUE(doc.Open(kUserFile));
+  EXPECT_TRUE(doc.contacts().empty());
+  EXPECT_FALSE(doc.IsModified());
+
+  doc.SaveModified();  // unchanged: nothing written, nothing logged
+  EXPECT_EQ(files.files[kUserFile], "");
+  EXPECT_TRUE(host.logs.empty());
+
+  doc.SetModifiedFlag();
+  doc.SaveModified();
+  EXPECT_EQ(files.files[kUserFile], std::string(2, '\0'));
+  EXPECT_FALSE(doc.IsModified());
+  EXPECT_EQ(host.logs, std::vector<std::string>{"SaveChanges"});
+  EXPECT_TRUE(host.errors.empty());
+}
+
+TEST_F(AddressDocTest, FailedSaveKeepsOldFileAndChanges) {
+  files.files[kUserFile] = FileOf(Named({"Ann"}));
+  ASSERT_TRUE(doc.Open(kUserFile));
+  doc.contacts().push_back(Named({"Bob"})[0]);
+  doc.SetModifiedFlag();
+  files.failReplace = true;
+
+  doc.SaveModified();
+  EXPECT_EQ(files.files[kUserFile], FileOf(Named({"Ann"})));
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_TRUE(host.logs.empty());
+  ASSERT_EQ(host.errors.size(), 1u);
+  EXPECT_NE(host.errors[0].find(kUserFile), std::string::npos);
+  EXPECT_NE(host.errors[0].find("There is not enough space on the disk."), std::string::npos);
+
+  files.failReplace = false;
+  EXPECT_TRUE(doc.Save());
+  EXPECT_EQ(files.files[kUserFile], FileOf(Named({"Ann", "Bob"})));
+}
+
+TEST_F(AddressDocTest, DamagedFileIsReportedKeptAndCopiedAsideBeforeFirstSave) {
+  const std::string whole = FileOf(Named({"Ann", "Bob", "Cy"}));
+  const std::string damaged = whole.substr(0, whole.size() - 10);
+  files.files[kUserFile] = damaged;
+  files.files[kUserFile + ".damaged"] = "an earlier copy";
+
+  ASSERT_TRUE(doc.Open(kUserFile));
+  EXPECT_EQ(host.errors, std::vector<std::string>{
+      "Data File is corrupted or of wrong version.\nPlease replace or delete " + kUserFile});
+  ASSERT_EQ(doc.contacts().size(), 3u);
+  EXPECT_EQ(doc.contacts()[1][CPerson::FirstName], "Bob");
+  EXPECT_FALSE(doc.IsModified());
+
+  doc.SaveModified();  // nothing changed: the damaged file stays untouched
+  EXPECT_EQ(files.files[kUserFile], damaged);
+
+  doc.SetModifiedFlag();
+  doc.SaveModified();
+  const std::string copy = kUserFile + ".damaged-2";
+  EXPECT_EQ(files.files[kUserFile + ".damaged"], "an earlier copy");
+  EXPECT_EQ(files.files[copy], damaged);
+  EXPECT_EQ(doc.damagedCopyPath(), copy);
+  EXPECT_EQ(host.logs, (std::vector<std::string>{"DamagedContactFileKept: " + copy, "SaveChanges"}));
+
+  // Once kept, later saves just write.
+  host.logs.clear();
+  doc.SetModifiedFlag();
+  doc.SaveModified();
+  EXPECT_EQ(host.logs, std::vector<std::string>{"SaveChanges"});
+  EXPECT_FALSE(files.files.count(kUserFile + ".damaged-3"));
+}
+
+TEST_F(AddressDocTest, DamagedFileIsNotWrittenOverWhenItCannotBeKept) {
+  files.files[kUserFile] = std::string("\x05\x00\x01", 3);
+  ASSERT_TRUE(doc.Open(kUserFile));
+  files.failCopy = true;
+  doc.SetModifiedFlag();
+  EXPECT_FALSE(doc.Save());
+  EXPECT_EQ(files.files[kUserFile], std::string("\x05\x00\x01", 3));
+  EXPECT_TRUE(doc.IsModified());
+  EXPECT_EQ(host.errors.size(), 2u);
+  EXPECT_NE(host.errors.back().find("Access is denied."), std::string::npos);
+}
+
+TEST_F(AddressDocTest, OpenAnotherSavesFirstAndNamesTheUsersFileWhenDamaged) {
+  const std::string other = "D:\\backup.dat";
+  files.files[kUserFile] = FileOf(Named({"Ann", "Bob", "Cy"}));
+  files.files[other] = FileOf(Named({"Zed"})).substr(0, 10);
+  ASSERT_TRUE(doc.Open(kUserFile));
+  doc.contacts().pop_back();
+  doc.SetModifiedFlag();
+
+  ASSERT_TRUE(doc.OpenAnother(other));
+  EXPECT_EQ(files.files[kUserFile], FileOf(Named({"Ann", "Bob"})));
+  EXPECT_EQ(host.logs.front(), "SaveChanges");
+  EXPECT_EQ(doc.path(), other);
+  // The damaged file's unread records never keep the previous file's contacts.
+  ASSERT_EQ(doc.contacts().size(), 1u);
+  EXPECT_EQ(doc.contacts()[0][CPerson::FirstName], "Zed");
+  ASSERT_EQ(host.errors.size(), 1u);
+  EXPECT_NE(host.errors[0].find(kUserFile), std::string::npos);
+}
+
+TEST_F(AddressDocTest, UnreadableFileIsReportedAndTheDocumentStays) {
+  files.files[kUserFile] = FileOf(Named({"Ann"}));
+  ASSERT_TRUE(doc.Open(kUserFile));
+  files.unreadable.insert("E:\\locked.dat");
+  files.files["E:\\locked.dat"] = "";
+
+  EXPECT_FALSE(doc.Open("E:\\locked.dat"));
+  EXPECT_EQ(doc.path(), kUserFile);
+  EXPECT_EQ(doc.contacts().size(), 1u);
+  ASSERT_EQ(host.errors.size(), 1u);
+  EXPECT_NE(host.errors[0].find("E:\\locked.dat"), std::string::npos);
+  EXPECT_NE(host.errors[0].find("Access is denied."), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addressbook/store/contact_file.h"
+
+namespace {
+
+std::string Bytes(std::initializer_list<int> values) {
+  std::string out;
+  for (int v : values) out.push_back(static_cast<char>(v));
+  return out;
+}
+
+std::string Write(const std::vector<CPerson>& contacts) {
+  std::string bytes;
+  EXPECT_TRUE(WriteContactFile(contacts, bytes));
+  return bytes;
+}
+
+std::vector<CPerson> ReadComplete(const std::string& bytes) {
+  std::vector<CPerson> contacts;
+  EXPECT_EQ(ReadContactFile(bytes, contacts), ContactFileRead::kComplete);
+  return contacts;
+}
+
+TEST(Person, FieldsInFileOrderAndValueSemantics) {
+  EXPECT_STREQ(FieldName(CPerson::FirstName), "FirstName");
+  EXPECT_STREQ(FieldName(CPerson::DisplayName), "DisplayName");
+  EXPECT_STREQ(FieldName(CPerson::WorkWebPage), "WorkWebPage");
+  EXPECT_STREQ(FieldName(CPerson::WorkPhone), "WorkPhone");
+  EXPECT_STREQ(FieldName(CPerson::Notes), "Notes");
+  EXPECT_EQ(CPerson::Notes, 28u);
+  EXPECT_EQ(CPerson::HomeWebPage + 1, CPerson::WorkStreet);
+
+  CPerson a;
+  for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) a[i] = "v" + std::to_string(i);
+  CPerson b;
+  b = a;
+  for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) EXPECT_EQ(b[i], a[i]) << i;
+  b[CPerson::Notes] = "changed";
+  EXPECT_EQ(a[CPerson::Notes], "v28");
+
+  CPerson& alias = a;
+  a = alias;
+  EXPECT_EQ(a[CPerson::Email], "v5");
+
+  a.Clear();
+  EXPECT_EQ(a, CPerson());
+}
+
+TEST(ContactFile, FixedExamples) {
+  EXPECT_EQ(Write({}), Bytes({0x00, 0x00}));
+
+  CPerson ann;
+  ann[CPerson::FirstName] = "Ann";
+  const std::string annFile = Bytes({0x01, 0x00, 0x03, 'A', 'n', 'n'}) + std::string(28, '\0');
+  EXPECT_EQ(annFile.size(), 34u);
+  EXPECT_EQ(Write({ann}), annFile);
+  EXPECT_EQ(ReadComplete(annFile), std::vector<CPerson>{ann});
+
+  EXPECT_EQ(Write({CPerson()}), Bytes({0x01, 0x00}) + std::string(29, '\0'));
+  EXPECT_TRUE(ReadComplete("").empty());
+  EXPECT_TRUE(ReadComplete(Bytes({0x00, 0x00})).empty());
+}
+
+TEST(ContactFile, StringLengthForms) {
+  struct Case {
+    std::size_t length;
+    std::string head;  // the length bytes the writer must produce
+  };
+  const std::vector<Case> cases = {
+      {0, Bytes({0x00})},
+      {254, Bytes({0xFE})},
+      {255, Bytes({0xFF, 0xFF, 0x00})},
+      {0xFFFD, Bytes({0xFF, 0xFD, 0xFF})},
+      {0xFFFE, Bytes({0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00})},
+      {0x12345, Bytes({0xFF, 0xFF, 0xFF, 0x45, 0x23, 0x01, 0x00})},
+  };
+  for (const Case& c : cases) {
+    CPerson person;
+    person[CPerson::Notes] = std::string(c.length, 'x');
+    const std::string bytes = Write({person});
+    const std::string expected =
+        Bytes({0x01, 0x00}) + std::string(28, '\0') + c.head + std::string(c.length, 'x');
+    EXPECT_EQ(bytes, expected) << c.length;
+    EXPECT_EQ(ReadComplete(bytes), std::vector<CPerson>{person}) << c.length;
+  }
+}
+
+TEST(ContactFile, CountForms) {
+  struct Case {
+    std::size_t count;
+    std::string head;
+  };
+  const std::vector<Case> cases = {
+      {0xFFFE, Bytes({0xFE, 0xFF})},
+      {0xFFFF, Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00})},
+      {0x10000, Bytes({0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00})},
+  };
+  for (const Case& c : cases) {
+    std::vector<CPerson> contacts(c.count);
+    contacts.back()[CPerson::LastName] = "Last";
+    const std::string bytes = Write(contacts);
+    ASSERT_EQ(bytes.substr(0, c.head.size()), c.head) << c.count;
+    EXPECT_EQ(bytes.size(), c.head.size() + 29 * c.count + 4) << c.count;
+    EXPECT_EQ(ReadComplete(bytes), contacts) << c.count;
+  }
+}
+
+TEST(ContactFile, TextPassesThroughUnchanged) {
+  std::vector<CPerson> contacts(3);
+  contacts[0][CPerson::HomeStreet] = "12 Main St\r\nApt 4";
+  contacts[0][CPerson::Notes] = "line\nbreaks\r\n\r\n";
+  contacts[1][CPerson::FirstName] = "J\xF6rg \xE9\xFF\x80";
+  contacts[1][CPerson::WorkOffice] = "only office";
+  contacts[2][CPerson::DisplayName] = std::string("nul\0inside", 10);
+  const std::string bytes = Write(contacts);
+  EXPECT_NE(bytes.find("12 Main St\r\nApt 4"), std::string::npos);
+  EXPECT_EQ(ReadComplete(bytes), contacts);
+  EXPECT_EQ(Write(ReadComplete(bytes)), bytes);
+}
+
+TEST(ContactFile, DamagedFileKeepsWhatWasRead) {
+  std::vector<CPerson> three(3);
+  for (std::size_t i = 0; i < three.size(); ++i) {
+    for (std::size_t f = 0; f < CPerson::kFieldCount; ++f) three[i][f] = "r" + std::to_string(i) + "f" + std::to_string(f);
+  }
+  const std::string whole = Write(three);
+  const std::size_t recordSize = (whole.size() - 2) / 3;
+
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::size_t records;       // records in the array afterwards
+    std::size_t fieldsOfLast;  // fields of the last record that hold data
+  };
+  const std::string lyingCount = Bytes({0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}) + std::string(40, '\0');
+  const std::string hugeLength = Bytes({0x01, 0x00, 0x02, 'h', 'i', 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F});
+  const std::vector<Case> cases = {
+      {"one byte", Bytes({0x01}), 0, 0},
+      {"cut in six-byte count", Bytes({0xFF, 0xFF, 0x01}), 0, 0},
+      {"cut in three-byte length", Bytes({0x01, 0x00, 0xFF, 0x00}), 1, 0},
+      {"cut between records", whole.substr(0, 2 + recordSize), 2, 0},
+      {"cut inside a field", whole.substr(0, 2 + recordSize + 12), 2, 2},
+      {"cut at a field boundary", whole.substr(0, 2 + recordSize * 2 + 6 * 5), 3, 6},
+      {"count larger than the file", lyingCount, 2, 0},
+      {"length larger than the file", hugeLength, 1, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<CPerson> contacts(7);  // whatever was there before is replaced
+    EXPECT_EQ(ReadContactFile(c.bytes, contacts), ContactFileRead::kDamaged) << c.name;
+    ASSERT_EQ(contacts.size(), c.records) << c.name;
+    if (c.records == 0) continue;
+    const CPerson& last = contacts.back();
+    for (std::size_t f = 0; f < CPerson::kFieldCount; ++f) {
+      EXPECT_EQ(!last[f].empty(), f < c.fieldsOfLast) << c.name << " field " << f;
+    }
+    if (whole.compare(0, c.bytes.size(), c.bytes) == 0) {
+      for (std::size_t i = 0; i + 1 < c.records; ++i) EXPECT_EQ(contacts[i], three[i]) << c.name;
+    }
+  }
+}
+
+}  // namespace

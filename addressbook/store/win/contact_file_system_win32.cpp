@@ -1,0 +1,111 @@
+#include "addressbook/store/win/contact_file_system_win32.h"
+
+#include "common/program_folder.h"
+
+namespace {
+
+bool Fail(std::string& error) {
+  error = SystemErrorText(GetLastError());
+  return false;
+}
+
+bool WriteAll(HANDLE file, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const std::size_t chunk = bytes.size() - done < 0x40000000 ? bytes.size() - done : 0x40000000;
+    DWORD written = 0;
+    if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(chunk), &written, nullptr) || written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string SystemErrorText(DWORD error) {
+  char* buffer = nullptr;
+  const DWORD length = FormatMessageA(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, error, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
+  std::string text = length != 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
+  if (buffer != nullptr) LocalFree(buffer);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
+  if (text.empty()) text = "System error " + std::to_string(error) + ".";
+  return text;
+}
+
+bool Win32ContactFileSystem::ReadWhole(const std::string& path, std::string& bytes, std::string& error) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Fail(error);
+  LARGE_INTEGER size{};
+  bool ok = GetFileSizeEx(file, &size) != 0;
+  if (ok && static_cast<unsigned long long>(size.QuadPart) > bytes.max_size()) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    ok = false;
+  }
+  if (ok) {
+    bytes.assign(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t done = 0;
+    while (ok && done < bytes.size()) {
+      const std::size_t chunk = bytes.size() - done < 0x40000000 ? bytes.size() - done : 0x40000000;
+      DWORD read = 0;
+      ok = ReadFile(file, &bytes[done], static_cast<DWORD>(chunk), &read, nullptr) != 0;
+      if (ok && read == 0) bytes.resize(done);  // the file shrank meanwhile
+      done += read;
+    }
+  }
+  if (!ok) Fail(error);
+  CloseHandle(file);
+  return ok;
+}
+
+bool Win32ContactFileSystem::ReplaceWhole(const std::string& path, const std::string& bytes,
+                                          std::string& error) {
+  // The new file must sit in the same folder, so that the final move is a
+  // rename on one volume and either fully happens or not at all.
+  std::string folder = zentalo::FolderOfPath(path);
+  if (folder.empty()) folder = ".\\";
+  char temporary[MAX_PATH] = {};
+  if (GetTempFileNameA(folder.c_str(), "ztl", 0, temporary) == 0) return Fail(error);
+
+  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    Fail(error);
+    DeleteFileA(temporary);
+    return false;
+  }
+  const bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
+  const DWORD writeError = GetLastError();
+  CloseHandle(file);
+  if (!written ||
+      !MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error = SystemErrorText(written ? GetLastError() : writeError);
+    DeleteFileA(temporary);
+    return false;
+  }
+  return true;
+}
+
+ContactFileSystem::CopyResult Win32ContactFileSystem::CopyIfAbsent(const std::string& from, const std::string& to,
+                                                                   std::string& error) {
+  if (CopyFileA(from.c_str(), to.c_str(), TRUE)) return CopyResult::kCopied;
+  const DWORD code = GetLastError();
+  if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return CopyResult::kTargetExists;
+  error = SystemErrorText(code);
+  return CopyResult::kFailed;
+}
+
+bool Win32ContactFileSystem::CreateEmptyIfMissing(const std::string& path, std::string& error) {
+  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    // Someone else may have made it in the meantime; that is just as good.
+    if (GetLastError() == ERROR_FILE_EXISTS) return true;
+    return Fail(error);
+  }
+  CloseHandle(file);
+  return true;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "addressbook/store/contact_file_system.h"
+
+// The system's own text for an error number, without the trailing line end.
+std::string SystemErrorText(DWORD error);
+
+// Contact files on the Win32 file system.
+class Win32ContactFileSystem : public ContactFileSystem {
+ public:
+  bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) override;
+  bool ReplaceWhole(const std::string& path, const std::string& bytes, std::string& error) override;
+  CopyResult CopyIfAbsent(const std::string& from, const std::string& to, std::string& error) override;
+  bool CreateEmptyIfMissing(const std::string& path, std::string& error) override;
+};

@@ -1,0 +1,149 @@
+// Loading and saving a contact file of 100,000 contacts, each against
+// reading or writing the same bytes raw. scripts/bench divides the pairs.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "addressbook/store/contact_file.h"
+
+namespace {
+
+constexpr std::size_t kContacts = 100000;
+
+class Random {
+ public:
+  std::uint32_t Next() {
+    state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<std::uint32_t>(state_ >> 33);
+  }
+  std::size_t Between(std::size_t low, std::size_t high) { return low + Next() % (high - low + 1); }
+  std::string Word(std::size_t low, std::size_t high) {
+    std::string out(Between(low, high), 'a');
+    for (char& c : out) c = static_cast<char>('a' + Next() % 26);
+    out[0] = static_cast<char>(out[0] - 'a' + 'A');
+    return out;
+  }
+  std::string Digits(std::size_t n) {
+    std::string out(n, '0');
+    for (char& c : out) c = static_cast<char>('0' + Next() % 10);
+    return out;
+  }
+  bool Chance(unsigned percent) { return Next() % 100 < percent; }
+
+ private:
+  std::uint64_t state_ = 20240601;
+};
+
+// What an address book of people and firms looks like: names always, a
+// phone or two, often an e-mail and an address, sometimes notes.
+std::vector<CPerson> RealisticContacts() {
+  Random r;
+  std::vector<CPerson> contacts(kContacts);
+  for (CPerson& p : contacts) {
+    p[CPerson::FirstName] = r.Word(3, 10);
+    p[CPerson::LastName] = r.Word(4, 12);
+    if (r.Chance(20)) p[CPerson::MiddleName] = r.Word(1, 1);
+    if (r.Chance(15)) p[CPerson::Nickname] = r.Word(3, 8);
+    if (r.Chance(70)) p[CPerson::Email] = r.Word(3, 10) + "." + r.Word(4, 10) + "@example.com";
+    if (r.Chance(60)) {
+      p[CPerson::HomeStreet] = std::to_string(r.Between(1, 9999)) + " " + r.Word(5, 12) + " Street";
+      p[CPerson::HomeCity] = r.Word(4, 14);
+      p[CPerson::HomeZip] = r.Digits(5);
+      p[CPerson::HomeState] = r.Word(2, 2);
+      p[CPerson::HomeCountry] = "USA";
+    }
+    p[CPerson::HomePhone] = "(" + r.Digits(3) + ") " + r.Digits(3) + "-" + r.Digits(4);
+    if (r.Chance(50)) p[CPerson::HomeMobile] = r.Digits(3) + "-" + r.Digits(3) + "-" + r.Digits(4);
+    if (r.Chance(40)) {
+      p[CPerson::WorkCompany] = r.Word(4, 16) + " Inc.";
+      p[CPerson::WorkPhone] = "1-" + r.Digits(3) + "-" + r.Digits(3) + "-" + r.Digits(4);
+      p[CPerson::WorkJobTitle] = r.Word(5, 20);
+      p[CPerson::WorkWebPage] = "http://www." + r.Word(4, 12) + ".com/";
+    }
+    if (r.Chance(25)) p[CPerson::Notes] = r.Word(20, 60) + "\r\n" + r.Word(10, 120);
+  }
+  return contacts;
+}
+
+struct Fixture {
+  Fixture() {
+    contacts = RealisticContacts();
+    WriteContactFile(contacts, bytes);
+    path = "/tmp/zentalo-bench-" + std::to_string(getpid()) + ".dat";
+    WriteRaw(bytes);
+  }
+  ~Fixture() { std::remove(path.c_str()); }
+
+  void WriteRaw(const std::string& data) const {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return;
+    std::fwrite(data.data(), 1, data.size(), file);
+    std::fclose(file);
+  }
+  std::string ReadRaw() const {
+    std::string data;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return data;
+    std::fseek(file, 0, SEEK_END);
+    data.resize(static_cast<std::size_t>(std::ftell(file)));
+    std::fseek(file, 0, SEEK_SET);
+    data.resize(std::fread(&data[0], 1, data.size(), file));
+    std::fclose(file);
+    return data;
+  }
+
+  std::vector<CPerson> contacts;
+  std::string bytes;
+  std::string path;
+};
+
+Fixture& Data() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void Load_Raw(benchmark::State& state) {
+  for (auto _ : state) {
+    std::string data = Data().ReadRaw();
+    benchmark::DoNotOptimize(data.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().bytes.size()));
+}
+
+void Load_Contacts(benchmark::State& state) {
+  std::vector<CPerson> contacts;
+  for (auto _ : state) {
+    const std::string data = Data().ReadRaw();
+    if (ReadContactFile(data, contacts) != ContactFileRead::kComplete) state.SkipWithError("damaged");
+    benchmark::DoNotOptimize(contacts.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().bytes.size()));
+}
+
+void Save_Raw(benchmark::State& state) {
+  for (auto _ : state) Data().WriteRaw(Data().bytes);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().bytes.size()));
+}
+
+void Save_Contacts(benchmark::State& state) {
+  std::string data;
+  for (auto _ : state) {
+    WriteContactFile(Data().contacts, data);
+    Data().WriteRaw(data);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().bytes.size()));
+}
+
+BENCHMARK(Load_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load_Contacts)->Unit(benchmark::kMillisecond);
+BENCHMARK(Save_Raw)->Unit(benchmark::kMillisecond);
+BENCHMARK(Save_Contacts)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
