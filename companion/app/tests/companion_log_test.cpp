@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -85,6 +84,7 @@ TEST_F(CompanionLogTest, ConcurrentCallsWriteWholeLinesFromConsistentState) {
   std::vector<std::thread> threads;
   // A writer that keeps the dial number and caller name equal: a line
   // showing them different would have read the state while it changed.
+  state_.Update([](StateFields& f) { f.dialNumber = f.callerName = "0"; });
   std::thread writer([&] {
     for (int i = 0; i < 2000; ++i) {
       state_.Update([&](StateFields& f) {
@@ -103,19 +103,23 @@ TEST_F(CompanionLogTest, ConcurrentCallsWriteWholeLinesFromConsistentState) {
   writer.join();
   for (std::thread& thread : threads) thread.join();
 
-  const std::regex whole(
-      "05/03/2012; 09:07:03:004; \tst=thread([0-9])-([0-9]+); ct=0; cs=0; of=0; dn=([0-9]*); sd=; "
-      "cn=([0-9]*); ci=; pi=0000; sn=; wv=; pr=ZentaloPlugin; re=2\\.01; mv=");
   const std::vector<std::string> lines = Lines();
   ASSERT_EQ(lines.size(), static_cast<std::size_t>(kThreads * kLinesEach));
   std::vector<int> nextOfThread(kThreads, 0);
   for (const std::string& line : lines) {
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(line, match, whole)) << line;
-    EXPECT_EQ(match[3], match[4]) << line;
+    // Parse the event and the dial number, then rebuild the whole line.
+    int thread = -1;
+    int index = -1;
+    char dial[16] = {};
+    ASSERT_EQ(std::sscanf(line.c_str(), "05/03/2012; 09:07:03:004; \tst=thread%d-%d; ct=0; cs=0; of=0; dn=%15[0-9];",
+                          &thread, &index, dial), 3) << line;
+    ASSERT_TRUE(thread >= 0 && thread < kThreads) << line;
+    const std::string expected = "05/03/2012; 09:07:03:004; \tst=thread" + std::to_string(thread) + "-" +
+                                 std::to_string(index) + "; ct=0; cs=0; of=0; dn=" + dial + "; sd=; cn=" +
+                                 dial + "; ci=; pi=0000; sn=; wv=; pr=ZentaloPlugin; re=2.01; mv=";
+    EXPECT_EQ(line, expected);
     // Each thread's lines appear in the order it wrote them.
-    const int thread = std::stoi(match[1]);
-    EXPECT_EQ(std::stoi(match[2]), nextOfThread[thread]++) << line;
+    EXPECT_EQ(index, nextOfThread[thread]++) << line;
   }
   EXPECT_EQ(log_.LineCount(), lines.size());
 }
