@@ -11,6 +11,12 @@ void WatchOnce(DeviceLayer& layer, WatcherHost& host) {
   host.PostDeviceAdded();
   while (IsTelephonePresent(layer, scan.device) && host.SoftphoneHeld()) {
     host.Sleep(kWatcherPeriodMs);
+    // The companion waits for this thread when it closes, so a telephone
+    // that stays plugged in must not keep the thread here.
+    if (host.StopRequested()) {
+      layer.Close(scan.device.handle);
+      return;
+    }
   }
   host.ClearDevice();
   layer.Close(scan.device.handle);
@@ -20,6 +26,7 @@ void WatchOnce(DeviceLayer& layer, WatcherHost& host) {
 void RunDeviceWatcher(DeviceLayer& layer, WatcherHost& host) {
   for (;;) {
     WatchOnce(layer, host);
+    if (host.StopRequested()) return;
     host.Sleep(kWatcherPeriodMs);
     if (host.StopRequested()) return;
   }

@@ -29,8 +29,9 @@ class WatcherHost {
   virtual void PostDeviceRemoved() = 0;
 };
 
-// Runs until the host asks it to stop (looked at after each 3 s sleep
-// outside the presence check).
+// Runs until the host asks it to stop. The stop is also seen between
+// presence checks: the handle is then released and nothing more is posted,
+// since the companion is closing and waits for this thread.
 void RunDeviceWatcher(DeviceLayer& layer, WatcherHost& host);
 
 // One turn of the loop without the closing sleep: a scan when a softphone

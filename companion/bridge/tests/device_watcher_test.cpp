@@ -90,11 +90,24 @@ TEST(DeviceWatcher, DroppingTheSoftphoneCountsAsTheTelephoneGoing) {
   EXPECT_EQ(layer.OpenHandleCount(), 0u);
 }
 
+TEST(DeviceWatcher, StopsWhileTheTelephoneIsStillThere) {
+  testing::DeviceFile file;
+  file.Write("hid 06e6 c200 33 ab12345678\n");
+  SimulatedDeviceLayer layer(file.path());
+  RecordingHost host;
+  host.sleepsBeforeStop = 2;
+  RunDeviceWatcher(layer, host);
+  const std::vector<std::string> expected = {"store 49664 ab12345678", "log SerialNumberFound", "added", "sleep",
+                                             "sleep"};
+  EXPECT_EQ(host.calls, expected);
+  EXPECT_EQ(layer.OpenHandleCount(), 0u);
+}
+
 TEST(DeviceWatcher, ATelephonePluggedLaterIsFoundByTheNextScan) {
   testing::DeviceFile file;
   SimulatedDeviceLayer layer(file.path());
   RecordingHost host;
-  host.sleepsBeforeStop = 2;
+  host.sleepsBeforeStop = 3;
   host.onSleep = [&](int index) {
     if (index == 1) file.Write("hid 06e6 c200 33 ab12345678\n");
     if (index == 2) file.Write("hid 06e6 c200 33 cd12345678\n");  // another telephone: the first is gone

@@ -1,0 +1,92 @@
+#include "companion/bridge/win/hid_device_layer.h"
+
+#include <windows.h>
+#include <setupapi.h>
+
+extern "C" {
+#include <hidsdi.h>
+}
+
+#include <vector>
+
+namespace zentalo::bridge {
+namespace {
+
+// GUID_DEVINTERFACE_USB_DEVICE: the USB device interface class.
+const GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
+
+bool ListInterfaces(const GUID& interfaceClass, std::vector<std::string>& paths) {
+  paths.clear();
+  const HDEVINFO list = SetupDiGetClassDevsA(&interfaceClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
+  if (list == INVALID_HANDLE_VALUE) return false;
+  SP_DEVICE_INTERFACE_DATA item{};
+  item.cbSize = sizeof item;
+  for (DWORD index = 0; SetupDiEnumDeviceInterfaces(list, nullptr, &interfaceClass, index, &item); ++index) {
+    DWORD needed = 0;
+    SetupDiGetDeviceInterfaceDetailA(list, &item, nullptr, 0, &needed, nullptr);
+    if (needed < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) continue;
+    std::vector<char> buffer(needed);
+    auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(buffer.data());
+    detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
+    if (SetupDiGetDeviceInterfaceDetailA(list, &item, detail, needed, nullptr, nullptr)) {
+      paths.emplace_back(detail->DevicePath);
+    }
+  }
+  SetupDiDestroyDeviceInfoList(list);
+  return true;
+}
+
+HANDLE ToHandle(DeviceHandle device) { return reinterpret_cast<HANDLE>(device); }
+
+}  // namespace
+
+bool HidDeviceLayer::ListHidInterfaces(std::vector<std::string>& paths) {
+  GUID hid;
+  HidD_GetHidGuid(&hid);
+  return ListInterfaces(hid, paths);
+}
+
+bool HidDeviceLayer::ListUsbDeviceInterfaces(std::vector<std::string>& paths) {
+  return ListInterfaces(kUsbDeviceInterface, paths);
+}
+
+DeviceHandle HidDeviceLayer::Open(const std::string& path) {
+  // No access rights are needed for attributes, feature reports and strings.
+  const HANDLE device = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OVERLAPPED, nullptr);
+  if (device == INVALID_HANDLE_VALUE || device == nullptr) return kNoDevice;
+  return reinterpret_cast<DeviceHandle>(device);
+}
+
+void HidDeviceLayer::Close(DeviceHandle device) {
+  if (device != kNoDevice) CloseHandle(ToHandle(device));
+}
+
+bool HidDeviceLayer::ReadAttributes(DeviceHandle device, DeviceAttributes& attributes) {
+  HIDD_ATTRIBUTES read{};
+  read.Size = sizeof read;
+  if (!HidD_GetAttributes(ToHandle(device), &read)) return false;
+  attributes.vendorId = read.VendorID;
+  attributes.productId = read.ProductID;
+  return true;
+}
+
+bool HidDeviceLayer::ReadFeature(DeviceHandle device, std::size_t size) {
+  // Report id 0 in the first byte, the rest zero before the read.
+  std::vector<unsigned char> report(size, 0);
+  return HidD_GetFeature(ToHandle(device), report.data(), static_cast<ULONG>(report.size())) != FALSE;
+}
+
+bool HidDeviceLayer::ReadSerial(DeviceHandle device, std::string& serial) {
+  // 128 bytes of wide characters; the last one stays the terminator.
+  wchar_t wide[64] = {};
+  if (!HidD_GetSerialNumberString(ToHandle(device), wide, sizeof wide - sizeof wide[0])) return false;
+  wide[63] = L'\0';
+  char text[128] = {};
+  const int length = WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+  if (length <= 0) return false;
+  serial.assign(text);
+  return true;
+}
+
+}  // namespace zentalo::bridge

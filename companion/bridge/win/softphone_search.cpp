@@ -1,0 +1,50 @@
+#include "companion/bridge/win/softphone_search.h"
+
+#include <cstdint>
+
+#include "companion/bridge/softphone_interface.h"
+#include "companion/bridge/softphone_rules.h"
+#include "keyrelay/keyrelay.h"
+
+namespace zentalo::bridge {
+namespace {
+
+int Handle32(HWND window) { return static_cast<int>(reinterpret_cast<std::intptr_t>(window)); }
+
+}  // namespace
+
+HWND FindSoftphoneWindow() {
+  for (HWND window = FindWindowA(softphone::kWindowClass, softphone::kWindowTitle); window != nullptr;
+       window = GetWindow(window, GW_HWNDNEXT)) {
+    char title[256] = {};
+    char className[255] = {};
+    GetWindowTextA(window, title, sizeof title);
+    GetClassNameA(window, className, sizeof className);
+    const auto style = static_cast<std::uint32_t>(GetWindowLongA(window, GWL_STYLE));
+    if (IsSoftphoneWindow(title, className, style)) return window;
+  }
+  return nullptr;
+}
+
+bool HandsetDriverWindowExists() {
+  return FindWindowA(softphone::kHandsetDriverClass, softphone::kHandsetDriverTitle) != nullptr;
+}
+
+HWND PollSoftphone(HWND callStatusWindow, HWND held, const std::function<void(HWND)>& hold,
+                   const std::function<void(const std::string&)>& log) {
+  const HWND found = WindowToHold(FindSoftphoneWindow(), HandsetDriverWindowExists(), held);
+  if (found == held) return held;
+  hold(found);
+  if (found == nullptr) return nullptr;
+  const bool hooked = HookWithRetries([&] { return setMyHook(Handle32(callStatusWindow), Handle32(found)) == 1; },
+                                      [](int ms) { Sleep(static_cast<DWORD>(ms)); });
+  if (hooked) {
+    log(kHookedEvent);
+    return found;
+  }
+  hold(nullptr);
+  log(kHookRetryEvent);
+  return nullptr;
+}
+
+}  // namespace zentalo::bridge

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+// Softphone discovery on the window system: the z-order walk and the hook
+// installation of the poll timer's tick.
+namespace zentalo::bridge {
+
+// Starts at the first top-level "QWidget" titled "magicJack" and walks the
+// following top-level windows in z-order; the first that passes
+// IsSoftphoneWindow is the softphone window. Null when none.
+HWND FindSoftphoneWindow();
+
+// The top-level "Static" window titled "CSJHandsetDriverWnd".
+bool HandsetDriverWindowExists();
+
+// One tick of SOFTPHONE_POLL_TIMER up to the choice of the window to hold:
+// searches, keeps the held window while only the handset driver window is
+// left, and hooks a newly found window through keyrelay (up to ten tries a
+// second apart, "Hok" or "Hretry"). `hold` is called with the window to
+// hold before the hooks are installed, and with null after ten failures.
+// Returns the window now held.
+HWND PollSoftphone(HWND callStatusWindow, HWND held, const std::function<void(HWND)>& hold,
+                   const std::function<void(const std::string&)>& log);
+
+}  // namespace zentalo::bridge
