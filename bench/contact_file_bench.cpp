@@ -45,27 +45,27 @@ std::vector<CPerson> RealisticContacts() {
   Random r;
   std::vector<CPerson> contacts(kContacts);
   for (CPerson& p : contacts) {
-    p[CPerson::FirstName] = r.Word(3, 10);
-    p[CPerson::LastName] = r.Word(4, 12);
-    if (r.Chance(20)) p[CPerson::MiddleName] = r.Word(1, 1);
-    if (r.Chance(15)) p[CPerson::Nickname] = r.Word(3, 8);
-    if (r.Chance(70)) p[CPerson::Email] = r.Word(3, 10) + "." + r.Word(4, 10) + "@example.com";
+    p.Set(CPerson::FirstName, r.Word(3, 10));
+    p.Set(CPerson::LastName, r.Word(4, 12));
+    if (r.Chance(20)) p.Set(CPerson::MiddleName, r.Word(1, 1));
+    if (r.Chance(15)) p.Set(CPerson::Nickname, r.Word(3, 8));
+    if (r.Chance(70)) p.Set(CPerson::Email, r.Word(3, 10) + "." + r.Word(4, 10) + "@example.com");
     if (r.Chance(60)) {
-      p[CPerson::HomeStreet] = std::to_string(r.Between(1, 9999)) + " " + r.Word(5, 12) + " Street";
-      p[CPerson::HomeCity] = r.Word(4, 14);
-      p[CPerson::HomeZip] = r.Digits(5);
-      p[CPerson::HomeState] = r.Word(2, 2);
-      p[CPerson::HomeCountry] = "USA";
+      p.Set(CPerson::HomeStreet, std::to_string(r.Between(1, 9999)) + " " + r.Word(5, 12) + " Street");
+      p.Set(CPerson::HomeCity, r.Word(4, 14));
+      p.Set(CPerson::HomeZip, r.Digits(5));
+      p.Set(CPerson::HomeState, r.Word(2, 2));
+      p.Set(CPerson::HomeCountry, "USA");
     }
-    p[CPerson::HomePhone] = "(" + r.Digits(3) + ") " + r.Digits(3) + "-" + r.Digits(4);
-    if (r.Chance(50)) p[CPerson::HomeMobile] = r.Digits(3) + "-" + r.Digits(3) + "-" + r.Digits(4);
+    p.Set(CPerson::HomePhone, "(" + r.Digits(3) + ") " + r.Digits(3) + "-" + r.Digits(4));
+    if (r.Chance(50)) p.Set(CPerson::HomeMobile, r.Digits(3) + "-" + r.Digits(3) + "-" + r.Digits(4));
     if (r.Chance(40)) {
-      p[CPerson::WorkCompany] = r.Word(4, 16) + " Inc.";
-      p[CPerson::WorkPhone] = "1-" + r.Digits(3) + "-" + r.Digits(3) + "-" + r.Digits(4);
-      p[CPerson::WorkJobTitle] = r.Word(5, 20);
-      p[CPerson::WorkWebPage] = "http://www." + r.Word(4, 12) + ".com/";
+      p.Set(CPerson::WorkCompany, r.Word(4, 16) + " Inc.");
+      p.Set(CPerson::WorkPhone, "1-" + r.Digits(3) + "-" + r.Digits(3) + "-" + r.Digits(4));
+      p.Set(CPerson::WorkJobTitle, r.Word(5, 20));
+      p.Set(CPerson::WorkWebPage, "http://www." + r.Word(4, 12) + ".com/");
     }
-    if (r.Chance(25)) p[CPerson::Notes] = r.Word(20, 60) + "\r\n" + r.Word(10, 120);
+    if (r.Chance(25)) p.Set(CPerson::Notes, r.Word(20, 60) + "\r\n" + r.Word(10, 120));
   }
   return contacts;
 }

@@ -1,5 +1,6 @@
 #include "addressbook/store/contact_file.h"
 
+#include <array>
 #include <cstdint>
 #include <limits>
 
@@ -31,7 +32,7 @@ class Reader {
     return ReadUint(4, count);
   }
 
-  bool ReadString(std::string& text) {
+  bool ReadString(std::string_view& text) {
     std::uint32_t length = 0;
     if (!ReadUint(1, length)) return false;
     if (length == 0xFF) {
@@ -39,7 +40,7 @@ class Reader {
       if (length == 0xFFFF && !ReadUint(4, length)) return false;
     }
     if (length > remaining()) return false;
-    text.assign(bytes_.data() + position_, length);
+    text = bytes_.substr(position_, length);
     position_ += length;
     return true;
   }
@@ -86,11 +87,18 @@ ContactFileRead ReadContactFile(std::string_view bytes, std::vector<CPerson>& co
   const std::size_t possible = reader.remaining() / CPerson::kFieldCount;
   contacts.reserve(count < possible ? count : possible);
   for (std::uint32_t i = 0; i < count; ++i) {
-    contacts.emplace_back();
-    CPerson& person = contacts.back();
+    std::array<std::string_view, CPerson::kFieldCount> fields{};
     for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
-      if (!reader.ReadString(person[field])) return ContactFileRead::kDamaged;
+      if (!reader.ReadString(fields[field])) {
+        // The record being read keeps the fields it got.
+        contacts.emplace_back();
+        contacts.back().Assign(fields);
+        return ContactFileRead::kDamaged;
+      }
     }
+    contacts.emplace_back();
+    // More text than one record can hold: the file cannot be ours.
+    if (!contacts.back().Assign(fields)) return ContactFileRead::kDamaged;
   }
   return ContactFileRead::kComplete;
 }
@@ -118,9 +126,9 @@ bool WriteContactFile(const std::vector<CPerson>& contacts, std::string& bytes) 
   }
   for (const CPerson& person : contacts) {
     for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
-      const std::string& text = person[field];
+      const std::string_view text = person[field];
       AppendLength(bytes, static_cast<std::uint32_t>(text.size()));
-      bytes.append(text);
+      bytes.append(text.data(), text.size());
     }
   }
   return true;

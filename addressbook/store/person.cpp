@@ -1,7 +1,44 @@
 #include "addressbook/store/person.h"
 
+#include <cassert>
+
 void CPerson::Clear() {
-  for (std::string& field : fields_) field.clear();
+  text_.clear();
+  ends_.fill(0);
+}
+
+std::string_view CPerson::operator[](std::size_t index) const {
+  assert(index < kFieldCount);
+  const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+  return std::string_view(text_.data() + begin, ends_[index] - begin);
+}
+
+bool CPerson::Set(std::size_t index, std::string_view text) {
+  assert(index < kFieldCount);
+  const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
+  const std::size_t oldLength = ends_[index] - begin;
+  const std::size_t rest = text_.size() - oldLength;
+  if (text.size() > kMaxTextSize - rest) return false;
+  text_.replace(begin, oldLength, text.data(), text.size());
+  for (std::size_t i = index; i < kFieldCount; ++i) {
+    ends_[i] = static_cast<std::uint32_t>(ends_[i] - oldLength + text.size());
+  }
+  return true;
+}
+
+bool CPerson::Assign(const std::array<std::string_view, kFieldCount>& fields) {
+  std::size_t total = 0;
+  for (std::string_view field : fields) {
+    if (field.size() > kMaxTextSize - total) return false;
+    total += field.size();
+  }
+  text_.clear();
+  text_.reserve(total);
+  for (std::size_t i = 0; i < kFieldCount; ++i) {
+    text_.append(fields[i].data(), fields[i].size());
+    ends_[i] = static_cast<std::uint32_t>(text_.size());
+  }
+  return true;
 }
 
 const char* FieldName(std::size_t index) {

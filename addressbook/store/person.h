@@ -2,11 +2,16 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 // One contact: 29 text fields in a fixed order. The order is the contact
 // file's order, so it can never change. Fields hold 8-bit text, any length,
 // line breaks included; the record neither validates nor trims them.
+//
+// The fields sit back to back in one buffer: an address book of many
+// thousand contacts then loads with one allocation per contact.
 class CPerson {
  public:
   enum Field : std::size_t {
@@ -42,22 +47,31 @@ class CPerson {
   };
   static constexpr std::size_t kFieldCount = 29;
 
-  CPerson() { Clear(); }
+  CPerson() = default;
 
   // Empties all 29 fields.
   void Clear();
 
-  // Index 0 to 28; out-of-range indices are a programming error.
-  std::string& operator[](std::size_t index) { return fields_.at(index); }
-  const std::string& operator[](std::size_t index) const { return fields_.at(index); }
+  // Index 0 to 28; out-of-range indices are a programming error. The view
+  // stays valid until the record is next changed.
+  std::string_view operator[](std::size_t index) const;
 
-  bool operator==(const CPerson& other) const { return fields_ == other.fields_; }
+  // A record holds at most 4 GiB of text in all, as the contact file
+  // can; Set and Assign refuse more and leave the record unchanged.
+  static constexpr std::size_t kMaxTextSize = 0xFFFFFFFFu;
+  bool Set(std::size_t index, std::string_view text);
+  // All 29 fields at once, in index order.
+  bool Assign(const std::array<std::string_view, kFieldCount>& fields);
+
+  bool operator==(const CPerson& other) const { return ends_ == other.ends_ && text_ == other.text_; }
   bool operator!=(const CPerson& other) const { return !(*this == other); }
 
  private:
   // Copying a record copies all 29 fields: the implicit copy and move
   // members do exactly that, and self-assignment leaves it unchanged.
-  std::array<std::string, kFieldCount> fields_;
+  std::string text_;                          // the fields, back to back
+  // Where each field ends in text_; 32 bits keep the record small.
+  std::array<std::uint32_t, kFieldCount> ends_{};
 };
 
 // The name of a field as the rest of the program spells it ("FirstName").

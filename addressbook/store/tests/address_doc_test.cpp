@@ -73,7 +73,7 @@ class AddressDocTest : public ::testing::Test {
     std::vector<CPerson> out;
     for (const char* n : names) {
       out.emplace_back();
-      out.back()[CPerson::FirstName] = n;
+      out.back().Set(CPerson::FirstName, n);
     }
     return out;
   }

@@ -35,12 +35,21 @@ TEST(Person, FieldsInFileOrderAndValueSemantics) {
   EXPECT_EQ(CPerson::HomeWebPage + 1, CPerson::WorkStreet);
 
   CPerson a;
-  for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) a[i] = "v" + std::to_string(i);
+  for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) a.Set(i, "v" + std::to_string(i));
   CPerson b;
   b = a;
   for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) EXPECT_EQ(b[i], a[i]) << i;
-  b[CPerson::Notes] = "changed";
+  b.Set(CPerson::Notes, "changed");
   EXPECT_EQ(a[CPerson::Notes], "v28");
+
+  // Changing one field in the middle leaves its neighbours alone.
+  b.Set(CPerson::Email, "a much longer address than before");
+  b.Set(CPerson::HomeStreet, "");
+  EXPECT_EQ(b[CPerson::Nickname], "v4");
+  EXPECT_EQ(b[CPerson::Email], "a much longer address than before");
+  EXPECT_EQ(b[CPerson::HomeStreet], "");
+  EXPECT_EQ(b[CPerson::HomeCity], "v7");
+  EXPECT_EQ(b[CPerson::Notes], "changed");
 
   CPerson& alias = a;
   a = alias;
@@ -54,7 +63,7 @@ TEST(ContactFile, FixedExamples) {
   EXPECT_EQ(Write({}), Bytes({0x00, 0x00}));
 
   CPerson ann;
-  ann[CPerson::FirstName] = "Ann";
+  ann.Set(CPerson::FirstName, "Ann");
   const std::string annFile = Bytes({0x01, 0x00, 0x03, 'A', 'n', 'n'}) + std::string(28, '\0');
   EXPECT_EQ(annFile.size(), 34u);
   EXPECT_EQ(Write({ann}), annFile);
@@ -80,7 +89,7 @@ TEST(ContactFile, StringLengthForms) {
   };
   for (const Case& c : cases) {
     CPerson person;
-    person[CPerson::Notes] = std::string(c.length, 'x');
+    person.Set(CPerson::Notes, std::string(c.length, 'x'));
     const std::string bytes = Write({person});
     const std::string expected =
         Bytes({0x01, 0x00}) + std::string(28, '\0') + c.head + std::string(c.length, 'x');
@@ -101,7 +110,7 @@ TEST(ContactFile, CountForms) {
   };
   for (const Case& c : cases) {
     std::vector<CPerson> contacts(c.count);
-    contacts.back()[CPerson::LastName] = "Last";
+    contacts.back().Set(CPerson::LastName, "Last");
     const std::string bytes = Write(contacts);
     ASSERT_EQ(bytes.substr(0, c.head.size()), c.head) << c.count;
     EXPECT_EQ(bytes.size(), c.head.size() + 29 * c.count + 4) << c.count;
@@ -111,11 +120,11 @@ TEST(ContactFile, CountForms) {
 
 TEST(ContactFile, TextPassesThroughUnchanged) {
   std::vector<CPerson> contacts(3);
-  contacts[0][CPerson::HomeStreet] = "12 Main St\r\nApt 4";
-  contacts[0][CPerson::Notes] = "line\nbreaks\r\n\r\n";
-  contacts[1][CPerson::FirstName] = "J\xF6rg \xE9\xFF\x80";
-  contacts[1][CPerson::WorkOffice] = "only office";
-  contacts[2][CPerson::DisplayName] = std::string("nul\0inside", 10);
+  contacts[0].Set(CPerson::HomeStreet, "12 Main St\r\nApt 4");
+  contacts[0].Set(CPerson::Notes, "line\nbreaks\r\n\r\n");
+  contacts[1].Set(CPerson::FirstName, "J\xF6rg \xE9\xFF\x80");
+  contacts[1].Set(CPerson::WorkOffice, "only office");
+  contacts[2].Set(CPerson::DisplayName, std::string("nul\0inside", 10));
   const std::string bytes = Write(contacts);
   EXPECT_NE(bytes.find("12 Main St\r\nApt 4"), std::string::npos);
   EXPECT_EQ(ReadComplete(bytes), contacts);
@@ -125,7 +134,7 @@ TEST(ContactFile, TextPassesThroughUnchanged) {
 TEST(ContactFile, DamagedFileKeepsWhatWasRead) {
   std::vector<CPerson> three(3);
   for (std::size_t i = 0; i < three.size(); ++i) {
-    for (std::size_t f = 0; f < CPerson::kFieldCount; ++f) three[i][f] = "r" + std::to_string(i) + "f" + std::to_string(f);
+    for (std::size_t f = 0; f < CPerson::kFieldCount; ++f) three[i].Set(f, "r" + std::to_string(i) + "f" + std::to_string(f));
   }
   const std::string whole = Write(three);
   const std::size_t recordSize = (whole.size() - 2) / 3;

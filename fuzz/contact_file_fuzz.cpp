@@ -1,0 +1,21 @@
+// Fuzz target: the contact file reader, on any bytes. Whatever it reads
+// must write back to a file that reads to the same contacts.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addressbook/store/contact_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<CPerson> contacts;
+  ReadContactFile(std::string_view(reinterpret_cast<const char*>(data), size), contacts);
+
+  std::string written;
+  if (!WriteContactFile(contacts, written)) std::abort();
+  std::vector<CPerson> again;
+  if (ReadContactFile(written, again) != ContactFileRead::kComplete || again != contacts) std::abort();
+  return 0;
+}
