@@ -105,6 +105,10 @@ class SoftphoneWindow : public MessageMapped<SoftphoneWindow> {
       }
       widgets_.push_back(std::move(widget));
     }
+    // The real softphone's thread is never idle for long; a steady timer
+    // takes a message from the queue the same way, which is what gives a
+    // freshly set get-message hook its first call.
+    SetTimer(hwnd(), kHeartbeatTimer, 200, nullptr);
     return true;
   }
 
@@ -131,6 +135,9 @@ class SoftphoneWindow : public MessageMapped<SoftphoneWindow> {
  private:
   static constexpr int kLeft = 100;
   static constexpr int kTop = 100;
+  static constexpr UINT_PTR kHeartbeatTimer = 1;
+
+  LRESULT OnTimer(WPARAM, LPARAM) { return 0; }
 
   LRESULT OnDestroy(WPARAM, LPARAM) {
     PostQuitMessage(0);
@@ -142,6 +149,7 @@ class SoftphoneWindow : public MessageMapped<SoftphoneWindow> {
 
 const MessageMapEntry<SoftphoneWindow> SoftphoneWindow::kMessageMap[] = {
     {WM_DESTROY, &SoftphoneWindow::OnDestroy},
+    {WM_TIMER, &SoftphoneWindow::OnTimer},
     {0, nullptr},
 };
 
@@ -222,11 +230,12 @@ const MessageMapEntry<ControlWindow> ControlWindow::kMessageMap[] = {
 
 int RunSoftphone() {
   ControlWindow control;
-  if (!control.Create(zentalo::sim::kControlWindowClass, "softphone-sim control", WS_POPUP, 0, 0, 0, 0, 0)) return 1;
   if (!control.softphone.CreateWithWidgets()) return 1;
   control.handsetDriver = CreateWindowExA(0, sp::kHandsetDriverClass, sp::kHandsetDriverTitle, WS_POPUP, 0, 0, 0, 0,
                                           nullptr, nullptr, zentalo::platform::Application::Instance(), nullptr);
   if (control.handsetDriver == nullptr) return 1;
+  // Last: whoever finds the control window finds the softphone complete.
+  if (!control.Create(zentalo::sim::kControlWindowClass, "softphone-sim control", WS_POPUP, 0, 0, 0, 0, 0)) return 1;
   const int result = zentalo::platform::Application::RunMessageLoop();
   DestroyWindow(control.handsetDriver);
   return result;

@@ -10,6 +10,9 @@
 #include "companion/app/state_line.h"
 #include "companion/app/win/companion_ids.h"
 #include "companion/app/win/system_info.h"
+#include "companion/bridge/softphone_rules.h"
+#include "companion/bridge/win/softphone_search.h"
+#include "keyrelay/keyrelay.h"
 #include "platform/message_box.h"
 #include "resources/zentaloplugin_resource.h"
 
@@ -19,9 +22,6 @@ namespace {
 constexpr char kNotReadyTip[] = "ZentaloPlugin (Please plug in and start MJ)";
 constexpr char kInitializingTip[] = "ZentaloPlugin (Initializing)";
 constexpr char kReadyTip[] = "ZentaloPlugin (Ready)";
-
-// How often the poll timer looks for the softphone while none is held.
-constexpr UINT kSoftphoneSearchPeriodMs = 1000;
 
 }  // namespace
 
@@ -196,7 +196,12 @@ LRESULT CCallStatusDlg::OnTimer(WPARAM timerId, LPARAM) {
 }
 
 void CCallStatusDlg::OnSoftphonePollTimer() {
-  SetTimer(hwnd(), SOFTPHONE_POLL_TIMER, kSoftphoneSearchPeriodMs, nullptr);
+  const HWND held = bridge::PollSoftphone(
+      hwnd(), static_cast<HWND>(state_.softphoneWindow.load()),
+      [this](HWND window) { state_.softphoneWindow = window; },
+      [this](const std::string& event) { LogEvent(event); });
+  // Incoming-call detection runs here while a softphone window is held.
+  SetTimer(hwnd(), SOFTPHONE_POLL_TIMER, bridge::NextPollPeriodMs(held != nullptr), nullptr);
 }
 
 void CCallStatusDlg::OnDialStepTimer() {}
@@ -236,7 +241,7 @@ LRESULT CCallStatusDlg::OnCommand(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-void CCallStatusDlg::ReleaseSoftphoneHooks() {}
+void CCallStatusDlg::ReleaseSoftphoneHooks() { clearMyHook(0); }
 
 void CCallStatusDlg::CloseCompanion() {
   ReleaseSoftphoneHooks();

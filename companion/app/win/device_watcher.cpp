@@ -1,5 +1,8 @@
 #include "companion/app/win/device_watcher.h"
 
+#include "companion/app/win/companion_ids.h"
+#include "companion/bridge/win/device_backend.h"
+
 namespace zentalo::companion {
 
 DeviceWatcher::~DeviceWatcher() {
@@ -14,6 +17,7 @@ DeviceWatcher::~DeviceWatcher() {
 bool DeviceWatcher::Start(HWND callStatusWindow) {
   if (thread_ != nullptr) return true;
   window_ = callStatusWindow;
+  devices_ = bridge::CreateDeviceLayer(GetCommandLineA());
   state_.watcherStop = false;
   wake_ = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   thread_ = CreateThread(nullptr, 0, &DeviceWatcher::ThreadMain, this, CREATE_SUSPENDED, nullptr);
@@ -33,20 +37,42 @@ DWORD WINAPI DeviceWatcher::ThreadMain(LPVOID self) {
   return 0;
 }
 
-void DeviceWatcher::WaitOnePeriod() {
+void DeviceWatcher::Run() { bridge::RunDeviceWatcher(*devices_, *this); }
+
+bool DeviceWatcher::SoftphoneHeld() { return state_.softphoneWindow.load() != nullptr; }
+
+bool DeviceWatcher::StopRequested() { return state_.watcherStop; }
+
+void DeviceWatcher::Sleep(int milliseconds) {
   if (wake_ != nullptr) {
-    WaitForSingleObject(wake_, kPeriodMs);
+    WaitForSingleObject(wake_, static_cast<DWORD>(milliseconds));
   } else {
-    Sleep(kPeriodMs);
+    ::Sleep(static_cast<DWORD>(milliseconds));
   }
 }
 
-void DeviceWatcher::Run() {
-  while (!state_.watcherStop) {
-    // The scan for the telephone (while a softphone window is held) and the
-    // presence check go here.
-    WaitOnePeriod();
-  }
+void DeviceWatcher::Log(const std::string& event) { log_.LogEvent(event); }
+
+void DeviceWatcher::StoreDevice(const bridge::AcceptedDevice& device) {
+  state_.Update([&](StateFields& fields) {
+    fields.productId = device.productId;
+    fields.userId = device.userId;
+    fields.deviceHandle = reinterpret_cast<void*>(device.handle);
+    fields.largeReports = device.largeReports;
+  });
 }
+
+void DeviceWatcher::ClearDevice() {
+  state_.Update([](StateFields& fields) {
+    fields.deviceHandle = nullptr;
+    fields.productId = 0;
+    fields.userId.clear();
+    fields.ready = false;
+  });
+}
+
+void DeviceWatcher::PostDeviceAdded() { PostMessageA(window_, WM_DEVICE_ADDED, 0, 0); }
+
+void DeviceWatcher::PostDeviceRemoved() { PostMessageA(window_, WM_DEVICE_REMOVED, 0, 0); }
 
 }  // namespace zentalo::companion

@@ -2,24 +2,29 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "companion/app/companion_log.h"
 #include "companion/app/companion_state.h"
+#include "companion/bridge/device_layer.h"
+#include "companion/bridge/device_watcher.h"
 
 // The device watcher's thread: finds the USB telephone while a softphone
 // window is held and posts WM_DEVICE_ADDED / WM_DEVICE_REMOVED to the call
-// status window. Only the thread and its stop handling live here so far;
-// scanning for the telephone arrives with the device support.
+// status window. The loop itself is bridge::RunDeviceWatcher; this class
+// gives it the thread, the state, the log and the window.
 namespace zentalo::companion {
 
-class DeviceWatcher {
+class DeviceWatcher : private bridge::WatcherHost {
  public:
   DeviceWatcher(CompanionState& state, CompanionLog& log) : state_(state), log_(log) {}
   DeviceWatcher(const DeviceWatcher&) = delete;
   DeviceWatcher& operator=(const DeviceWatcher&) = delete;
   // Asks the thread to end and waits for it: it uses the state and the log.
-  ~DeviceWatcher();
+  ~DeviceWatcher() override;
 
-  // Starts the thread with time-critical priority.
+  // Starts the thread with time-critical priority. The telephone backend is
+  // the simulated one when the command line names a device file.
   bool Start(HWND callStatusWindow);
   // Sets the watcher stop flag and wakes the thread from its wait.
   void RequestStop();
@@ -30,14 +35,24 @@ class DeviceWatcher {
  private:
   static DWORD WINAPI ThreadMain(LPVOID self);
   void Run();
-  // Sleeps one period, or less when asked to stop.
-  void WaitOnePeriod();
+
+  // bridge::WatcherHost.
+  bool SoftphoneHeld() override;
+  bool StopRequested() override;
+  // Sleeps, or less when asked to stop.
+  void Sleep(int milliseconds) override;
+  void Log(const std::string& event) override;
+  void StoreDevice(const bridge::AcceptedDevice& device) override;
+  void ClearDevice() override;
+  void PostDeviceAdded() override;
+  void PostDeviceRemoved() override;
 
   CompanionState& state_;
   CompanionLog& log_;
   HWND window_ = nullptr;
   HANDLE thread_ = nullptr;
   HANDLE wake_ = nullptr;
+  std::unique_ptr<bridge::DeviceLayer> devices_;
 };
 
 }  // namespace zentalo::companion

@@ -1,0 +1,201 @@
+// The real ZentaloPlugin.exe and keyrelay.dll with the simulated softphone
+// and telephone: discovery and hooking, reports from inside the softphone,
+// and the telephone arriving and leaving.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/win/command_channel.h"
+#include "companion/bridge/softphone_interface.h"
+#include "tests/support/child_process.h"
+#include "tests/support/deliverables.h"
+#include "tests/support/test_files.h"
+#include "tests/support/wait.h"
+#include "tools/softphone-sim/sim_control.h"
+
+namespace zentalo::testing {
+namespace {
+
+constexpr char kCompanion[] = "ZentaloPlugin.exe";
+constexpr char kLogFile[] = "ZentaloPlugin$Logfile.log";
+
+std::string EventOf(const std::string& line) {
+  const std::size_t start = line.find("\tst=");
+  const std::size_t end = line.find("; ct=", start);
+  if (start == std::string::npos || end == std::string::npos) return "<malformed>";
+  return line.substr(start + 4, end - start - 4);
+}
+
+std::string FieldOf(const std::string& line, const std::string& key) {
+  const std::size_t start = line.find("; " + key + "=");
+  if (start == std::string::npos) return "<missing>";
+  const std::size_t from = start + key.size() + 3;
+  return line.substr(from, line.find(';', from) - from);
+}
+
+HWND FindSoftphone() { return FindWindowA(softphone::kWindowClass, softphone::kWindowTitle); }
+
+// The simulated softphone, started from the build folder.
+class Softphone {
+ public:
+  ~Softphone() { Quit(); }
+  static std::string Path() { return BinaryFolder() + "softphone-sim.exe"; }
+  bool Start() {
+    return process_.Start(Path(), "") && WaitUntil([] { return sim::FindControlWindow() != nullptr; });
+  }
+  bool Quit() {
+    if (!process_.IsRunning()) return true;
+    sim::SendSimCommand({"quit"});
+    return process_.WaitForExit(10000);
+  }
+
+ private:
+  ChildProcess process_;
+};
+
+// The companion in a folder of its own, with the simulated telephone's
+// device file beside it.
+class Companion {
+ public:
+  Companion() { copied_ = CopyDeliverables(folder_.path(), {kCompanion}); }
+  ~Companion() {
+    PostMessageA(FindCallStatusWindow(), WM_CLOSE, 0, 0);
+    process_.WaitForExit(10000);
+  }
+  bool Start() {
+    return copied_ && process_.Start(folder_.path() + kCompanion, "/simtelephone \"" + DeviceFile() + "\"");
+  }
+  std::string DeviceFile() const { return folder_.path() + "devices.txt"; }
+  bool Plug(const std::string& devices) const { return WriteFileBytes(DeviceFile(), devices); }
+  bool Unplug() const { return DeleteFileA(DeviceFile().c_str()) != FALSE; }
+
+  std::vector<std::string> Lines() const { return ReadLines(folder_.path() + kLogFile); }
+  std::vector<std::string> Events() const {
+    std::vector<std::string> events;
+    for (const std::string& line : Lines()) events.push_back(EventOf(line));
+    return events;
+  }
+  std::size_t Count(const std::string& event) const {
+    const std::vector<std::string> events = Events();
+    return static_cast<std::size_t>(std::count(events.begin(), events.end(), event));
+  }
+  bool WaitForCount(const std::string& event, std::size_t count) const {
+    return WaitUntil([&] { return Count(event) >= count; });
+  }
+  std::string LastLineOf(const std::string& event) const {
+    std::string found;
+    for (const std::string& line : Lines()) {
+      if (EventOf(line) == event) found = line;
+    }
+    return found;
+  }
+  bool Close() {
+    PostMessageA(FindCallStatusWindow(), WM_CLOSE, 0, 0);
+    return process_.WaitForExit(15000);
+  }
+
+ private:
+  TempFolder folder_;
+  ChildProcess process_;
+  bool copied_ = false;
+};
+
+// A window that looks like the softphone's but lacks the minimize box,
+// above the real one in z-order: the search must pass it over.
+class DecoyWindow {
+ public:
+  DecoyWindow() {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = softphone::kWindowClass;
+    RegisterClassA(&wc);
+    window_ = CreateWindowExA(0, softphone::kWindowClass, softphone::kWindowTitle, WS_POPUP | WS_SYSMENU | WS_VISIBLE,
+                              50, 50, 100, 100, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  }
+  ~DecoyWindow() { DestroyWindow(window_); }
+  HWND hwnd() const { return window_; }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+TEST(SoftphoneBridge, FindsHooksAndRehooksTheSoftphone) {
+  Softphone softphone;
+  ASSERT_TRUE(softphone.Start());
+  DecoyWindow decoy;
+  ASSERT_EQ(FindSoftphone(), decoy.hwnd());  // the walk starts at the decoy
+  Companion companion;
+  ASSERT_TRUE(companion.Start());
+
+  const std::string attached = "DialerAttached: " + Softphone::Path();
+  ASSERT_TRUE(companion.WaitForCount(attached, 1)) << ::testing::PrintToString(companion.Events());
+  std::vector<std::string> events = companion.Events();
+  const auto hooked = std::find(events.begin(), events.end(), "Hok");
+  ASSERT_NE(hooked, events.end());
+  EXPECT_LT(hooked, std::find(events.begin(), events.end(), attached));
+
+  // The relaunch request reaches keyrelay inside the softphone, which opens
+  // the softphone's executable again: that brings the window back.
+  ASSERT_TRUE(sim::SendSimCommand({"offscreen"}));
+  HWND window = FindWindowExA(nullptr, decoy.hwnd(), softphone::kWindowClass, softphone::kWindowTitle);
+  ASSERT_NE(window, nullptr);
+  RECT box{};
+  ASSERT_TRUE(WaitUntil([&] { return GetWindowRect(window, &box) && box.top < 0; }));
+  PostMessageA(window, softphone::kRelaunchMessage, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return GetWindowRect(window, &box) && box.top >= 0; }));
+
+  // A restarted softphone is a new window: hooked and attached again.
+  ASSERT_TRUE(softphone.Quit());
+  ASSERT_TRUE(softphone.Start());
+  EXPECT_TRUE(companion.WaitForCount("Hok", 2));
+  EXPECT_TRUE(companion.WaitForCount(attached, 2));
+  EXPECT_EQ(companion.Count("Hretry"), 0u);
+  ASSERT_TRUE(companion.Close());
+}
+
+TEST(SoftphoneBridge, TelephoneIsLookedForOnlyWhileTheSoftphoneIsHeld) {
+  Companion companion;
+  ASSERT_TRUE(companion.Plug("hid 06e6 c200 33 AB12345678\n"));
+  ASSERT_TRUE(companion.Start());
+  ASSERT_TRUE(companion.WaitForCount("ProgramStart", 1));
+  // Longer than a scan period: with no softphone there is no scan.
+  EXPECT_FALSE(WaitUntil([&] { return companion.Count("SerialNumberFound") > 0; }, std::chrono::milliseconds(4000)));
+
+  Softphone softphone;
+  ASSERT_TRUE(softphone.Start());
+  ASSERT_TRUE(companion.WaitForCount("DeviceAdded", 1));
+  const std::string found = companion.LastLineOf("SerialNumberFound");
+  EXPECT_EQ(FieldOf(found, "sn"), "ab12345678");
+  EXPECT_EQ(FieldOf(found, "pi"), "C200");
+
+  ASSERT_TRUE(companion.Unplug());
+  ASSERT_TRUE(companion.WaitForCount("DeviceRemoved", 1));
+  EXPECT_EQ(FieldOf(companion.LastLineOf("DeviceRemoved"), "sn"), "");
+
+  // The 65-byte variant; then closing the softphone counts as the telephone
+  // going away.
+  ASSERT_TRUE(companion.Plug("hid 06e6 c200 65 cd12345678\n"));
+  ASSERT_TRUE(companion.WaitForCount("DeviceAdded", 2));
+  ASSERT_TRUE(softphone.Quit());
+  ASSERT_TRUE(companion.WaitForCount("DeviceRemoved", 2));
+
+  const std::vector<std::string> events = companion.Events();
+  std::vector<std::string> deviceEvents;
+  for (const std::string& event : events) {
+    if (event == "MJPlusFound" || event == "SerialNumberFound" || event == "DeviceAdded" || event == "DeviceRemoved") {
+      deviceEvents.push_back(event);
+    }
+  }
+  EXPECT_EQ(deviceEvents, (std::vector<std::string>{"SerialNumberFound", "DeviceAdded", "DeviceRemoved", "MJPlusFound",
+                                                     "SerialNumberFound", "DeviceAdded", "DeviceRemoved"}));
+  EXPECT_EQ(FieldOf(companion.LastLineOf("MJPlusFound"), "pi"), "C202");
+  ASSERT_TRUE(companion.Close());
+}
+
+}  // namespace
+}  // namespace zentalo::testing
