@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <regex>
 #include <string>
 #include <thread>
@@ -132,14 +133,23 @@ class SoftphoneRegistryValue {
 // Sends a command that shows a message box (the send waits for it) from a
 // thread of its own, and answers the box. Returns the box's text.
 std::string SendAndAnswerBox(const std::string& text, const std::string& caption) {
-  std::thread sender([text] { Companion::Send(text); });
-  HWND box = nullptr;
+  std::atomic<bool> handled{false};
+  std::thread sender([&] {
+    Companion::Send(text);
+    handled = true;
+  });
   std::string message = "<no message box>";
-  if (WaitUntil([&] { return (box = FindMessageBox(caption)) != nullptr; })) {
-    WaitUntil([&] { return !MessageBoxText(box).empty(); });
-    message = MessageBoxText(box);
-    AnswerMessageBox(box);
-  }
+  // The box's text is read once its text control is there.
+  WaitUntil([&] {
+    HWND box = FindMessageBox(caption);
+    message = box != nullptr ? MessageBoxText(box) : "<no message box>";
+    return box != nullptr && !message.empty();
+  });
+  // Answer it (and any other) so that the companion's handling ends.
+  WaitUntil([&] {
+    if (HWND box = FindMessageBox(caption)) AnswerMessageBox(box);
+    return handled.load();
+  });
   sender.join();
   return message;
 }
@@ -151,9 +161,13 @@ TEST(Companion, RunsOncePerLogon) {
   ASSERT_TRUE(second.Start());
 
   HWND box = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox("Warning")) != nullptr; }));
-  WaitUntil([&] { return !MessageBoxText(box).empty(); });
-  EXPECT_EQ(MessageBoxText(box), "An instance of the application is already running.");
+  std::string message;
+  ASSERT_TRUE(WaitUntil([&] {
+    box = FindMessageBox("Warning");
+    message = box != nullptr ? MessageBoxText(box) : std::string();
+    return !message.empty();
+  }));
+  EXPECT_EQ(message, "An instance of the application is already running.");
   AnswerMessageBox(box);
 
   ASSERT_TRUE(WaitUntil([&] { return !first.process().IsRunning() || !second.process().IsRunning(); }));
