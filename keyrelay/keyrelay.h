@@ -7,10 +7,14 @@
 // contacts widget.
 //
 // Window handles travel as 32-bit integers; a 64-bit HWND fits in them.
-// The library exports through keyrelay.def so that the names stay
-// undecorated in the 32-bit build too.
-#if defined(KEYRELAY_BUILDING)
+// The exported names stay undecorated in the 32-bit build too (setMyHook,
+// not setMyHook@8): MSVC exports through keyrelay.def, MinGW strips the
+// suffix with --kill-at while the import library keeps the decorated
+// symbol the callers reference.
+#if defined(KEYRELAY_BUILDING) && defined(_MSC_VER)
 #define KEYRELAY_API
+#elif defined(KEYRELAY_BUILDING)
+#define KEYRELAY_API __declspec(dllexport)
 #else
 #define KEYRELAY_API __declspec(dllimport)
 #endif

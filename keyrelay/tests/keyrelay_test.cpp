@@ -169,5 +169,22 @@ TEST_F(KeyRelay, ARestartedSoftphoneIsAttachedAgain) {
   ExpectAfter({"key", "143"}, {"STOPDIALING"});
 }
 
+TEST_F(KeyRelay, AnOldSoftphoneEndingDoesNotWipeTheNewHook) {
+  Hook();
+  // The successor is a window of this test's own thread; hooking it moves
+  // the shared state away from the running softphone.
+  CommandRecorder successor;
+  ASSERT_EQ(setMyHook(Handle32(recorder_.hwnd()), Handle32(successor.hwnd())), 1);
+  PostMessageA(successor.hwnd(), WM_NULL, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !recorder_.texts.empty(); }));  // its FILEPATH
+  ASSERT_TRUE(sim::SendSimCommand({"quit"}));
+  ASSERT_TRUE(sim_.WaitForExit(10000));
+
+  recorder_.texts.clear();
+  PostMessageA(successor.hwnd(), softphone::kHandsetKeyMessage, softphone::kHangUpKeyCode, 0);
+  EXPECT_TRUE(WaitUntil([&] { return !recorder_.texts.empty(); }, std::chrono::seconds(5)));
+  EXPECT_EQ(recorder_.texts, std::vector<std::string>{"STOPDIALING"});
+}
+
 }  // namespace
 }  // namespace zentalo::testing

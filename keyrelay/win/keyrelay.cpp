@@ -106,6 +106,18 @@ LRESULT CALLBACK CallWindowHook(int code, WPARAM wParam, LPARAM lParam) {
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// A softphone that ends empties the shared state so that the next setMyHook
+// starts clean. But an old softphone may end after the companion has already
+// hooked its successor; wiping the state then would lose every report of the
+// new one, so a live window of another process keeps it.
+bool StateNamesAnotherLiveProcess() {
+  const HWND softphone = ToWindow(g_shared.softphoneWindow);
+  if (softphone == nullptr || !IsWindow(softphone)) return false;
+  DWORD process = 0;
+  GetWindowThreadProcessId(softphone, &process);
+  return process != 0 && process != GetCurrentProcessId();
+}
+
 }  // namespace
 
 extern "C" int __stdcall clearMyHook(int /*unused*/) {
@@ -145,7 +157,9 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID /*reserved*/) {
     g_callWindowHook = nullptr;
     DisableThreadLibraryCalls(instance);
   } else if (reason == DLL_PROCESS_DETACH) {
-    clearMyHook(0);
+    if (g_getMessageHook != nullptr || g_callWindowHook != nullptr || !StateNamesAnotherLiveProcess()) {
+      clearMyHook(0);
+    }
   }
   return TRUE;
 }
