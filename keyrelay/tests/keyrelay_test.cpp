@@ -54,16 +54,25 @@ class CommandRecorder {
 
 HWND FindSoftphone() { return FindWindowA(softphone::kWindowClass, softphone::kWindowTitle); }
 
+// One simulated softphone serves the whole suite (every Wine start costs
+// time); a test that ends it leaves the next one to start another.
 class KeyRelay : public ::testing::Test {
  protected:
+  static void TearDownTestSuite() {
+    if (sim_.IsRunning()) QuitSoftphone();
+  }
   void SetUp() override {
     simPath_ = BinaryFolder() + "softphone-sim.exe";
-    StartSoftphone();
+    if (!sim_.IsRunning()) StartSoftphone();
+    softphone_ = FindSoftphone();
   }
-  void TearDown() override {
-    clearMyHook(0);
-    sim::SendSimCommand({"quit"});
-    sim_.WaitForExit(10000);
+  void TearDown() override { clearMyHook(0); }
+  // Ends the softphone once it has handled everything posted to it, so no
+  // click of this test can reach the next one. Pumps meanwhile: reports are
+  // sent synchronously, so once it has ended every report is recorded.
+  static void QuitSoftphone() {
+    ASSERT_TRUE(sim::SendSimCommand({"quit"}));
+    ASSERT_TRUE(WaitUntil([] { return !sim_.IsRunning(); }));
   }
   void StartSoftphone() {
     ASSERT_TRUE(sim_.Start(simPath_, ""));
@@ -95,11 +104,13 @@ class KeyRelay : public ::testing::Test {
     EXPECT_EQ(recorder_.texts, expected);
   }
 
+  static ChildProcess sim_;
   std::string simPath_;
-  ChildProcess sim_;
   HWND softphone_ = nullptr;
   CommandRecorder recorder_;
 };
+
+ChildProcess KeyRelay::sim_;
 
 TEST_F(KeyRelay, ReportsAttachmentFromInsideTheSoftphoneWithTheSoftphoneWindowAsSender) {
   ASSERT_EQ(setMyHook(Handle32(recorder_.hwnd()), Handle32(softphone_)), 1);
@@ -150,20 +161,21 @@ TEST_F(KeyRelay, RefusesNullWindowsAndStaysUninstalled) {
   // Nothing is installed: driving the softphone reports nothing.
   ASSERT_TRUE(sim::SendSimCommand({"key", "143"}));
   ASSERT_TRUE(sim::SendSimCommand({"click", "8808"}));
-  EXPECT_FALSE(WaitUntil([&] { return !recorder_.texts.empty(); }, std::chrono::milliseconds(500)));
+  QuitSoftphone();
+  EXPECT_TRUE(recorder_.texts.empty());
 }
 
 TEST_F(KeyRelay, ClearMyHookStopsTheReports) {
   Hook();
   EXPECT_EQ(clearMyHook(0), 1);
   ASSERT_TRUE(sim::SendSimCommand({"click", "8808"}));
-  EXPECT_FALSE(WaitUntil([&] { return !recorder_.texts.empty(); }, std::chrono::milliseconds(500)));
+  QuitSoftphone();
+  EXPECT_TRUE(recorder_.texts.empty());
 }
 
 TEST_F(KeyRelay, ARestartedSoftphoneIsAttachedAgain) {
   Hook();
-  ASSERT_TRUE(sim::SendSimCommand({"quit"}));
-  ASSERT_TRUE(sim_.WaitForExit(10000));
+  QuitSoftphone();
   StartSoftphone();
   Hook();
   ExpectAfter({"key", "143"}, {"STOPDIALING"});
@@ -177,8 +189,7 @@ TEST_F(KeyRelay, AnOldSoftphoneEndingDoesNotWipeTheNewHook) {
   ASSERT_EQ(setMyHook(Handle32(recorder_.hwnd()), Handle32(successor.hwnd())), 1);
   PostMessageA(successor.hwnd(), WM_NULL, 0, 0);
   ASSERT_TRUE(WaitUntil([&] { return !recorder_.texts.empty(); }));  // its FILEPATH
-  ASSERT_TRUE(sim::SendSimCommand({"quit"}));
-  ASSERT_TRUE(sim_.WaitForExit(10000));
+  QuitSoftphone();
 
   recorder_.texts.clear();
   PostMessageA(successor.hwnd(), softphone::kHandsetKeyMessage, softphone::kHangUpKeyCode, 0);
