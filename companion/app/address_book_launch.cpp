@@ -3,8 +3,22 @@
 #include "common/release.h"
 
 namespace zentalo::companion {
+namespace {
 
-std::string ScrambleUserId(std::string_view userId) { return std::string(userId); }
+// Image of the digit d is kDigitImage[d]. Fixed for good: the address book
+// names its files after the scrambled text, so changing it would orphan every
+// user's contact file.
+constexpr char kDigitImage[10] = {'7', '3', '9', '0', '5', '8', '1', '4', '6', '2'};
+
+}  // namespace
+
+std::string ScrambleUserId(std::string_view userId) {
+  std::string scrambled(userId);
+  for (char& c : scrambled) {
+    if (c >= '0' && c <= '9') c = kDigitImage[c - '0'];
+  }
+  return scrambled;
+}
 
 std::string AddressBookParameters(std::string_view userId) {
   return std::string("/release") + kRelease + " /userid " + ScrambleUserId(userId);

@@ -9,8 +9,8 @@ namespace zentalo::companion {
 inline constexpr char kAddressBookProgram[] = "Zentalo.exe";
 
 // The user id as the address book receives it, which names its per-user
-// files. The digit permutation is still to come; until then the text passes
-// unchanged.
+// files: every decimal digit replaced by its image under a fixed
+// permutation, every other character unchanged.
 std::string ScrambleUserId(std::string_view userId);
 
 // "/release2.01 /userid " followed by the scrambled user id.

@@ -9,7 +9,10 @@
 #include "companion/app/address_book_launch.h"
 #include "companion/app/state_line.h"
 #include "companion/app/win/companion_ids.h"
+#include "companion/app/win/show_contacts.h"
 #include "companion/app/win/system_info.h"
+#include "companion/app/win/tray_menu.h"
+#include "companion/app/win/update_check.h"
 #include "companion/bridge/softphone_rules.h"
 #include "companion/bridge/win/softphone_search.h"
 #include "keyrelay/keyrelay.h"
@@ -171,8 +174,17 @@ LRESULT CCallStatusDlg::OnDeviceRemoved(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT CCallStatusDlg::OnTrayNotify(WPARAM, LPARAM) {
-  // The tray's double click and menu arrive with the tray menu.
+LRESULT CCallStatusDlg::OnTrayNotify(WPARAM, LPARAM lParam) {
+  switch (static_cast<UINT>(lParam)) {
+    case WM_LBUTTONDBLCLK:
+      if (state_.IsReady()) ShowContacts();
+      break;
+    case WM_RBUTTONUP:
+      ShowTrayMenu(hwnd(), state_.IsReady());
+      break;
+    default:
+      break;
+  }
   return 0;
 }
 
@@ -212,7 +224,10 @@ void CCallStatusDlg::StartDialing() {}
 
 void CCallStatusDlg::StopDialing() { KillTimer(hwnd(), DIAL_STEP_TIMER); }
 
-void CCallStatusDlg::ShowContacts() {}
+void CCallStatusDlg::ShowContacts() {
+  ShowAddressBook(programFolder_, state_.UserId());
+  LogEvent("ContactsRequest");
+}
 
 bool CCallStatusDlg::OpenWithShell(const std::string& target) {
   const HINSTANCE result = ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
@@ -236,15 +251,56 @@ LRESULT CCallStatusDlg::OnClose(WPARAM, LPARAM) {
 }
 
 LRESULT CCallStatusDlg::OnCommand(WPARAM wParam, LPARAM) {
-  // The tray menu's commands arrive with the tray menu.
-  if (LOWORD(wParam) == IDCLOSE) CloseCompanion();
+  switch (LOWORD(wParam)) {
+    case ID_TRAY_ABOUT:
+      ShowAbout();
+      break;
+    case ID_TRAY_HELP:
+      ShowHelp();
+      break;
+    case ID_TRAY_CONTACTS:
+      ShowContacts();
+      break;
+    case ID_TRAY_UPDATE_CHECK:
+      RunUpdateCheck(hwnd(), programFolder_, [this](const std::string& event) { LogEvent(event); });
+      break;
+    case ID_TRAY_EXIT:
+      LogEvent("ExitRequest");
+      CloseCompanion();
+      break;
+    case IDCLOSE:
+      CloseCompanion();
+      break;
+    default:
+      break;
+  }
   return 0;
+}
+
+void CCallStatusDlg::ShowAbout() {
+  if (about_ != nullptr) about_->Close();
+  CAboutDlg about;
+  about_ = &about;
+  about.Run(hwnd());
+  if (about_ == &about) about_ = nullptr;
+  LogEvent("AboutRequest");
+}
+
+void CCallStatusDlg::ShowHelp() {
+  const std::string page = programFolder_ + "help.html";
+  // A missing page is the shell's to report, or not: nothing is shown here.
+  ShellExecuteA(nullptr, "open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  LogEvent("HelpRequest");
 }
 
 void CCallStatusDlg::ReleaseSoftphoneHooks() { clearMyHook(0); }
 
 void CCallStatusDlg::CloseCompanion() {
   ReleaseSoftphoneHooks();
+  if (about_ != nullptr) {
+    about_->Close();
+    about_ = nullptr;
+  }
   watcher_.RequestStop();
   LogEvent("ProgramClose");
   tray_.Remove();

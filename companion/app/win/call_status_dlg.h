@@ -10,6 +10,7 @@
 #include "companion/app/command_handler.h"
 #include "companion/app/companion_log.h"
 #include "companion/app/companion_state.h"
+#include "companion/app/win/about_dlg.h"
 #include "companion/app/win/device_watcher.h"
 #include "companion/app/win/tray_icon.h"
 #include "platform/dialog.h"
@@ -63,6 +64,10 @@ class CCallStatusDlg : public platform::MessageMapped<CCallStatusDlg, platform::
   void SettleAddressBook() override;
   void ShowFailure(const std::string& message) override;
 
+  // Tray menu commands.
+  void ShowAbout();
+  void ShowHelp();
+
   void PlaceOutOfSight();
   // Removes the hooks from the softphone's thread before closing.
   void ReleaseSoftphoneHooks();
@@ -79,6 +84,8 @@ class CCallStatusDlg : public platform::MessageMapped<CCallStatusDlg, platform::
   CompanionState state_;
   CompanionLog log_;
   TrayIcon tray_;
+  // The About box while it is open (its modal run is on this thread).
+  CAboutDlg* about_ = nullptr;
   DeviceWatcher watcher_;
   DWORD uiThreadId_ = 0;
   // The window's handle for the worker threads (hwnd() belongs to this one).

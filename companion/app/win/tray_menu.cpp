@@ -1,0 +1,26 @@
+#include "companion/app/win/tray_menu.h"
+
+#include "platform/application.h"
+#include "resources/zentaloplugin_resource.h"
+
+namespace zentalo::companion {
+
+void ShowTrayMenu(HWND owner, bool ready) {
+  // Without the foreground the menu would not close when the user clicks
+  // elsewhere.
+  SetForegroundWindow(owner);
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  HMENU menu = LoadMenuA(platform::Application::Instance(), MAKEINTRESOURCEA(IDR_TRAY_MENU));
+  if (menu == nullptr) return;
+  HMENU popup = GetSubMenu(menu, 0);
+  if (popup != nullptr) {
+    if (!ready) EnableMenuItem(popup, ID_TRAY_CONTACTS, MF_BYCOMMAND | MF_GRAYED);
+    TrackPopupMenu(popup, TPM_RIGHTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, owner, nullptr);
+  }
+  DestroyMenu(menu);
+  // Lets the menu's modal loop finish cleanly before the next tray click.
+  PostMessageA(owner, WM_NULL, 0, 0);
+}
+
+}  // namespace zentalo::companion
