@@ -61,10 +61,18 @@ class Softphone {
 // device file beside it.
 class Companion {
  public:
-  Companion() { copied_ = CopyDeliverables(folder_.path(), {kCompanion}); }
+  // With a stand-in address book as Zentalo.exe when asked for.
+  explicit Companion(bool withAddressBook = false) {
+    copied_ = CopyDeliverables(folder_.path(), {kCompanion});
+    if (withAddressBook) {
+      copied_ = CopyFileTo(BinaryFolder() + "address_book_standin.exe", folder_.path() + "Zentalo.exe") && copied_;
+    }
+  }
   ~Companion() {
     PostMessageA(FindCallStatusWindow(), WM_CLOSE, 0, 0);
     process_.WaitForExit(10000);
+    // The stand-in address book ends by itself once the companion has gone.
+    WaitUntil([] { return FindAddressBookWindow() == nullptr; });
   }
   bool Start() {
     return copied_ && process_.Start(folder_.path() + kCompanion, "/simtelephone \"" + DeviceFile() + "\"");
@@ -194,6 +202,27 @@ TEST(SoftphoneBridge, TelephoneIsLookedForOnlyWhileTheSoftphoneIsHeld) {
   EXPECT_EQ(deviceEvents, (std::vector<std::string>{"SerialNumberFound", "DeviceAdded", "DeviceRemoved", "MJPlusFound",
                                                      "SerialNumberFound", "DeviceAdded", "DeviceRemoved"}));
   EXPECT_EQ(FieldOf(companion.LastLineOf("MJPlusFound"), "pi"), "C202");
+  ASSERT_TRUE(companion.Close());
+}
+
+TEST(SoftphoneBridge, OnlyTheContactsWidgetOpensTheContactsFromInsideTheSoftphone) {
+  Softphone softphone;
+  ASSERT_TRUE(softphone.Start());
+  Companion companion(/*withAddressBook=*/true);
+  ASSERT_TRUE(companion.Plug("hid 06e6 c200 33 ab12345678\n"));
+  ASSERT_TRUE(companion.Start());
+  // Ready once the start-up sequence has started the address book.
+  ASSERT_TRUE(WaitUntil([] { return FindAddressBookWindow() != nullptr; }));
+
+  // Other widgets and other handset keys send nothing; the contacts widget
+  // sends OPENCONTACTS each time, which the companion answers.
+  for (const std::vector<std::string>& command : std::vector<std::vector<std::string>>{
+           {"key", "142"}, {"click", "1027"}, {"click", "8808"}, {"click", "1038"}, {"click", "8808"}}) {
+    ASSERT_TRUE(sim::SendSimCommand(command)) << command[0] << " " << command[1];
+  }
+  EXPECT_TRUE(companion.WaitForCount("ContactsRequest", 2));
+  ASSERT_TRUE(softphone.Quit());  // everything it sent has been handled
+  EXPECT_EQ(companion.Count("ContactsRequest"), 2u);
   ASSERT_TRUE(companion.Close());
 }
 
