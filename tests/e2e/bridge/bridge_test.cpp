@@ -12,6 +12,7 @@
 #include "common/win/command_channel.h"
 #include "companion/bridge/softphone_interface.h"
 #include "tests/support/child_process.h"
+#include "tests/support/companion_log_reader.h"
 #include "tests/support/deliverables.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wait.h"
@@ -22,20 +23,6 @@ namespace {
 
 constexpr char kCompanion[] = "ZentaloPlugin.exe";
 constexpr char kLogFile[] = "ZentaloPlugin$Logfile.log";
-
-std::string EventOf(const std::string& line) {
-  const std::size_t start = line.find("\tst=");
-  const std::size_t end = line.find("; ct=", start);
-  if (start == std::string::npos || end == std::string::npos) return "<malformed>";
-  return line.substr(start + 4, end - start - 4);
-}
-
-std::string FieldOf(const std::string& line, const std::string& key) {
-  const std::size_t start = line.find("; " + key + "=");
-  if (start == std::string::npos) return "<missing>";
-  const std::size_t from = start + key.size() + 3;
-  return line.substr(from, line.find(';', from) - from);
-}
 
 HWND FindSoftphone() { return FindWindowA(softphone::kWindowClass, softphone::kWindowTitle); }
 
@@ -81,26 +68,11 @@ class Companion {
   bool Plug(const std::string& devices) const { return WriteFileBytes(DeviceFile(), devices); }
   bool Unplug() const { return DeleteFileA(DeviceFile().c_str()) != FALSE; }
 
-  std::vector<std::string> Lines() const { return ReadLines(folder_.path() + kLogFile); }
-  std::vector<std::string> Events() const {
-    std::vector<std::string> events;
-    for (const std::string& line : Lines()) events.push_back(EventOf(line));
-    return events;
-  }
-  std::size_t Count(const std::string& event) const {
-    const std::vector<std::string> events = Events();
-    return static_cast<std::size_t>(std::count(events.begin(), events.end(), event));
-  }
-  bool WaitForCount(const std::string& event, std::size_t count) const {
-    return WaitUntil([&] { return Count(event) >= count; });
-  }
-  std::string LastLineOf(const std::string& event) const {
-    std::string found;
-    for (const std::string& line : Lines()) {
-      if (EventOf(line) == event) found = line;
-    }
-    return found;
-  }
+  const CompanionLogReader& log() const { return log_; }
+  std::vector<std::string> Events() const { return log_.Events(); }
+  std::size_t Count(const std::string& event) const { return log_.Count(event); }
+  bool WaitForCount(const std::string& event, std::size_t count) const { return log_.WaitForCount(event, count); }
+  std::string LastLineOf(const std::string& event) const { return log_.LastLineOf(event); }
   bool Close() {
     PostMessageA(FindCallStatusWindow(), WM_CLOSE, 0, 0);
     return process_.WaitForExit(15000);
@@ -108,6 +80,7 @@ class Companion {
 
  private:
   TempFolder folder_;
+  CompanionLogReader log_{folder_.path() + kLogFile};
   ChildProcess process_;
   bool copied_ = false;
 };

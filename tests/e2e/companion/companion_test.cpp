@@ -11,6 +11,7 @@
 
 #include "common/win/command_channel.h"
 #include "tests/support/child_process.h"
+#include "tests/support/companion_log_reader.h"
 #include "tests/support/deliverables.h"
 #include "tests/support/message_box_probe.h"
 #include "tests/support/test_files.h"
@@ -24,22 +25,6 @@ constexpr UINT kDeviceRemoved = 0x1401;
 constexpr int kStateLineControl = 1007;
 constexpr char kCompanion[] = "ZentaloPlugin.exe";
 constexpr char kLogFile[] = "ZentaloPlugin$Logfile.log";
-
-// The st= value of a log line.
-std::string EventOf(const std::string& line) {
-  const std::size_t start = line.find("\tst=");
-  const std::size_t end = line.find("; ct=", start);
-  if (start == std::string::npos || end == std::string::npos) return "<malformed>";
-  return line.substr(start + 4, end - start - 4);
-}
-
-std::string FieldOf(const std::string& line, const std::string& key) {
-  const std::size_t start = line.find("; " + key + "=");
-  if (start == std::string::npos) return "<missing>";
-  const std::size_t from = start + key.size() + 3;
-  const std::size_t end = line.find("; ", from);
-  return line.substr(from, end == std::string::npos ? std::string::npos : end - from);
-}
 
 // One companion started from a folder of its own.
 class Companion {
