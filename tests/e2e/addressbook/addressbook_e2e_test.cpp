@@ -1,6 +1,6 @@
 // The real Zentalo.exe, copied into a fresh folder (its per-user files land
 // beside it) and started there beside a stand-in for the companion's call
-// status window that records every log line.
+// status window that records every command text it receives.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/win/command_channel.h"
+#include "tests/e2e/channel/hex.h"
 #include "tests/support/child_process.h"
 #include "tests/support/message_box_probe.h"
 #include "tests/support/test_files.h"
@@ -28,14 +29,23 @@ class AddressBookE2E : public ::testing::Test {
     ASSERT_TRUE(CopyFileTo(BinaryFolder() + "Zentalo.exe", exe));
   }
   void StartCompanion() {
-    ASSERT_TRUE(companion.Start(BinaryFolder() + "call_status_stub.exe", "\"" + logPath + "\""));
+    ASSERT_TRUE(companion.Start(BinaryFolder() + "channel_receiver.exe", "\"" + logPath + "\""));
     ASSERT_TRUE(WaitUntil([] { return FindCallStatusWindow() != nullptr; }));
   }
   void StopCompanion() {
     PostMessageA(FindCallStatusWindow(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(companion.WaitForExit(10000));
   }
-  std::vector<std::string> Log() const { return ReadLines(logPath); }
+  // The LOGDATA lines the stand-in received, in order.
+  std::vector<std::string> Log() const {
+    const std::string verb = "LOGDATA ";
+    std::vector<std::string> lines;
+    for (const std::string& hex : ReadLines(logPath)) {
+      const std::string text = FromHex(hex);
+      if (text.compare(0, verb.size(), verb) == 0) lines.push_back(text.substr(verb.size()));
+    }
+    return lines;
+  }
   bool LogHas(std::size_t lines) const { return Log().size() >= lines; }
   // Waits for a real message box with its text in place and answers it;
   // returns the text.
