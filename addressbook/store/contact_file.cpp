@@ -33,6 +33,16 @@ class Reader {
   }
 
   bool ReadString(std::string_view& text) {
+    // Most fields are short: a one-byte length and its text.
+    if (position_ < bytes_.size()) {
+      const auto shortLength = static_cast<unsigned char>(bytes_[position_]);
+      if (shortLength < 0xFF) {
+        if (shortLength >= remaining()) return false;
+        text = bytes_.substr(position_ + 1, shortLength);
+        position_ += 1 + shortLength;
+        return true;
+      }
+    }
     std::uint32_t length = 0;
     if (!ReadUint(1, length)) return false;
     if (length == 0xFF) {

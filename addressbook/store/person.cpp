@@ -1,6 +1,7 @@
 #include "addressbook/store/person.h"
 
 #include <cassert>
+#include <cstring>
 
 void CPerson::Clear() {
   text_.clear();
@@ -32,11 +33,14 @@ bool CPerson::Assign(const std::array<std::string_view, kFieldCount>& fields) {
     if (field.size() > kMaxTextSize - total) return false;
     total += field.size();
   }
-  text_.clear();
-  text_.reserve(total);
+  // One sizing of the buffer, then plain copies: a load assigns millions of
+  // fields, and appending them one by one costs more than the parse.
+  text_.resize(total);
+  std::size_t end = 0;
   for (std::size_t i = 0; i < kFieldCount; ++i) {
-    text_.append(fields[i].data(), fields[i].size());
-    ends_[i] = static_cast<std::uint32_t>(text_.size());
+    if (!fields[i].empty()) std::memcpy(&text_[end], fields[i].data(), fields[i].size());
+    end += fields[i].size();
+    ends_[i] = static_cast<std::uint32_t>(end);
   }
   return true;
 }
