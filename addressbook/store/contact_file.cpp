@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -60,8 +61,9 @@ class Reader {
   std::size_t position_ = 0;
 };
 
-void AppendUint(std::string& out, std::uint32_t value, std::size_t size) {
-  for (std::size_t i = 0; i < size; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+char* PutUint(char* out, std::uint32_t value, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) *out++ = static_cast<char>((value >> (8 * i)) & 0xFF);
+  return out;
 }
 
 std::size_t CountSize(std::size_t count) { return count < 0xFFFF ? 2 : 6; }
@@ -70,16 +72,12 @@ std::size_t LengthSize(std::size_t length) {
   return length < 0xFF ? 1 : length < 0xFFFE ? 3 : 7;
 }
 
-void AppendLength(std::string& out, std::uint32_t length) {
-  if (length < 0xFF) {
-    AppendUint(out, length, 1);
-  } else if (length < 0xFFFE) {
-    out.push_back('\xFF');
-    AppendUint(out, length, 2);
-  } else {
-    out.append("\xFF\xFF\xFF", 3);
-    AppendUint(out, length, 4);
-  }
+char* PutLength(char* out, std::uint32_t length) {
+  if (length < 0xFF) return PutUint(out, length, 1);
+  *out++ = '\xFF';
+  if (length < 0xFFFE) return PutUint(out, length, 2);
+  out = PutUint(out, 0xFFFF, 2);
+  return PutUint(out, length, 4);
 }
 
 }  // namespace
@@ -125,20 +123,23 @@ bool WriteContactFile(const std::vector<CPerson>& contacts, std::string& bytes) 
     }
   }
 
-  bytes.clear();
-  bytes.reserve(total);
+  // Sized once and filled through a cursor: a save writes millions of
+  // fields.
+  bytes.assign(total, '\0');
+  char* out = &bytes[0];
   const auto count = static_cast<std::uint32_t>(contacts.size());
   if (count < 0xFFFF) {
-    AppendUint(bytes, count, 2);
+    out = PutUint(out, count, 2);
   } else {
-    AppendUint(bytes, 0xFFFF, 2);
-    AppendUint(bytes, count, 4);
+    out = PutUint(out, 0xFFFF, 2);
+    out = PutUint(out, count, 4);
   }
   for (const CPerson& person : contacts) {
     for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
       const std::string_view text = person[field];
-      AppendLength(bytes, static_cast<std::uint32_t>(text.size()));
-      bytes.append(text.data(), text.size());
+      out = PutLength(out, static_cast<std::uint32_t>(text.size()));
+      if (!text.empty()) std::memcpy(out, text.data(), text.size());
+      out += text.size();
     }
   }
   return true;
