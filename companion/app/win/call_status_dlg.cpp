@@ -282,8 +282,12 @@ void CCallStatusDlg::ShowAbout() {
   CAboutDlg about;
   about_ = &about;
   about.Run(hwnd());
-  if (about_ == &about) about_ = nullptr;
-  LogEvent("AboutRequest");
+  // Logged when the user closed it; not when a newer About or the
+  // companion's own closing (after "ProgramClose") ended it.
+  if (about_ == &about) {
+    about_ = nullptr;
+    LogEvent("AboutRequest");
+  }
 }
 
 void CCallStatusDlg::ShowHelp() {

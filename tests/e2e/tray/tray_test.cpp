@@ -182,7 +182,10 @@ TEST(Tray, FromNotReadyToReadyAndBackOut) {
   PostMessageA(about, WM_COMMAND, IDOK, 0);
   ASSERT_TRUE(log.WaitForCount("AboutRequest"));
 
-  // Exit: "ExitRequest", then "ProgramClose"; the address book follows.
+  // Exit while About is open again: the box goes with the companion,
+  // "ExitRequest", then "ProgramClose" end the log; the address book follows.
+  PostMessageA(CallStatus(), WM_COMMAND, kAbout, 0);
+  ASSERT_TRUE(WaitUntil([&] { return FindWindowA("#32770", "About") != nullptr; }));
   PostMessageA(CallStatus(), WM_COMMAND, kExit, 0);
   DWORD exitCode = 1;
   ASSERT_TRUE(install.companion().WaitForExit(15000, &exitCode));
@@ -190,6 +193,7 @@ TEST(Tray, FromNotReadyToReadyAndBackOut) {
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events[events.size() - 2], "ExitRequest");
   EXPECT_EQ(events.back(), "ProgramClose");
+  EXPECT_EQ(log.Count("AboutRequest"), 1u);
   EXPECT_TRUE(WaitUntil([] { return AddressBookWindows().empty(); }, std::chrono::seconds(5)));
 }
 
