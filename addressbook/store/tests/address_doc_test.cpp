@@ -7,6 +7,7 @@
 
 #include "addressbook/store/address_doc.h"
 #include "addressbook/store/contact_file.h"
+#include "addressbook/store/tests/recording_host.h"
 
 namespace {
 
@@ -48,14 +49,6 @@ class MemoryFiles : public ContactFileSystem {
     files.emplace(path, std::string());
     return true;
   }
-};
-
-class RecordingHost : public DocumentHost {
- public:
-  std::vector<std::string> errors;
-  std::vector<std::string> logs;
-  void ShowError(const std::string& text) override { errors.push_back(text); }
-  void Log(const std::string& line) override { logs.push_back(line); }
 };
 
 const std::string kUserFile = "C:\\Tools\\Contacts$555.dat";

@@ -7,6 +7,7 @@
 
 #include "addressbook/shell/win/main_frame.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
+#include "addressbook/store/tests/recording_host.h"
 #include "common/win/command_channel.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wait.h"
@@ -17,14 +18,6 @@ using zentalo::testing::ReadFileBytes;
 using zentalo::testing::TempFolder;
 using zentalo::testing::WaitUntil;
 using zentalo::testing::WriteFileBytes;
-
-class RecordingHost : public DocumentHost {
- public:
-  std::vector<std::string> errors;
-  std::vector<std::string> logs;
-  void ShowError(const std::string& text) override { errors.push_back(text); }
-  void Log(const std::string& line) override { logs.push_back(line); }
-};
 
 // A frame over a document of one contact, with a stand-in for the
 // companion's call status window so that the watchdog lets it live.
