@@ -1,0 +1,39 @@
+#include "addressbook/contacts/contact_actions.h"
+
+#include "common/command_text.h"
+#include "common/verbs.h"
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != prefix[i]) return false;
+  }
+  return true;
+}
+
+// The verb, a blank and `prefix` + `address`, or nothing when that would
+// not fit the command buffer whole.
+std::optional<std::string> Build(const char* verb, std::string_view prefix, std::string_view address) {
+  if (address.empty() || address.find('\0') != std::string_view::npos) return std::nullopt;
+  const std::string_view verbText(verb);
+  if (verbText.size() + 1 + prefix.size() + address.size() > zentalo::kMaxCommandLength) return std::nullopt;
+  std::string argument(prefix);
+  argument.append(address.data(), address.size());
+  return zentalo::BuildCommandText(verbText, argument);
+}
+
+}  // namespace
+
+std::optional<std::string> BuildEmailCommandText(std::string_view address) {
+  constexpr std::string_view kMailto = "mailto:";
+  return Build(zentalo::verb::kEmail, StartsWithNoCase(address, kMailto) ? std::string_view() : kMailto, address);
+}
+
+std::optional<std::string> BuildOpenUrlCommandText(std::string_view address) {
+  const bool hasScheme = StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://");
+  return Build(zentalo::verb::kOpenUrl, hasScheme ? std::string_view() : std::string_view("http://"), address);
+}
