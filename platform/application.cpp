@@ -1,8 +1,18 @@
 #include "platform/application.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace zentalo::platform {
+namespace {
+
+// Only the user-interface thread runs the loop and touches this.
+std::vector<MessageFilter*>& Filters() {
+  static std::vector<MessageFilter*> filters;
+  return filters;
+}
+
+}  // namespace
 
 HINSTANCE Application::Instance() { return GetModuleHandleA(nullptr); }
 
@@ -18,13 +28,26 @@ std::string Application::ModulePath(HMODULE module) {
   }
 }
 
+void Application::AddMessageFilter(MessageFilter* filter) { Filters().push_back(filter); }
+
+void Application::RemoveMessageFilter(MessageFilter* filter) {
+  auto& filters = Filters();
+  filters.erase(std::remove(filters.begin(), filters.end(), filter), filters.end());
+}
+
+bool Application::PreTranslate(MSG& message, HWND frame, HACCEL accelerators) {
+  // A copy: a filter may remove itself while it runs.
+  const std::vector<MessageFilter*> filters = Filters();
+  for (auto it = filters.rbegin(); it != filters.rend(); ++it) {
+    if ((*it)->PreTranslate(message)) return true;
+  }
+  return accelerators != nullptr && frame != nullptr && TranslateAcceleratorA(frame, accelerators, &message);
+}
+
 int Application::RunMessageLoop(HWND frame, HACCEL accelerators) {
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-    if (accelerators != nullptr && frame != nullptr &&
-        TranslateAcceleratorA(frame, accelerators, &msg)) {
-      continue;
-    }
+    if (PreTranslate(msg, frame, accelerators)) continue;
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }

@@ -21,9 +21,12 @@ void Dialog::EndModal(INT_PTR result) {
 bool Dialog::Dispatch(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Dialog* self = nullptr;
-  if (message == WM_INITDIALOG) {
-    self = reinterpret_cast<Dialog*>(lParam);
+  return Handle(message == WM_INITDIALOG ? reinterpret_cast<Dialog*>(lParam) : nullptr, hwnd, message, wParam,
+                lParam);
+}
+
+INT_PTR Dialog::Handle(Dialog* self, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG && self != nullptr) {
     self->hwnd_ = hwnd;
     SetWindowLongPtrA(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
   } else {

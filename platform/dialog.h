@@ -29,6 +29,10 @@ class Dialog {
   // Tells the dialog manager the message was not handled.
   LRESULT DefaultProc(UINT, WPARAM, LPARAM) { return 0; }
 
+  // The dialog procedure's work once the object is known: binds it at
+  // WM_INITDIALOG (`self` may be null afterwards: it is then looked up).
+  static INT_PTR Handle(Dialog* self, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
  private:
   static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   HWND hwnd_ = nullptr;

@@ -3,8 +3,21 @@
 #include "platform/application.h"
 
 namespace zentalo::platform {
+namespace {
 
-Window::~Window() { Destroy(); }
+// The object behind a window. A property rather than GWLP_USERDATA, which a
+// subclassed system control may use for itself.
+constexpr char kObjectProperty[] = "ZentaloWindowObject";
+
+}  // namespace
+
+Window::~Window() {
+  if (hwnd_ == nullptr) return;
+  // Too late for this object's handlers: the derived parts are gone.
+  HWND hwnd = hwnd_;
+  Unbind();
+  DestroyWindow(hwnd);
+}
 
 bool Window::Create(const char* className, const char* title, DWORD style, DWORD exStyle,
                     int x, int y, int width, int height, HWND parent, HMENU menuOrId) {
@@ -13,45 +26,117 @@ bool Window::Create(const char* className, const char* title, DWORD style, DWORD
   if (!GetClassInfoExA(Application::Instance(), className, &existing)) {
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
+    wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = &Window::WindowProc;
     wc.hInstance = Application::Instance();
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
     wc.lpszClassName = className;
     if (!RegisterClassExA(&wc)) return false;
+  } else if (existing.lpfnWndProc != &Window::WindowProc) {
+    // A system class: Create would leave this object unbound.
+    return CreateControl(className, title, style, exStyle, x, y, width, height, parent,
+                         static_cast<int>(reinterpret_cast<INT_PTR>(menuOrId)));
   }
   return CreateWindowExA(exStyle, className, title, style, x, y, width, height, parent,
-                         menuOrId, Application::Instance(), this) != nullptr;
+                         menuOrId, Application::Instance(), this) != nullptr &&
+         hwnd_ != nullptr;
+}
+
+bool Window::CreateControl(const char* className, const char* title, DWORD style, DWORD exStyle,
+                           int x, int y, int width, int height, HWND parent, int id) {
+  HWND hwnd = CreateWindowExA(exStyle, className, title, style, x, y, width, height, parent,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Application::Instance(),
+                              nullptr);
+  if (hwnd == nullptr) return false;
+  if (!Subclass(hwnd)) {
+    DestroyWindow(hwnd);
+    return false;
+  }
+  return true;
+}
+
+bool Window::Subclass(HWND hwnd) {
+  if (hwnd == nullptr || hwnd_ != nullptr || FromHandle(hwnd) != nullptr) return false;
+  Bind(hwnd);
+  originalProc_ = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::WindowProc)));
+  return true;
 }
 
 void Window::Destroy() {
   if (hwnd_ != nullptr) DestroyWindow(hwnd_);
 }
 
+Window* Window::FromHandle(HWND hwnd) {
+  return hwnd != nullptr ? static_cast<Window*>(GetPropA(hwnd, kObjectProperty)) : nullptr;
+}
+
+void Window::Bind(HWND hwnd) {
+  hwnd_ = hwnd;
+  SetPropA(hwnd, kObjectProperty, this);
+}
+
+void Window::Unbind() {
+  if (hwnd_ == nullptr) return;
+  if (originalProc_ != nullptr) {
+    SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
+  }
+  RemovePropA(hwnd_, kObjectProperty);
+  hwnd_ = nullptr;
+}
+
 bool Window::Dispatch(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 LRESULT Window::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (originalProc_ != nullptr) return CallWindowProcA(originalProc_, hwnd_, message, wParam, lParam);
   return DefWindowProcA(hwnd_, message, wParam, lParam);
+}
+
+bool Window::Reflect(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  HWND control = nullptr;
+  switch (message) {
+    case WM_NOTIFY:
+      control = lParam != 0 ? reinterpret_cast<const NMHDR*>(lParam)->hwndFrom : nullptr;
+      break;
+    case WM_COMMAND:
+      control = reinterpret_cast<HWND>(lParam);  // null for menus and accelerators
+      break;
+    case WM_DRAWITEM:
+      control = lParam != 0 ? reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)->hwndItem : nullptr;
+      break;
+    case WM_MEASUREITEM: {
+      // The request names its control only by id; menus (type ODT_MENU) have none.
+      const auto* item = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+      if (item != nullptr && item->CtlType != ODT_MENU) control = GetDlgItem(parent, static_cast<int>(item->CtlID));
+      break;
+    }
+    default:
+      return false;
+  }
+  Window* target = FromHandle(control);
+  return target != nullptr && target->Dispatch(kReflectBase + message, wParam, lParam, result);
 }
 
 LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* self = nullptr;
-  if (message == WM_NCCREATE) {
+  if (message == WM_NCCREATE && FromHandle(hwnd) == nullptr) {
     self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    if (self != nullptr) self->Bind(hwnd);
   } else {
-    self = reinterpret_cast<Window*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    self = FromHandle(hwnd);
   }
   if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
 
   LRESULT result = 0;
-  if (!self->Dispatch(message, wParam, lParam, result)) {
+  const UINT outer = self->currentMessage_;  // handlers may send messages to their own window
+  self->currentMessage_ = message;
+  if (!Reflect(hwnd, message, wParam, lParam, result) && !self->Dispatch(message, wParam, lParam, result)) {
     result = self->DefaultProc(message, wParam, lParam);
   }
+  self->currentMessage_ = outer;
   if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    self->hwnd_ = nullptr;
+    self->Unbind();
     self->OnFinalDestroy();
   }
   return result;

@@ -1,6 +1,8 @@
 #include "platform/message_box.h"
 #include "platform/window.h"
 
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +54,114 @@ TEST(Window, MessageMapDispatchesAndFallsBackToDefault) {
   EXPECT_FALSE(IsWindow(hwnd));
   EXPECT_EQ(window.hwnd(), nullptr);
   EXPECT_TRUE(window.finalDestroyed);
+}
+
+// A window whose teardown handler matters: destroying the object must run it.
+class TeardownWindow : public MessageMapped<TeardownWindow> {
+ public:
+  static const MessageMapEntry<TeardownWindow> kMessageMap[];
+  explicit TeardownWindow(std::vector<std::string>& journal) : journal_(journal) {}
+  ~TeardownWindow() override { Destroy(); }
+
+ private:
+  LRESULT OnDestroy(WPARAM, LPARAM) {
+    journal_.push_back("OnDestroy");
+    return 0;
+  }
+  std::vector<std::string>& journal_;
+};
+
+const MessageMapEntry<TeardownWindow> TeardownWindow::kMessageMap[] = {
+    {WM_DESTROY, &TeardownWindow::OnDestroy},
+    {0, nullptr},
+};
+
+TEST(Window, DerivedDestroyHandlerRunsWhenTheObjectGoesAway) {
+  std::vector<std::string> journal;
+  HWND hwnd = nullptr;
+  {
+    TeardownWindow window(journal);
+    ASSERT_TRUE(window.Create("ZentaloTeardownWindow", "", WS_POPUP, 0, 0, 0, 10, 10));
+    hwnd = window.hwnd();
+  }
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(journal, std::vector<std::string>{"OnDestroy"});
+}
+
+// A parent routing commands by id and notifications by code, and a
+// subclassed system control that handles its own reflected notification.
+class RoutingParent : public MessageMapped<RoutingParent> {
+ public:
+  static const MessageMapEntry<RoutingParent> kMessageMap[];
+  std::vector<std::string> seen;
+
+ private:
+  LRESULT OnFirst(WPARAM, LPARAM) {
+    seen.push_back("first");
+    return 0;
+  }
+  LRESULT OnSecondDoubleClick(WPARAM, LPARAM) {
+    seen.push_back("second dblclk");
+    return 0;
+  }
+  LRESULT OnListClick(WPARAM, LPARAM) {
+    seen.push_back("list click");
+    return 0;
+  }
+};
+
+const MessageMapEntry<RoutingParent> RoutingParent::kMessageMap[] = {
+    OnCommandId<RoutingParent>(101, &RoutingParent::OnFirst),
+    OnControl<RoutingParent>(102, CBN_DBLCLK, &RoutingParent::OnSecondDoubleClick),
+    OnNotify<RoutingParent>(7, NM_CLICK, &RoutingParent::OnListClick),
+    {0, nullptr},
+};
+
+class SelfNotifyingList : public MessageMapped<SelfNotifyingList> {
+ public:
+  static const MessageMapEntry<SelfNotifyingList> kMessageMap[];
+  int ownReturns = 0;
+
+ private:
+  LRESULT OnOwnReturn(WPARAM, LPARAM) {
+    ++ownReturns;
+    return 1;
+  }
+};
+
+const MessageMapEntry<SelfNotifyingList> SelfNotifyingList::kMessageMap[] = {
+    OnNotify<SelfNotifyingList>(7, NM_RETURN, &SelfNotifyingList::OnOwnReturn, kReflectBase + WM_NOTIFY),
+    {0, nullptr},
+};
+
+TEST(Window, CommandsAndNotificationsRouteByIdAndCode) {
+  RoutingParent parent;
+  ASSERT_TRUE(parent.Create("ZentaloRoutingParent", "", WS_POPUP, 0, 0, 0, 200, 200));
+  SelfNotifyingList list;
+  // A system class through Create: the control exists and is bound.
+  ASSERT_TRUE(list.Create(WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, 0, 100, 100, parent.hwnd(),
+                          reinterpret_cast<HMENU>(7)));
+  ASSERT_NE(list.hwnd(), nullptr);
+  EXPECT_EQ(Window::FromHandle(list.hwnd()), &list);
+  // Subclassed: its own messages still reach the list view's procedure.
+  EXPECT_EQ(SendMessageA(list.hwnd(), LVM_GETITEMCOUNT, 0, 0), 0);
+
+  SendMessageA(parent.hwnd(), WM_COMMAND, MAKEWPARAM(101, 0), 0);
+  SendMessageA(parent.hwnd(), WM_COMMAND, MAKEWPARAM(101, 1), 0);
+  SendMessageA(parent.hwnd(), WM_COMMAND, MAKEWPARAM(102, CBN_SELCHANGE), 0);
+  SendMessageA(parent.hwnd(), WM_COMMAND, MAKEWPARAM(102, CBN_DBLCLK), 0);
+  SendMessageA(parent.hwnd(), WM_COMMAND, MAKEWPARAM(103, 0), 0);
+  NMHDR click{list.hwnd(), 7, static_cast<UINT>(NM_CLICK)};
+  SendMessageA(parent.hwnd(), WM_NOTIFY, 7, reinterpret_cast<LPARAM>(&click));
+  NMHDR enter{list.hwnd(), 7, static_cast<UINT>(NM_RETURN)};
+  EXPECT_EQ(SendMessageA(parent.hwnd(), WM_NOTIFY, 7, reinterpret_cast<LPARAM>(&enter)), 1);
+  EXPECT_EQ(parent.seen, (std::vector<std::string>{"first", "first", "second dblclk", "list click"}));
+  EXPECT_EQ(list.ownReturns, 1);
+
+  HWND listHwnd = list.hwnd();
+  parent.Destroy();
+  EXPECT_FALSE(IsWindow(listHwnd));
+  EXPECT_EQ(list.hwnd(), nullptr);
 }
 
 std::vector<std::string> g_shown;

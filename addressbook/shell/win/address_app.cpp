@@ -21,6 +21,8 @@ std::string LoadResourceString(UINT id) {
 
 std::string ProgramTitle() { return LoadResourceString(IDR_MAINFRAME); }
 
+constexpr char kSearchCueText[] = "To Search Enter Name (First, Last, Nick or Company Name)";
+
 }  // namespace
 
 CAddressApp& TheApp() {
@@ -47,7 +49,7 @@ int CAddressApp::Run(const std::string& argumentText) {
     frame_.reset();
     return 1;
   }
-  return zentalo::platform::Application::RunMessageLoop(frame_->hwnd());
+  return zentalo::platform::Application::RunMessageLoop(frame_->hwnd(), accelerators_);
 }
 
 bool CAddressApp::InitInstance(const std::string& argumentText) {
@@ -75,7 +77,7 @@ bool CAddressApp::InitInstance(const std::string& argumentText) {
   }
   userId_ = arguments.userId;
 
-  const std::string contactFile = GetContactFilePath();
+  const std::string contactFile = GetContactFilePath(userId_);
   std::string error;
   if (!files_.CreateEmptyIfMissing(contactFile, error)) {
     host_.ShowError("Cannot create the contact file " + contactFile + ".\n" + error);
@@ -84,14 +86,18 @@ bool CAddressApp::InitInstance(const std::string& argumentText) {
 
   document_ = std::make_unique<CAddressDoc>(files_, host_);
   document_->SetUserContactFilePath(contactFile);
-  frame_ = std::make_unique<CMainFrame>(*document_);
+  settings_ = std::make_unique<PrivateProfileStore>(GetSettingsFilePath(userId_));
+  frame_ = std::make_unique<CMainFrame>(*document_, *settings_, searchBox_);
   if (!frame_->CreateHidden()) return false;
   // Without a file behind it the address book would lose every change.
   if (!document_->Open(contactFile)) return false;
+  frame_->OnDocumentOpened();
+  accelerators_ = LoadAcceleratorsA(zentalo::platform::Application::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME));
 
   ShowWindow(frame_->hwnd(), SW_HIDE);
   UpdateWindow(frame_->hwnd());
   lastSelectedSearchEntry_ = -1;
+  searchBox_.SetEditText(kSearchCueText);
 
   LogToCompanion(ContactsLoadedLogLine(contactFile));
   return true;

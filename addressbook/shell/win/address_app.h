@@ -3,7 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "addressbook/listctrl/win/private_profile_store.h"
 #include "addressbook/shell/win/main_frame.h"
+#include "addressbook/shell/win/quick_dial_combo.h"
 #include "addressbook/store/address_doc.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
 
@@ -24,6 +26,7 @@ class CAddressApp {
   const std::string& userId() const { return userId_; }
   CAddressDoc* document() { return document_.get(); }
   CMainFrame* mainFrame() { return frame_.get(); }
+  CQuickDialCombo& searchBox() { return searchBox_; }
 
  private:
   // Message boxes with the program's title; log lines to the companion.
@@ -38,7 +41,11 @@ class CAddressApp {
   Win32ContactFileSystem files_;
   Host host_;
   std::unique_ptr<CAddressDoc> document_;
+  std::unique_ptr<PrivateProfileStore> settings_;
+  // The quick-dial search box belongs to the program; the frame creates it.
+  CQuickDialCombo searchBox_;
   std::unique_ptr<CMainFrame> frame_;
+  HACCEL accelerators_ = nullptr;
   std::string userId_;
   // The quick-dial search box's entry selected last; none yet.
   int lastSelectedSearchEntry_ = -1;

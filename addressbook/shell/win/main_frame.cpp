@@ -1,34 +1,100 @@
 #include "addressbook/shell/win/main_frame.h"
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <string>
 
+#include "addressbook/shell/win/log_to_companion.h"
 #include "common/command_text.h"
 #include "common/verbs.h"
 #include "common/win/command_channel.h"
+#include "platform/file_dialog.h"
+#include "resources/zentalo_resource.h"
 
-const zentalo::platform::MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
+using zentalo::platform::MessageMapEntry;
+using zentalo::platform::OnCommandId;
+using zentalo::platform::OnNotifyCode;
+
+namespace {
+// Posted when a lock key changed, to read its state once it is taken.
+constexpr UINT kUpdateIndicators = WM_APP + 1;
+}  // namespace
+
+const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     {WM_CREATE, &CMainFrame::OnCreate},
+    {WM_SETFOCUS, &CMainFrame::OnSetFocus},
     {WM_CLOSE, &CMainFrame::OnClose},
     {WM_TIMER, &CMainFrame::OnTimer},
     {WM_COPYDATA, &CMainFrame::OnCopyData},
     {WM_QUERYENDSESSION, &CMainFrame::OnQueryEndSession},
     {WM_DESTROY, &CMainFrame::OnDestroy},
+    {WM_SIZE, &CMainFrame::OnSize},
+    {WM_MENUSELECT, &CMainFrame::OnMenuSelect},
+    {WM_EXITMENULOOP, &CMainFrame::OnExitMenuLoop},
+    {WM_ACTIVATE, &CMainFrame::OnActivate},
+    {kUpdateIndicators, &CMainFrame::OnUpdateIndicators},
+    OnNotifyCode<CMainFrame>(TTN_GETDISPINFOA, &CMainFrame::OnToolTipTextA, WM_NOTIFY),
+    OnNotifyCode<CMainFrame>(TTN_GETDISPINFOW, &CMainFrame::OnToolTipTextW, WM_NOTIFY),
+    OnNotifyCode<CMainFrame>(TBN_HOTITEMCHANGE, &CMainFrame::OnHotItemChange, WM_NOTIFY),
+    OnCommandId<CMainFrame>(ID_FILE_OPEN, &CMainFrame::OnFileOpen),
+    OnCommandId<CMainFrame>(ID_FILE_SAVE, &CMainFrame::OnFileSave),
+    {WM_COMMAND, &CMainFrame::OnOtherCommand},
     {0, nullptr},
 };
 
-CMainFrame::CMainFrame(CAddressDoc& document, bool endsProgram)
-    : document_(document), endsProgram_(endsProgram) {}
+CMainFrame::CMainFrame(CAddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox, bool endsProgram)
+    : document_(document), searchBox_(searchBox), view_(settings), endsProgram_(endsProgram) {}
+
+CMainFrame::~CMainFrame() {
+  // While whole: the view saves its layout as it goes.
+  Destroy();
+}
 
 bool CMainFrame::CreateHidden() {
-  return Create(kClassName, zentalo::kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW, 0, CW_USEDEFAULT,
-                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
+  HMENU menu = LoadMenuA(zentalo::platform::Application::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+  // Exactly "Zentalo": the companion finds the window by this title, so it
+  // never carries the document's name.
+  if (Create(kClassName, zentalo::kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT,
+             CW_USEDEFAULT, 1000, 600, nullptr, menu)) {
+    return true;
+  }
+  if (menu != nullptr && IsMenu(menu)) DestroyMenu(menu);
+  return false;
 }
 
 LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
-  // The toolbar, the status bar and the quick-dial search box are created
-  // here, in that order, before the watchdog starts. Until the search box
-  // exists the watchdog starts unconditionally.
-  SetTimer(hwnd(), kWatchdogTimer, kWatchdogFirstCheckMs, nullptr);
+  // The frame's own client first: the contact list view.
+  if (!view_.Create(hwnd(), ID_VIEW)) return -1;
+  if (!toolBar_.Create(hwnd())) {
+    LogToCompanion("ToolbarCreationFailed");
+    return -1;
+  }
+  if (!statusBar_.Create(hwnd())) {
+    LogToCompanion("StatusbarCreationFailed");
+    return -1;
+  }
+  watchdog_.SetWindow(hwnd());
+  const RECT slot = toolBar_.MakeSearchSlot();
+  if (searchBox_.Create(toolBar_.hwnd(), slot)) {
+    watchdog_.Start(kWatchdogFirstCheckMs);
+  } else {
+    // Without the box the address book ends only through CLOSE.
+    LogToCompanion("ComboBoxCreationFailed");
+  }
+  zentalo::platform::Application::AddMessageFilter(this);
+  return 0;
+}
+
+void CMainFrame::OnDocumentOpened() { view_.OnInitialUpdate(document_); }
+
+LRESULT CMainFrame::OnSetFocus(WPARAM, LPARAM) {
+  // The search box is where the user starts: emptied and clicked.
+  if (searchBox_.hwnd() != nullptr) {
+    searchBox_.SetEditText("");
+    searchBox_.ClickEdit();
+  }
+  if (view_.hwnd() != nullptr) SetFocus(view_.hwnd());
   return 0;
 }
 
@@ -45,9 +111,9 @@ LRESULT CMainFrame::OnClose(WPARAM, LPARAM) {
 
 LRESULT CMainFrame::OnTimer(WPARAM id, LPARAM) {
   KillTimer(hwnd(), id);
-  if (id != kWatchdogTimer) return 0;
+  if (!watchdog_.Expired(id)) return 0;
   if (zentalo::FindCallStatusWindow() != nullptr) {
-    SetTimer(hwnd(), kWatchdogTimer, kWatchdogIntervalMs, nullptr);
+    watchdog_.Start(kWatchdogIntervalMs);
   } else {
     CloseForGood();
   }
@@ -70,7 +136,8 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnDestroy(WPARAM, LPARAM) {
-  KillTimer(hwnd(), kWatchdogTimer);
+  zentalo::platform::Application::RemoveMessageFilter(this);
+  watchdog_.Stop();
   if (endsProgram_) PostQuitMessage(0);
   return 0;
 }
@@ -80,4 +147,113 @@ void CMainFrame::CloseForGood() {
   ShowWindow(hwnd(), SW_HIDE);
   document_.SaveModified();
   Destroy();
+}
+
+// Layout and prompts ----------------------------------------------------------
+
+LRESULT CMainFrame::OnSize(WPARAM, LPARAM) {
+  if (toolBar_.hwnd() == nullptr || statusBar_.hwnd() == nullptr) return 0;
+  const int top = toolBar_.Layout();
+  const int bottom = statusBar_.Layout();
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  if (view_.hwnd() != nullptr) {
+    SetWindowPos(view_.hwnd(), nullptr, 0, top, client.right, std::max<LONG>(client.bottom - top - bottom, 0),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return 0;
+}
+
+void CMainFrame::ShowPrompt(UINT commandId) {
+  const CommandPrompt prompt = LoadCommandPrompt(commandId);
+  if (prompt.statusText.empty()) {
+    statusBar_.ShowIdleMessage();
+  } else {
+    statusBar_.SetMessage(prompt.statusText);
+  }
+}
+
+LRESULT CMainFrame::OnMenuSelect(WPARAM wParam, LPARAM lParam) {
+  const UINT item = LOWORD(wParam);
+  const UINT flags = HIWORD(wParam);
+  if ((flags == 0xFFFF && lParam == 0) || (flags & (MF_POPUP | MF_SEPARATOR))) {
+    statusBar_.ShowIdleMessage();
+  } else {
+    ShowPrompt(item);
+  }
+  return 0;
+}
+
+LRESULT CMainFrame::OnExitMenuLoop(WPARAM, LPARAM) {
+  statusBar_.ShowIdleMessage();
+  return 0;
+}
+
+LRESULT CMainFrame::OnActivate(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) != WA_INACTIVE) statusBar_.UpdateIndicators();
+  return Default(wParam, lParam);
+}
+
+LRESULT CMainFrame::OnUpdateIndicators(WPARAM, LPARAM) {
+  statusBar_.UpdateIndicators();
+  return 0;
+}
+
+LRESULT CMainFrame::OnHotItemChange(WPARAM, LPARAM lParam) {
+  const auto* change = reinterpret_cast<const NMTBHOTITEM*>(lParam);
+  if (change->dwFlags & HICF_LEAVING) {
+    statusBar_.ShowIdleMessage();
+  } else {
+    ShowPrompt(static_cast<UINT>(change->idNew));
+  }
+  return 0;
+}
+
+LRESULT CMainFrame::OnToolTipTextA(WPARAM, LPARAM lParam) {
+  auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
+  const std::string tip = LoadCommandPrompt(static_cast<UINT>(info->hdr.idFrom)).tooltip;
+  lstrcpynA(info->szText, tip.c_str(), sizeof info->szText);
+  return 0;
+}
+
+LRESULT CMainFrame::OnToolTipTextW(WPARAM, LPARAM lParam) {
+  auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+  const std::string tip = LoadCommandPrompt(static_cast<UINT>(info->hdr.idFrom)).tooltip;
+  const int written = MultiByteToWideChar(CP_ACP, 0, tip.c_str(), -1, info->szText,
+                                          static_cast<int>(sizeof info->szText / sizeof info->szText[0]));
+  if (written == 0) info->szText[0] = L'\0';
+  return 0;
+}
+
+bool CMainFrame::PreTranslate(MSG& message) {
+  if ((message.message == WM_KEYUP || message.message == WM_KEYDOWN) &&
+      (message.wParam == VK_CAPITAL || message.wParam == VK_NUMLOCK || message.wParam == VK_SCROLL)) {
+    PostMessageA(hwnd(), kUpdateIndicators, 0, 0);
+  }
+  return false;
+}
+
+// Commands --------------------------------------------------------------------
+
+LRESULT CMainFrame::OnFileOpen(WPARAM, LPARAM) {
+  zentalo::platform::FileDialogOptions options;
+  options.filter = "Contact Files (*.dat)|*.dat|All Files (*.*)|*.*||";
+  options.defaultExtension = "dat";
+  const std::optional<std::string> path = zentalo::platform::AskOpenFileName(hwnd(), options);
+  if (path && document_.OpenAnother(*path)) OnDocumentOpened();
+  return 0;
+}
+
+LRESULT CMainFrame::OnFileSave(WPARAM, LPARAM) {
+  document_.Save();
+  return 0;
+}
+
+LRESULT CMainFrame::OnOtherCommand(WPARAM wParam, LPARAM lParam) {
+  // Commands the frame does not know belong to the view.
+  const bool fromMenuOrToolbar = lParam == 0 || reinterpret_cast<HWND>(lParam) == toolBar_.hwnd();
+  if (view_.hwnd() != nullptr && HIWORD(wParam) <= 1 && fromMenuOrToolbar) {
+    return SendMessageA(view_.hwnd(), WM_COMMAND, wParam, lParam);
+  }
+  return Default(wParam, lParam);
 }

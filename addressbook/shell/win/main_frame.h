@@ -2,38 +2,78 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "addressbook/contacts/win/address_view.h"
+#include "addressbook/shell/win/main_status_bar.h"
+#include "addressbook/shell/win/main_toolbar.h"
+#include "addressbook/shell/win/quick_dial_combo.h"
 #include "addressbook/store/address_doc.h"
+#include "platform/application.h"
+#include "platform/one_shot_timer.h"
 #include "platform/window.h"
 
 // The address book's only top-level window, titled exactly "Zentalo" so
-// that the companion finds it. Created hidden; its close box only hides it.
-// It ends the program on the companion's CLOSE, or when its watchdog finds
-// the companion's call status window gone.
-class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame> {
+// that the companion finds it: menu, toolbar with the quick-dial search box,
+// status bar and the contact list view. Created hidden; its close box only
+// hides it. It ends the program on the companion's CLOSE, or when its
+// watchdog finds the companion's call status window gone.
+class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private zentalo::platform::MessageFilter {
  public:
   static constexpr UINT_PTR kWatchdogTimer = 13;
   static constexpr UINT kWatchdogFirstCheckMs = 3000;
   static constexpr UINT kWatchdogIntervalMs = 1000;
   static constexpr char kClassName[] = "ZentaloMainFrame";
 
-  // `endsProgram`: destroying the window ends the message loop.
-  explicit CMainFrame(CAddressDoc& document, bool endsProgram = true);
+  // `settings` keeps the column layout; `searchBox` is created here, in the
+  // toolbar. `endsProgram`: destroying the window ends the message loop.
+  CMainFrame(CAddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox, bool endsProgram = true);
+  ~CMainFrame() override;
 
   bool CreateHidden();
+  // The document's file was opened: the view shows its contacts.
+  void OnDocumentOpened();
 
   // Hides the window, saves a changed document and destroys the window.
   void CloseForGood();
+
+  CAddressView& view() { return view_; }
+  CMainStatusBar& statusBar() { return statusBar_; }
+  CMainToolBar& toolBar() { return toolBar_; }
+  bool watchdogRunning() const { return watchdog_.running(); }
 
   static const zentalo::platform::MessageMapEntry<CMainFrame> kMessageMap[];
 
  private:
   LRESULT OnCreate(WPARAM, LPARAM);
+  LRESULT OnSetFocus(WPARAM, LPARAM);
   LRESULT OnClose(WPARAM, LPARAM);
   LRESULT OnTimer(WPARAM, LPARAM);
   LRESULT OnCopyData(WPARAM, LPARAM);
   LRESULT OnQueryEndSession(WPARAM, LPARAM);
   LRESULT OnDestroy(WPARAM, LPARAM);
+  LRESULT OnSize(WPARAM, LPARAM);
+  LRESULT OnMenuSelect(WPARAM, LPARAM);
+  LRESULT OnExitMenuLoop(WPARAM, LPARAM);
+  LRESULT OnActivate(WPARAM, LPARAM);
+  LRESULT OnUpdateIndicators(WPARAM, LPARAM);
+  LRESULT OnToolTipTextA(WPARAM, LPARAM);
+  LRESULT OnToolTipTextW(WPARAM, LPARAM);
+  LRESULT OnHotItemChange(WPARAM, LPARAM);
+  LRESULT OnFileOpen(WPARAM, LPARAM);
+  LRESULT OnFileSave(WPARAM, LPARAM);
+  LRESULT OnOtherCommand(WPARAM, LPARAM);
+
+  // MessageFilter: the lock keys' indicators follow the keyboard.
+  bool PreTranslate(MSG& message) override;
+
+  void ShowPrompt(UINT commandId);
 
   CAddressDoc& document_;
+  CQuickDialCombo& searchBox_;
+  CMainToolBar toolBar_;
+  CMainStatusBar statusBar_;
+  CAddressView view_;
+  zentalo::platform::OneShotTimer watchdog_{nullptr, kWatchdogTimer};
   bool endsProgram_;
 };

@@ -1,7 +1,6 @@
 #include "addressbook/shell/win/program_paths.h"
 
 #include "addressbook/shell/command_line.h"
-#include "addressbook/shell/win/address_app.h"
 #include "common/program_folder.h"
 #include "platform/application.h"
 
@@ -10,6 +9,6 @@ std::string GetProgramFolder() {
   return zentalo::FolderOfPath(zentalo::platform::Application::ModulePath());
 }
 
-std::string GetContactFilePath() { return ContactFilePathFor(GetProgramFolder(), TheApp().userId()); }
+std::string GetContactFilePath(const std::string& userId) { return ContactFilePathFor(GetProgramFolder(), userId); }
 
-std::string GetSettingsFilePath() { return SettingsFilePathFor(GetProgramFolder(), TheApp().userId()); }
+std::string GetSettingsFilePath(const std::string& userId) { return SettingsFilePathFor(GetProgramFolder(), userId); }

@@ -1,6 +1,9 @@
 #include "addressbook/store/win/contact_file_system_win32.h"
 
 #include "common/program_folder.h"
+#include "platform/scoped_handle.h"
+
+using zentalo::platform::SystemErrorText;
 
 namespace {
 
@@ -23,18 +26,6 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
 }
 
 }  // namespace
-
-std::string SystemErrorText(DWORD error) {
-  char* buffer = nullptr;
-  const DWORD length = FormatMessageA(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, error, 0, reinterpret_cast<LPSTR>(&buffer), 0, nullptr);
-  std::string text = length != 0 && buffer != nullptr ? std::string(buffer, length) : std::string();
-  if (buffer != nullptr) LocalFree(buffer);
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' ')) text.pop_back();
-  if (text.empty()) text = "System error " + std::to_string(error) + ".";
-  return text;
-}
 
 bool Win32ContactFileSystem::ReadWhole(const std::string& path, std::string& bytes, std::string& error) {
   HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

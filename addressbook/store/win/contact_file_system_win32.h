@@ -6,9 +6,6 @@
 
 #include "addressbook/store/contact_file_system.h"
 
-// The system's own text for an error number, without the trailing line end.
-std::string SystemErrorText(DWORD error);
-
 // Contact files on the Win32 file system.
 class Win32ContactFileSystem : public ContactFileSystem {
  public:

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
 
+#include "addressbook/listctrl/settings_store.h"
 #include "addressbook/shell/win/main_frame.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
 #include "addressbook/store/tests/recording_host.h"
@@ -31,6 +33,7 @@ class MainFrameTest : public ::testing::Test {
     document.SetUserContactFilePath(path);
     ASSERT_TRUE(document.Open(path));
     ASSERT_TRUE(frame.CreateHidden());
+    frame.OnDocumentOpened();
   }
   void TearDown() override {
     frame.Destroy();
@@ -49,7 +52,9 @@ class MainFrameTest : public ::testing::Test {
   Win32ContactFileSystem files;
   RecordingHost host;
   CAddressDoc document{files, host};
-  CMainFrame frame{document, false};
+  MemorySettingsStore settings;
+  CQuickDialCombo searchBox;
+  CMainFrame frame{document, settings, searchBox, false};
   HWND callStatus = nullptr;
 };
 
@@ -58,6 +63,66 @@ TEST_F(MainFrameTest, HiddenAndTitledExactly) {
   GetWindowTextA(frame.hwnd(), title, sizeof title);
   EXPECT_STREQ(title, "Zentalo");
   EXPECT_FALSE(IsWindowVisible(frame.hwnd()));
+}
+
+// The menu's one pop-up as a user reads it: texts and command ids in order.
+std::vector<std::string> MenuItems(HMENU menu) {
+  std::vector<std::string> items;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    char text[128] = {};
+    GetMenuStringA(menu, i, text, sizeof text, MF_BYPOSITION);
+    const UINT id = GetMenuItemID(menu, i);
+    items.push_back(text[0] != '\0' ? std::string(text) + "=" + std::to_string(id) : "-");
+  }
+  return items;
+}
+
+TEST_F(MainFrameTest, MenuToolbarStatusBarAndSearchBox) {
+  HMENU menu = GetMenu(frame.hwnd());
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(GetMenuItemCount(menu), 1);
+  char popupText[32] = {};
+  GetMenuStringA(menu, 0, popupText, sizeof popupText, MF_BYPOSITION);
+  EXPECT_STREQ(popupText, "&File");
+  EXPECT_EQ(MenuItems(GetSubMenu(menu, 0)),
+            (std::vector<std::string>{"&New\tCtrl+N=57600", "View/&Edit\tAlt+Enter=32783", "&Delete\tDel=32773", "-",
+                                      "&Import...=32778", "-", "Delete &All=32804"}));
+
+  // The toolbar's buttons in order; the search box's slot is a separator.
+  HWND toolbar = GetDlgItem(frame.hwnd(), 59392);
+  ASSERT_NE(toolbar, nullptr);
+  std::vector<int> commands;
+  for (int i = 0; i < SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0); ++i) {
+    TBBUTTON button{};
+    SendMessageA(toolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
+    commands.push_back((button.fsStyle & BTNS_SEP) && button.idCommand != 32796 ? 0 : button.idCommand);
+  }
+  EXPECT_EQ(commands, (std::vector<int>{57600, 32783, 32773, 0, 32778, 0, 32798, 32796, 32797}));
+  HWND box = GetDlgItem(toolbar, 32796);
+  ASSERT_EQ(box, searchBox.hwnd());
+  RECT boxRect{};
+  GetWindowRect(box, &boxRect);
+  EXPECT_EQ(boxRect.right - boxRect.left, 575);
+  EXPECT_TRUE(frame.watchdogRunning());
+
+  EXPECT_EQ(frame.statusBar().message(), "Ready");
+  EXPECT_EQ(SendMessageA(frame.statusBar().hwnd(), SB_GETPARTS, 0, 0), 4);
+  // The status bar follows the menu item under the pointer.
+  SendMessageA(frame.hwnd(), WM_MENUSELECT, MAKEWPARAM(32783, MF_HILITE), reinterpret_cast<LPARAM>(menu));
+  EXPECT_EQ(frame.statusBar().message(), "View/Edit Contact Properties");
+  SendMessageA(frame.hwnd(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  EXPECT_EQ(frame.statusBar().message(), "Ready");
+  EXPECT_EQ(LoadCommandPrompt(57600).tooltip, "New");
+  EXPECT_EQ(LoadCommandPrompt(32778).tooltip, "");
+
+  // Focus empties the search box's cue text.
+  searchBox.SetEditText("To Search Enter Name (First, Last, Nick or Company Name)");
+  SendMessageA(frame.hwnd(), WM_SETFOCUS, 0, 0);
+  EXPECT_EQ(searchBox.EditText(), "");
+
+  // The list view with the document's one contact.
+  EXPECT_EQ(frame.view().list().RowCount(), 1);
+  EXPECT_EQ(frame.view().list().ColumnCount(), 27);
 }
 
 TEST_F(MainFrameTest, CloseBoxHidesAndSavesOnlyAChange) {

@@ -1,0 +1,155 @@
+#include "addressbook/contacts/win/address_view.h"
+
+#include "addressbook/contacts/contact_actions.h"
+#include "addressbook/contacts/contact_columns.h"
+#include "common/win/command_channel.h"
+#include "resources/zentalo_resource.h"
+
+namespace {
+
+constexpr COLORREF kEmailColour = RGB(0, 0, 255);
+constexpr int kReservedRows = 100;
+constexpr int kRowHeight = 17;
+constexpr int kMargin = 2;
+
+HFONT CreatePointFont(int tenthsOfPoint, const char* face) {
+  HDC screen = GetDC(nullptr);
+  const int height = -MulDiv(tenthsOfPoint, GetDeviceCaps(screen, LOGPIXELSY), 720);
+  ReleaseDC(nullptr, screen);
+  LOGFONTA font{};
+  font.lfHeight = height;
+  font.lfCharSet = DEFAULT_CHARSET;
+  lstrcpynA(font.lfFaceName, face, LF_FACESIZE);
+  return CreateFontIndirectA(&font);
+}
+
+}  // namespace
+
+const zentalo::platform::MessageMapEntry<CAddressView> CAddressView::kMessageMap[] = {
+    {WM_SIZE, &CAddressView::OnSize},
+    {WM_DESTROY, &CAddressView::OnDestroy},
+    {WM_SETFOCUS, &CAddressView::OnSetFocus},
+    {0, nullptr},
+};
+
+CAddressView::CAddressView(SettingsStore& settings)
+    : settings_(settings), cellFont_(CreatePointFont(90, "Times New Roman")), list_(*this) {}
+
+CAddressView::~CAddressView() { Destroy(); }
+
+bool CAddressView::Create(HWND frame, int id) {
+  if (!zentalo::platform::Window::Create(kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 100, 100,
+                                         frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)))) {
+    return false;
+  }
+  const RECT rect{7, 7, 257, 136};
+  if (!list_.Create(hwnd(), ID_CONTACT_LIST, rect)) return false;
+  list_.SetCellTextSource(this);
+  return true;
+}
+
+void CAddressView::OnInitialUpdate(CAddressDoc& document) {
+  document_ = &document;
+  OnUpdate();
+  if (columnsSetUp_) return;
+  columnsSetUp_ = true;
+  SetUpColumns();
+  if (contactsLoaded_) contactsLoaded_(document);
+  ResortRows();
+}
+
+void CAddressView::SetUpColumns() {
+  CColumnLayout& layout = list_.NewColumnLayout();
+  std::vector<int> ids;
+  for (const ContactColumn& column : ContactColumns()) {
+    layout.DefineColumn(column.id, std::string(column.caption), std::nullopt, kColumnAlignLeft, column.width,
+                        column.flags, -1, std::nullopt);
+    ids.push_back(column.id);
+  }
+  layout.SetShownColumns(ids);
+  layout.LoadLayout(settings_, kLayoutSection);
+  list_.AttachHeader();
+  list_.SetListStyle(0, RLS_FILL_WIDTH | RLS_VERT_LINES | RLS_HORZ_LINES | RLS_SORTING, 0);
+  list_.ApplyColumnLayout();
+  list_.ReserveRows(kReservedRows);
+  list_.SetRowHeight(kRowHeight);
+  list_.SetCellInfoHandler([this](HWND, CellInfo& info) { return CellInfoFor(info); });
+}
+
+void CAddressView::OnUpdate() {
+  if (document_ == nullptr) return;
+  const std::size_t contacts = document_->contacts().size();
+  if (static_cast<std::size_t>(list_.RowCount()) > contacts) list_.DeleteAllRows();
+  std::vector<std::uint32_t> numbers;
+  for (std::size_t number = static_cast<std::size_t>(list_.RowCount()) + 1; number <= contacts; ++number) {
+    numbers.push_back(static_cast<std::uint32_t>(number));
+  }
+  list_.AppendRows(numbers);
+  InvalidateRect(list_.hwnd(), nullptr, TRUE);
+}
+
+void CAddressView::ResortRows() {
+  for (int position : {3, 2, 1}) {
+    list_.SetContextColumn(position);
+    list_.SortContextColumn(true);
+  }
+}
+
+std::string_view CAddressView::CellText(int row, int columnId, std::uint32_t itemData, std::string& scratch) {
+  if (document_ == nullptr) return {};
+  const std::vector<CPerson>& contacts = document_->contacts();
+  if (columnId >= 1 && columnId < kContactColumnCount) {
+    // The common case without a copy: a field of the contact.
+    if (contacts.empty() || row < 0 || static_cast<std::size_t>(row) >= contacts.size() || itemData == 0 ||
+        itemData > contacts.size()) {
+      return {};
+    }
+    return ContactCellView(columnId, contacts[itemData - 1]);
+  }
+  scratch = ContactCellText(row, columnId, itemData, contacts);
+  return scratch;
+}
+
+LRESULT CAddressView::CellInfoFor(CellInfo& info) const {
+  if (info.operation != 0) return 0;
+  if (info.columnId == kEmailColumnId) {
+    info.textColor = kEmailColour;
+    info.flags |= kCellTextColor;
+  } else {
+    info.font = cellFont_.get();
+    info.flags |= kCellFont;
+  }
+  return 1;
+}
+
+void CAddressView::MailTo(const std::string& address) {
+  // Refused, not cut, when it does not fit a command: a cut address mails
+  // somebody else.
+  const std::optional<std::string> command = BuildEmailCommandText(address);
+  if (command) zentalo::SendCommand(zentalo::FindCallStatusWindow(), *command);
+}
+
+void CAddressView::EditSelectedContact() {
+  if (edit_) edit_();
+}
+
+LRESULT CAddressView::OnSize(WPARAM, LPARAM lParam) {
+  const int cx = LOWORD(lParam);
+  const int cy = HIWORD(lParam);
+  if (list_.hwnd() != nullptr) {
+    SetWindowPos(list_.hwnd(), nullptr, kMargin, kMargin, cx - 2 * kMargin, cy - 2 * kMargin,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  return 0;
+}
+
+LRESULT CAddressView::OnSetFocus(WPARAM, LPARAM) {
+  if (list_.hwnd() != nullptr) SetFocus(list_.hwnd());
+  return 0;
+}
+
+LRESULT CAddressView::OnDestroy(WPARAM, LPARAM) {
+  CColumnLayout* layout = list_.GetColumnLayout();
+  if (layout != nullptr && list_.CaptureLayout(*layout)) layout->SaveLayout(settings_, kLayoutSection);
+  return 0;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "addressbook/contacts/win/contact_list_ctrl.h"
+#include "addressbook/listctrl/settings_store.h"
+#include "addressbook/store/address_doc.h"
+#include "platform/scoped_handle.h"
+#include "platform/window.h"
+
+// The address book's only view: fills the main window's client area with
+// the contact list, one row per contact of the document. Rows carry the
+// contact number (index + 1); every cell text is computed from the contact
+// when it is painted. The column layout is kept in the user's settings file,
+// section "ColumnsList", loaded once per process and saved when the view
+// goes away.
+class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
+                     private CellTextSource,
+                     private ContactListActions {
+ public:
+  static constexpr char kClassName[] = "ZentaloAddressView";
+  static constexpr char kLayoutSection[] = "ColumnsList";
+
+  // `settings` holds the column layout; it outlives the view.
+  explicit CAddressView(SettingsStore& settings);
+  ~CAddressView() override;
+
+  bool Create(HWND frame, int id);
+
+  // A contact file was opened into `document`: rows for its contacts, and
+  // on the first file of the process the columns, the layout and the sort.
+  void OnInitialUpdate(CAddressDoc& document);
+  // Appends rows for contacts added at the end of the array (all of them
+  // anew when the array shrank).
+  void OnUpdate();
+  // The standard re-sort: by display positions 3, 2, then 1, so rows end up
+  // ordered by the first three columns shown.
+  void ResortRows();
+
+  // Runs after the rows were first made: the quick-dial search box fills
+  // itself from the document here.
+  void SetContactsLoadedHandler(std::function<void(CAddressDoc&)> handler) { contactsLoaded_ = std::move(handler); }
+  // How the Edit command runs for a double click (the editor comes with the
+  // contact commands).
+  void SetEditHandler(std::function<void()> handler) { edit_ = std::move(handler); }
+
+  CContactListCtrl& list() { return list_; }
+  CAddressDoc* document() { return document_; }
+
+  static const zentalo::platform::MessageMapEntry<CAddressView> kMessageMap[];
+
+ private:
+  LRESULT OnSize(WPARAM, LPARAM lParam);
+  LRESULT OnDestroy(WPARAM, LPARAM);
+  LRESULT OnSetFocus(WPARAM, LPARAM);
+
+  // CellTextSource.
+  std::string_view CellText(int row, int columnId, std::uint32_t itemData, std::string& scratch) override;
+  // ContactListActions.
+  void MailTo(const std::string& address) override;
+  void EditSelectedContact() override;
+
+  LRESULT CellInfoFor(CellInfo& info) const;
+  void SetUpColumns();
+
+  SettingsStore& settings_;
+  CAddressDoc* document_ = nullptr;
+  zentalo::platform::ScopedFont cellFont_;
+  CContactListCtrl list_;
+  std::function<void(CAddressDoc&)> contactsLoaded_;
+  std::function<void()> edit_;
+  // The one view lives as long as the program: its columns are set up
+  // once, on the first contact file.
+  bool columnsSetUp_ = false;
+};

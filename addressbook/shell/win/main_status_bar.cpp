@@ -1,0 +1,79 @@
+#include "addressbook/shell/win/main_status_bar.h"
+
+#include <commctrl.h>
+
+#include "addressbook/shell/win/main_toolbar.h"
+#include "platform/application.h"
+#include "platform/scoped_handle.h"
+#include "resources/zentalo_resource.h"
+
+namespace {
+
+constexpr UINT kIndicatorIds[3] = {IDS_INDICATOR_CAPS, IDS_INDICATOR_NUM, IDS_INDICATOR_SCRL};
+constexpr int kIndicatorKeys[3] = {VK_CAPITAL, VK_NUMLOCK, VK_SCROLL};
+
+std::string LoadText(UINT id) { return LoadCommandPrompt(id).statusText; }
+
+}  // namespace
+
+bool CMainStatusBar::Create(HWND frame) {
+  if (!CreateControl(STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP | CCS_BOTTOM, 0, 0, 0, 0, 0, frame,
+                     ID_STATUS_BAR)) {
+    return false;
+  }
+  for (int i = 0; i < 3; ++i) indicators_[i] = LoadText(kIndicatorIds[i]);
+  Layout();
+  ShowIdleMessage();
+  UpdateIndicators();
+  return true;
+}
+
+int CMainStatusBar::Layout() {
+  SendMessageA(hwnd(), WM_SIZE, 0, 0);
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  // Each indicator as wide as its text and a little room; the message pane
+  // takes the rest.
+  int widths[3] = {};
+  {
+    zentalo::platform::WindowDc dc(hwnd());
+    zentalo::platform::SelectedObject font(dc.get(), reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0)));
+    for (int i = 0; i < 3; ++i) {
+      SIZE size{};
+      GetTextExtentPoint32A(dc.get(), indicators_[i].c_str(), static_cast<int>(indicators_[i].size()), &size);
+      widths[i] = size.cx + 12;
+    }
+  }
+  const int grip = GetSystemMetrics(SM_CXVSCROLL);
+  int edges[4];
+  edges[3] = client.right - grip;
+  edges[2] = edges[3] - widths[2];
+  edges[1] = edges[2] - widths[1];
+  edges[0] = edges[1] - widths[0];
+  edges[3] = -1;
+  SendMessageA(hwnd(), SB_SETPARTS, 4, reinterpret_cast<LPARAM>(edges));
+  RECT rect{};
+  GetWindowRect(hwnd(), &rect);
+  return rect.bottom - rect.top;
+}
+
+void CMainStatusBar::SetMessage(const std::string& text) {
+  SendMessageA(hwnd(), SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void CMainStatusBar::ShowIdleMessage() { SetMessage(LoadText(IDS_READY)); }
+
+std::string CMainStatusBar::message() const {
+  const LRESULT length = SendMessageA(hwnd(), SB_GETTEXTLENGTHA, 0, 0);
+  std::string text(static_cast<std::size_t>(LOWORD(length)) + 1, '\0');
+  SendMessageA(hwnd(), SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(LOWORD(length));
+  return text;
+}
+
+void CMainStatusBar::UpdateIndicators() {
+  for (int i = 0; i < 3; ++i) {
+    const bool on = (GetKeyState(kIndicatorKeys[i]) & 1) != 0;
+    SendMessageA(hwnd(), SB_SETTEXTA, i + 1, reinterpret_cast<LPARAM>(on ? indicators_[i].c_str() : ""));
+  }
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/window.h"
+
+// The status bar: the message pane ("Ready", or the prompt of the command
+// under the pointer), then the caps lock, num lock and scroll lock
+// indicators, each showing its text while its key is on.
+class CMainStatusBar : public zentalo::platform::Window {
+ public:
+  bool Create(HWND frame);
+  // Fits the bar to its frame; returns its height.
+  int Layout();
+  void SetMessage(const std::string& text);
+  void ShowIdleMessage();
+  std::string message() const;
+  // Reads the three keys' states again.
+  void UpdateIndicators();
+
+ private:
+  std::string indicators_[3];
+};

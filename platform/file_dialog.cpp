@@ -1,0 +1,57 @@
+#include "platform/file_dialog.h"
+
+#include <commdlg.h>
+
+#include <vector>
+
+namespace zentalo::platform {
+namespace {
+
+// Long enough for any path the file system takes.
+constexpr DWORD kPathBufferSize = 32768;
+
+std::optional<std::string> Ask(HWND owner, const FileDialogOptions& options, bool save) {
+  const std::string filter = DialogFilterText(options.filter);
+  std::string extension = options.defaultExtension;
+  if (extension.compare(0, 2, "*.") == 0) extension.erase(0, 2);
+  std::vector<char> path(kPathBufferSize, '\0');
+  options.initialFileName.copy(path.data(), path.size() - 1);
+
+  OPENFILENAMEA ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner;
+  ofn.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+  ofn.lpstrFile = path.data();
+  ofn.nMaxFile = static_cast<DWORD>(path.size());
+  ofn.lpstrTitle = options.title.empty() ? nullptr : options.title.c_str();
+  ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
+  if (options.hideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
+  ofn.Flags |= save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+  const BOOL chosen = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+  if (!chosen) return std::nullopt;
+  return std::string(path.data());
+}
+
+}  // namespace
+
+std::string DialogFilterText(const std::string& filter) {
+  std::string text = filter;
+  for (char& c : text) {
+    if (c == '|') c = '\0';
+  }
+  // Two NULs end the list even when the caller left out the last "|".
+  text.push_back('\0');
+  text.push_back('\0');
+  return text;
+}
+
+std::optional<std::string> AskOpenFileName(HWND owner, const FileDialogOptions& options) {
+  return Ask(owner, options, false);
+}
+
+std::optional<std::string> AskSaveFileName(HWND owner, const FileDialogOptions& options) {
+  return Ask(owner, options, true);
+}
+
+}  // namespace zentalo::platform

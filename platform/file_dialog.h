@@ -1,0 +1,30 @@
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+// The system's open- and save-file dialogs (Explorer style).
+namespace zentalo::platform {
+
+struct FileDialogOptions {
+  // Pairs of description and pattern, each ended by "|", the list ended by
+  // a further "|": "Comma Separated Values (*.csv)|*.csv||".
+  std::string filter;
+  // Appended to a typed name without one ("csv"; a leading "*." is dropped).
+  std::string defaultExtension;
+  std::string initialFileName;
+  std::string title;  // empty: the system's "Open" or "Save As"
+  bool hideReadOnly = true;
+};
+
+// The chosen file's full path, or nothing when the user cancelled.
+std::optional<std::string> AskOpenFileName(HWND owner, const FileDialogOptions& options);
+// Asks before replacing an existing file.
+std::optional<std::string> AskSaveFileName(HWND owner, const FileDialogOptions& options);
+
+// "A|*.a||" as the dialog wants it: NUL-separated, ended by two NULs.
+std::string DialogFilterText(const std::string& filter);
+
+}  // namespace zentalo::platform

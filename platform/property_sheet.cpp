@@ -1,0 +1,42 @@
+#include "platform/property_sheet.h"
+
+#include "platform/application.h"
+
+namespace zentalo::platform {
+
+INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  Dialog* self = nullptr;
+  if (message == WM_INITDIALOG) {
+    const auto* page = reinterpret_cast<const PROPSHEETPAGEA*>(lParam);
+    self = page != nullptr ? reinterpret_cast<PropertyPage*>(page->lParam) : nullptr;
+  }
+  return Handle(self, hwnd, message, wParam, lParam);
+}
+
+void ModalPropertySheet::AddPage(PropertyPage& page, int templateId, const char* title) {
+  PROPSHEETPAGEA p{};
+  p.dwSize = sizeof p;
+  p.dwFlags = PSP_DEFAULT | (title != nullptr ? PSP_USETITLE : 0);
+  p.hInstance = Application::Instance();
+  p.pszTemplate = MAKEINTRESOURCEA(templateId);
+  p.pszTitle = title;
+  p.pfnDlgProc = &PropertyPage::PageProc;
+  p.lParam = reinterpret_cast<LPARAM>(&page);
+  pages_.push_back(p);
+}
+
+INT_PTR ModalPropertySheet::RunModal(HWND parent, const std::string& caption, DWORD flags) {
+  PROPSHEETHEADERA header{};
+  header.dwSize = sizeof header;
+  header.dwFlags = PSH_PROPSHEETPAGE | flags;
+  header.hwndParent = parent;
+  header.hInstance = Application::Instance();
+  header.pszCaption = caption.c_str();
+  header.nPages = static_cast<UINT>(pages_.size());
+  header.ppsp = pages_.data();
+  const INT_PTR result = ::PropertySheetA(&header);
+  if (result < 0) return -1;
+  return result > 0 ? IDOK : IDCANCEL;
+}
+
+}  // namespace zentalo::platform
