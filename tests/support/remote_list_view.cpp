@@ -1,0 +1,99 @@
+#include "tests/support/remote_list_view.h"
+
+#include <commctrl.h>
+
+namespace zentalo::testing {
+namespace {
+
+constexpr SIZE_T kBlockSize = 8192;
+constexpr SIZE_T kTextOffset = 1024;
+constexpr int kTextCapacity = 4096;
+
+}  // namespace
+
+RemoteListView::RemoteListView(HWND list) : list_(list) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(list, &processId);
+  process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+  if (process_ != nullptr) {
+    memory_ = static_cast<char*>(VirtualAllocEx(process_, nullptr, kBlockSize, MEM_COMMIT, PAGE_READWRITE));
+  }
+}
+
+RemoteListView::~RemoteListView() {
+  if (memory_ != nullptr) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
+  if (process_ != nullptr) CloseHandle(process_);
+}
+
+bool RemoteListView::Write(const void* data, SIZE_T size, SIZE_T offset) const {
+  return WriteProcessMemory(process_, memory_ + offset, data, size, nullptr) != 0;
+}
+
+bool RemoteListView::Read(void* data, SIZE_T size, SIZE_T offset) const {
+  return ReadProcessMemory(process_, memory_ + offset, data, size, nullptr) != 0;
+}
+
+int RemoteListView::RowCount() const { return static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)); }
+
+HWND RemoteListView::header() const { return reinterpret_cast<HWND>(SendMessageA(list_, LVM_GETHEADER, 0, 0)); }
+
+std::vector<std::string> RemoteListView::Captions() const {
+  std::vector<std::string> captions;
+  HWND head = header();
+  const int count = static_cast<int>(SendMessageA(head, HDM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    HDITEMA item{};
+    item.mask = HDI_TEXT;
+    item.pszText = memory_ + kTextOffset;
+    item.cchTextMax = kTextCapacity;
+    const char none = '\0';
+    Write(&none, 1, kTextOffset);
+    Write(&item, sizeof item);
+    SendMessageA(head, HDM_GETITEMA, i, reinterpret_cast<LPARAM>(memory_));
+    std::string text(kTextCapacity, '\0');
+    Read(text.data(), text.size(), kTextOffset);
+    text.resize(text.find('\0'));
+    captions.push_back(text);
+  }
+  return captions;
+}
+
+std::vector<int> RemoteListView::Widths() const {
+  std::vector<int> widths;
+  HWND head = header();
+  const int count = static_cast<int>(SendMessageA(head, HDM_GETITEMCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    HDITEMA item{};
+    item.mask = HDI_WIDTH;
+    Write(&item, sizeof item);
+    SendMessageA(head, HDM_GETITEMA, i, reinterpret_cast<LPARAM>(memory_));
+    Read(&item, sizeof item);
+    widths.push_back(item.cxy);
+  }
+  return widths;
+}
+
+std::string RemoteListView::CellText(int row, int column) const {
+  LVITEMA item{};
+  item.iSubItem = column;
+  item.pszText = memory_ + kTextOffset;
+  item.cchTextMax = kTextCapacity;
+  Write(&item, sizeof item);
+  const int length = static_cast<int>(SendMessageA(list_, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(memory_)));
+  std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  if (length > 0) Read(text.data(), text.size(), kTextOffset);
+  return text;
+}
+
+std::vector<std::string> RemoteListView::Row(int row) const {
+  std::vector<std::string> cells;
+  const int columns = static_cast<int>(SendMessageA(header(), HDM_GETITEMCOUNT, 0, 0));
+  for (int column = 0; column < columns; ++column) cells.push_back(CellText(row, column));
+  return cells;
+}
+
+int RemoteListView::SelectedRow() const {
+  return static_cast<int>(SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+}
+
+}  // namespace zentalo::testing
