@@ -29,8 +29,12 @@ ColumnMove PlanColumnMove(int source, int drop) {
 }
 
 int SortedPositionAfterMove(int sorted, int source, int drop) {
-  if (sorted == source) return drop;
-  if (sorted == drop) return source;
+  const ColumnMove move = PlanColumnMove(source, drop);
+  if (sorted < 0 || !move.moves) return sorted;
+  if (sorted == source) return move.insertAt < source ? move.insertAt : move.insertAt - 1;
+  // The columns between the two places shift by one towards the source.
+  if (move.insertAt < source && sorted >= move.insertAt && sorted < source) return sorted + 1;
+  if (move.insertAt > source && sorted > source && sorted < move.insertAt) return sorted - 1;
   return sorted;
 }
 

@@ -39,9 +39,8 @@ void ApplyColumnMove(std::vector<T>& columns, const ColumnMove& move) {
   columns.erase(columns.begin() + move.removeFrom);
 }
 
-// Where the sorted column's mark goes after a move from `source` to `drop`:
-// a sorted source becomes the drop position, a sorted drop position the
-// source; any other stays.
+// Where the sorted column stands after a move from `source` to `drop`, so
+// that its mark stays on it; -1 stays -1.
 int SortedPositionAfterMove(int sorted, int source, int drop);
 
 // A header width change the user may make: the lead column may take any

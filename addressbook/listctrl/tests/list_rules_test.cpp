@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -42,10 +43,19 @@ TEST(ListRules, ColumnMoves) {
   for (const Case& c : cases) EXPECT_EQ(Moved(c.source, c.drop), c.order) << c.source << "->" << c.drop;
 }
 
-TEST(ListRules, SortedMarkFollowsTheMove) {
-  EXPECT_EQ(SortedPositionAfterMove(3, 3, 1), 1);
-  EXPECT_EQ(SortedPositionAfterMove(1, 3, 1), 3);
-  EXPECT_EQ(SortedPositionAfterMove(2, 3, 1), 2);
+TEST(ListRules, SortedMarkStaysOnItsColumn) {
+  // For every move and every sorted position, the mark lands where the
+  // sorted column itself lands.
+  for (int source = 0; source < 5; ++source) {
+    for (int drop = 0; drop <= 5; ++drop) {
+      for (int sorted = 0; sorted < 5; ++sorted) {
+        std::vector<int> columns{0, 1, 2, 3, 4};
+        ApplyColumnMove(columns, PlanColumnMove(source, drop));
+        const int expected = static_cast<int>(std::find(columns.begin(), columns.end(), sorted) - columns.begin());
+        EXPECT_EQ(SortedPositionAfterMove(sorted, source, drop), expected) << source << "->" << drop << " " << sorted;
+      }
+    }
+  }
   EXPECT_EQ(SortedPositionAfterMove(-1, 3, 1), -1);
 }
 

@@ -130,6 +130,11 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   // front of the one at `drop`.
   void MoveColumn(int source, int drop);
 
+  // The font a cell is drawn in for the owner's answer: the owner's font,
+  // else bold, else italic, else underlined, else normal; never combined.
+  HFONT FontFor(const CellInfo& info) const;
+  HFONT normalFont() const { return normalFont_.get(); }
+
   // For tests: the tooltip's window, whether it is shown.
   const CCellTip& tip() const { return tip_; }
   CReportHeaderCtrl& header() { return header_; }
@@ -163,7 +168,6 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   LRESULT OnNcDestroy(WPARAM, LPARAM);
 
   std::string_view Text(int row, int columnId, std::string& scratch) const;
-  HFONT FontFor(const CellInfo& info) const;
   void DrawRow(const DRAWITEMSTRUCT& item);
   void RefreshItemCount();
   void RepaintCell(int row, int column);
