@@ -114,6 +114,17 @@ TEST(StableSortRows, KeysAndRowsOfDifferentLengthChangeNothing) {
   EXPECT_EQ(rows, (Rows{3, 1, 2}));
 }
 
+TEST(StableSortRows, IntegerKeysSortBeforeTextKeys) {
+  const std::vector<SortKey> keys = {MakeSortKey("b", false, false), MakeSortKey("7", false, true),
+                                     MakeSortKey("a", false, false), MakeSortKey("-7", false, true)};
+  Rows rows = {1, 2, 3, 4};
+  StableSortRows(rows, keys, true);
+  EXPECT_EQ(rows, (Rows{4, 2, 3, 1}));
+  rows = {1, 2, 3, 4};
+  StableSortRows(rows, keys, false);
+  EXPECT_EQ(rows, (Rows{1, 3, 2, 4}));
+}
+
 // Texts that share long beginnings, differ in case, hold NUL and high
 // bytes: the order must be exactly std::stable_sort's with the keys' own
 // comparison.
