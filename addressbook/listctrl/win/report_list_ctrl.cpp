@@ -140,7 +140,9 @@ bool CReportListCtrl::ApplyLayout(const CColumnLayout& layout) {
     const std::string caption = def.caption.value_or(std::string());
     LVCOLUMNA column{};
     column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-    column.fmt = def.format;
+    // Left, right or centre only: a hand-edited value must not switch on
+    // other list view formats.
+    column.fmt = def.format & LVCFMT_JUSTIFYMASK;
     column.cx = def.width;
     column.pszText = const_cast<char*>(caption.c_str());
     column.iSubItem = def.id;
