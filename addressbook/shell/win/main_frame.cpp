@@ -30,6 +30,7 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     {WM_QUERYENDSESSION, &CMainFrame::OnQueryEndSession},
     {WM_DESTROY, &CMainFrame::OnDestroy},
     {WM_SIZE, &CMainFrame::OnSize},
+    {WM_ERASEBKGND, &CMainFrame::OnEraseBackground},
     {WM_MENUSELECT, &CMainFrame::OnMenuSelect},
     {WM_EXITMENULOOP, &CMainFrame::OnExitMenuLoop},
     {WM_ACTIVATE, &CMainFrame::OnActivate},
@@ -171,6 +172,14 @@ void CMainFrame::ShowPrompt(UINT commandId) {
   } else {
     statusBar_.SetMessage(prompt.statusText);
   }
+}
+
+LRESULT CMainFrame::OnEraseBackground(WPARAM wParam, LPARAM) {
+  // Behind the flat toolbar and around the view: the colour of buttons.
+  RECT client{};
+  GetClientRect(hwnd(), &client);
+  FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+  return 1;
 }
 
 LRESULT CMainFrame::OnMenuSelect(WPARAM wParam, LPARAM lParam) {

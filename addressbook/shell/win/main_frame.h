@@ -53,6 +53,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
   LRESULT OnQueryEndSession(WPARAM, LPARAM);
   LRESULT OnDestroy(WPARAM, LPARAM);
   LRESULT OnSize(WPARAM, LPARAM);
+  LRESULT OnEraseBackground(WPARAM, LPARAM);
   LRESULT OnMenuSelect(WPARAM, LPARAM);
   LRESULT OnExitMenuLoop(WPARAM, LPARAM);
   LRESULT OnActivate(WPARAM, LPARAM);

@@ -33,8 +33,11 @@ bool CMainToolBar::Create(HWND frame) {
   if (!CreateControl(TOOLBARCLASSNAMEA, "", style, 0, 0, 0, 0, 0, frame, ID_TOOLBAR)) return false;
   SendMessageA(hwnd(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageA(hwnd(), TB_SETBITMAPSIZE, 0, MAKELPARAM(kImageWidth, kImageHeight));
-  TBADDBITMAP bitmap{zentalo::platform::Application::Instance(), IDR_MAINFRAME};
-  if (SendMessageA(hwnd(), TB_ADDBITMAP, kImageCount, reinterpret_cast<LPARAM>(&bitmap)) < 0) return false;
+  // The images' light grey background is see-through.
+  images_.reset(ImageList_LoadImageA(zentalo::platform::Application::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME),
+                                     kImageWidth, 0, RGB(192, 192, 192), IMAGE_BITMAP, LR_CREATEDIBSECTION));
+  if (!images_ || ImageList_GetImageCount(images_.get()) < kImageCount) return false;
+  SendMessageA(hwnd(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_.get()));
   TBBUTTON buttons[std::size(kButtons)] = {};
   for (std::size_t i = 0; i < std::size(kButtons); ++i) {
     buttons[i].iBitmap = kButtons[i].command != 0 ? kButtons[i].image : 0;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/scoped_handle.h"
 #include "platform/window.h"
 
 // The main window's toolbar: New, View/Edit, Delete, Import, the two call
@@ -22,6 +23,9 @@ class CMainToolBar : public zentalo::platform::Window {
   RECT MakeSearchSlot();
   // Fits the toolbar to its frame's width; returns its height.
   int Layout();
+
+ private:
+  zentalo::platform::ScopedImageList images_;
 };
 
 // The status bar text and the tooltip of a command: its string resource
