@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// Dialing a number on the softphone's own keypad, one character per tick of
+// a one-shot timer. Every wait (for the softphone to come on screen, the
+// one-second pause of an "s") is a timer too, never a sleep: the companion's
+// user-interface thread goes back to its message loop between ticks and so
+// keeps answering the tray, the address book and the softphone, whose own
+// thread waits on every report keyrelay sends.
+namespace zentalo::bridge {
+
+// Blanks, "(", ")", "-" and "+" go; each "," becomes "sss", three
+// one-second pauses.
+std::string CleanDialNumber(std::string_view number);
+
+// The title number of the keypad widget a character presses: "1"-"9" are
+// 1027-1035, "0" 1036, "*" 1037, "#" 1038. Nothing for any other character
+// ("s" is a pause; everything else is skipped).
+std::optional<int> KeypadWidgetFor(char c);
+
+inline constexpr char kPause = 's';
+
+// The two one-shot timers of the call status window that dialing uses.
+inline constexpr unsigned kDialStepTimerId = 10;       // DIAL_STEP_TIMER
+inline constexpr unsigned kSoftphoneShowTimerId = 18;  // SOFTPHONE_SHOW_TIMER
+enum class DialTimer { kStep, kShow };
+
+inline constexpr unsigned kStepMs = 1;
+inline constexpr unsigned kPauseMs = 1000;
+// Waiting for the softphone to come on screen: a look every 250 ms, at most
+// 80 more looks after the first (20 seconds).
+inline constexpr unsigned kShowLookMs = 250;
+inline constexpr int kShowLooks = 80;
+
+// What a fresh search for the softphone window found. Off screen: its top
+// edge is above the top of the screen, as for a minimised window.
+enum class SoftphoneView { kNotFound, kOnScreen, kOffScreen };
+
+// The window-system work of dialing; the companion implements it, tests
+// record it.
+class DialActions {
+ public:
+  virtual ~DialActions() = default;
+  // The companion state's dial number, read afresh at every tick: an
+  // incoming call empties it, which ends the dial.
+  virtual std::string DialNumber() = 0;
+  virtual void SetDialNumber(const std::string& number) = 0;
+  // The address book's window made non-topmost, shown, then hidden.
+  virtual void HideAddressBook() = 0;
+  virtual SoftphoneView LookForSoftphone() = 0;
+  // Posts WM_RELAUNCH_SOFTPHONE to the window the last look found.
+  virtual void RelaunchSoftphone() = 0;
+  // One press and release of the held softphone's keypad widget.
+  virtual void PressKeypadWidget(int widget) = 0;
+  virtual void StartTimer(DialTimer timer, unsigned milliseconds) = 0;
+  virtual void StopTimer(DialTimer timer) = 0;
+};
+
+// idle -> (waiting for the softphone) -> stepping -> idle
+class DialSequence {
+ public:
+  explicit DialSequence(DialActions& actions) : actions_(actions) {}
+
+  // A DIAL stored a new dial number: clean it, hide the address book and
+  // start stepping, or first wait for the softphone to come on screen (an
+  // off-screen one is asked to come back). A dial in progress is replaced
+  // and starts over from the new number's first character.
+  //
+  // When no softphone window is found at all it is waited for in the same
+  // way (there is nothing to ask to come back); one that appears on screen
+  // within the 20 seconds is dialed, otherwise the dial is dropped without
+  // a click.
+  void Start();
+  void OnShowTimer();
+  void OnStepTimer();
+  // STOPDIALING: no further character goes out. A dial still waiting for
+  // the softphone goes on once the softphone is on screen.
+  void Stop();
+  // The companion closes: no timer is left running.
+  void Cancel();
+
+ private:
+  DialActions& actions_;
+  std::size_t position_ = 0;
+  int looksLeft_ = 0;
+};
+
+}  // namespace zentalo::bridge
