@@ -18,7 +18,15 @@ HWND FindCallStatusWindow() {
 }
 
 HWND FindAddressBookWindow() {
-  return FindWindowA(nullptr, kAddressBookWindowTitle);
+  // The address book's message boxes carry its title too; a command sent to
+  // one of them would be lost, and hiding one would strand the user.
+  for (HWND window = FindWindowExA(nullptr, nullptr, nullptr, kAddressBookWindowTitle); window != nullptr;
+       window = FindWindowExA(nullptr, window, nullptr, kAddressBookWindowTitle)) {
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpA(className, kDialogWindowClass) != 0) return window;
+  }
+  return nullptr;
 }
 
 std::string ReadCommandText(LPARAM copyDataLParam) {

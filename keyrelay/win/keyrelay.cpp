@@ -147,6 +147,10 @@ extern "C" int __stdcall setMyHook(int notifyWindow, int softphoneWindow) {
     clearMyHook(0);
     return 0;
   }
+  // The library is loaded into the softphone, and reports the attachment,
+  // only when the softphone's thread next takes a message from its queue;
+  // an idle softphone would never be reported. This one is taken at once.
+  PostMessageA(ToWindow(softphoneWindow), WM_NULL, 0, 0);
   return 1;
 }
 

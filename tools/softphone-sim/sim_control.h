@@ -16,7 +16,11 @@ inline constexpr char kControlWindowClass[] = "ZentaloSoftphoneSimControl";
 
 // Commands (first field):
 //   show                       bring the softphone window back on screen
-//   offscreen                  move it off screen (top edge below 0)
+//   relaunch                   what a second start does: the same as show,
+//                              unless "offscreen stay" keeps it away
+//   offscreen [stay]           move it off screen (top edge below 0); with
+//                              "stay" a relaunch leaves it there until the
+//                              next "show" (a softphone slow to come back)
 //   ring <name> <number> [large]   show the incoming-call window (280x126,
 //                              or 314x139 with "large"); an empty name
 //                              shows the number alone

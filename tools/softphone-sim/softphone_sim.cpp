@@ -3,7 +3,8 @@
 // through a hidden control window (see sim_control.h).
 //
 //   softphone-sim.exe [--journal <file>]   start, or bring the running one
-//                                          back on screen
+//                                          back on screen (the "relaunch"
+//                                          command)
 //   softphone-sim.exe <command> [args]     drive the running one
 //
 // The journal gets one line per keypad press: the widget's title.
@@ -105,20 +106,26 @@ class SoftphoneWindow : public MessageMapped<SoftphoneWindow> {
       }
       widgets_.push_back(std::move(widget));
     }
-    // The real softphone's thread is never idle for long; a steady timer
-    // takes a message from the queue the same way, which is what gives a
-    // freshly set get-message hook its first call.
-    SetTimer(hwnd(), kHeartbeatTimer, 200, nullptr);
+    // Like a real softphone that nobody touches, its thread then takes no
+    // message from its queue until something is posted to it.
     return true;
   }
 
   void BringOnScreen() {
+    stayOffScreen_ = false;
     SetWindowPos(hwnd(), HWND_TOP, kLeft, kTop, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     ShowWindow(hwnd(), SW_RESTORE);
     SetForegroundWindow(hwnd());
   }
 
-  void MoveOffScreen() {
+  // Opening the executable again: back on screen, unless it was told to
+  // stay away (a softphone slow to come back).
+  void Relaunch() {
+    if (!stayOffScreen_) BringOnScreen();
+  }
+
+  void MoveOffScreen(bool stay) {
+    stayOffScreen_ = stay;
     RECT box;
     GetWindowRect(hwnd(), &box);
     SetWindowPos(hwnd(), nullptr, box.left, -2000, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -135,9 +142,6 @@ class SoftphoneWindow : public MessageMapped<SoftphoneWindow> {
  private:
   static constexpr int kLeft = 100;
   static constexpr int kTop = 100;
-  static constexpr UINT_PTR kHeartbeatTimer = 1;
-
-  LRESULT OnTimer(WPARAM, LPARAM) { return 0; }
 
   LRESULT OnDestroy(WPARAM, LPARAM) {
     PostQuitMessage(0);
@@ -145,11 +149,11 @@ class SoftphoneWindow : public MessageMapped<SoftphoneWindow> {
   }
 
   std::vector<std::unique_ptr<Widget>> widgets_;
+  bool stayOffScreen_ = false;
 };
 
 const MessageMapEntry<SoftphoneWindow> SoftphoneWindow::kMessageMap[] = {
     {WM_DESTROY, &SoftphoneWindow::OnDestroy},
-    {WM_TIMER, &SoftphoneWindow::OnTimer},
     {0, nullptr},
 };
 
@@ -202,8 +206,10 @@ class ControlWindow : public MessageMapped<ControlWindow> {
     const std::string& verb = f[0];
     if (verb == "show" && f.size() == 1) {
       softphone.BringOnScreen();
-    } else if (verb == "offscreen" && f.size() == 1) {
-      softphone.MoveOffScreen();
+    } else if (verb == "relaunch" && f.size() == 1) {
+      softphone.Relaunch();
+    } else if (verb == "offscreen" && (f.size() == 1 || (f.size() == 2 && f[1] == "stay"))) {
+      softphone.MoveOffScreen(f.size() == 2);
     } else if (verb == "ring" && (f.size() == 3 || (f.size() == 4 && f[3] == "large"))) {
       call = std::make_unique<CallWindow>();
       return call->CreateFor(f[1], f[2], f.size() == 4);
@@ -251,6 +257,6 @@ int main(int argc, char** argv) {
   }
   if (!args.empty()) return zentalo::sim::SendSimCommand(args) ? 0 : 1;
   // Opening the executable again brings the running softphone back.
-  if (zentalo::sim::FindControlWindow() != nullptr) return zentalo::sim::SendSimCommand({"show"}) ? 0 : 1;
+  if (zentalo::sim::FindControlWindow() != nullptr) return zentalo::sim::SendSimCommand({"relaunch"}) ? 0 : 1;
   return RunSoftphone();
 }

@@ -96,7 +96,7 @@ bool CAddressApp::InitInstance(const std::string& argumentText) {
 
   ShowWindow(frame_->hwnd(), SW_HIDE);
   UpdateWindow(frame_->hwnd());
-  lastSelectedSearchEntry_ = -1;
+  searchBox_.ForgetLastSelection();
   searchBox_.SetEditText(kSearchCueText);
 
   LogToCompanion(ContactsLoadedLogLine(contactFile));

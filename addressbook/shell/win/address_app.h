@@ -42,13 +42,12 @@ class CAddressApp {
   Host host_;
   std::unique_ptr<CAddressDoc> document_;
   std::unique_ptr<PrivateProfileStore> settings_;
-  // The quick-dial search box belongs to the program; the frame creates it.
+  // The quick-dial search box belongs to the program (with its font and the
+  // entry it saw selected last); the frame creates it.
   CQuickDialCombo searchBox_;
   std::unique_ptr<CMainFrame> frame_;
   HACCEL accelerators_ = nullptr;
   std::string userId_;
-  // The quick-dial search box's entry selected last; none yet.
-  int lastSelectedSearchEntry_ = -1;
   bool oleInitialised_ = false;
 };
 

@@ -19,6 +19,13 @@ using zentalo::platform::OnNotifyCode;
 namespace {
 // Posted when a lock key changed, to read its state once it is taken.
 constexpr UINT kUpdateIndicators = WM_APP + 1;
+
+// The quick-dial search box follows the contact list: the row of the
+// contact (number = index + 1) is scrolled into view.
+void ScrollToContact(CReportListCtrl& list, std::uint32_t contactIndex) {
+  const int row = list.FindRow(contactIndex + 1);
+  if (row >= 0) SendMessageA(list.hwnd(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+}
 }  // namespace
 
 const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
@@ -40,12 +47,17 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     OnNotifyCode<CMainFrame>(TBN_HOTITEMCHANGE, &CMainFrame::OnHotItemChange, WM_NOTIFY),
     OnCommandId<CMainFrame>(ID_FILE_OPEN, &CMainFrame::OnFileOpen),
     OnCommandId<CMainFrame>(ID_FILE_SAVE, &CMainFrame::OnFileSave),
+    OnCommandId<CMainFrame>(ID_CALL_LEFT, &CMainFrame::OnCall),
+    OnCommandId<CMainFrame>(ID_CALL_RIGHT, &CMainFrame::OnCall),
     {WM_COMMAND, &CMainFrame::OnOtherCommand},
     {0, nullptr},
 };
 
 CMainFrame::CMainFrame(CAddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox, bool endsProgram)
-    : document_(document), searchBox_(searchBox), view_(settings), endsProgram_(endsProgram) {}
+    : document_(document), searchBox_(searchBox), view_(settings), endsProgram_(endsProgram) {
+  view_.SetContactsLoadedHandler([this](CAddressDoc& contacts) { searchBox_.LoadComboBox(contacts); });
+  searchBox_.SetContactSelectedHandler([this](std::uint32_t index) { ScrollToContact(view_.list(), index); });
+}
 
 CMainFrame::~CMainFrame() {
   // While whole: the view saves its layout as it goes.
@@ -249,7 +261,16 @@ LRESULT CMainFrame::OnFileOpen(WPARAM, LPARAM) {
   options.filter = "Contact Files (*.dat)|*.dat|All Files (*.*)|*.*||";
   options.defaultExtension = "dat";
   const std::optional<std::string> path = zentalo::platform::AskOpenFileName(hwnd(), options);
-  if (path && document_.OpenAnother(*path)) OnDocumentOpened();
+  if (path && document_.OpenAnother(*path)) {
+    OnDocumentOpened();
+    // Entries of the previous file would name other people's numbers.
+    searchBox_.LoadComboBox(document_);
+  }
+  return 0;
+}
+
+LRESULT CMainFrame::OnCall(WPARAM, LPARAM) {
+  searchBox_.DialSelectedEntry();
   return 0;
 }
 

@@ -63,6 +63,8 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
   LRESULT OnHotItemChange(WPARAM, LPARAM);
   LRESULT OnFileOpen(WPARAM, LPARAM);
   LRESULT OnFileSave(WPARAM, LPARAM);
+  // The two call buttons of the toolbar dial the selected search entry.
+  LRESULT OnCall(WPARAM, LPARAM);
   LRESULT OnOtherCommand(WPARAM, LPARAM);
 
   // MessageFilter: the lock keys' indicators follow the keyboard.

@@ -2,12 +2,33 @@
 
 #include <commctrl.h>
 
+#include "addressbook/shell/win/log_to_companion.h"
+#include "addressbook/shell/win/search_entry_order.h"
+#include "common/win/command_channel.h"
 #include "resources/zentalo_resource.h"
+
+using zentalo::platform::MessageMapEntry;
+using zentalo::platform::OnControl;
 
 namespace {
 // The edit field of a combo box has this id.
 constexpr int kComboEditId = 1001;
 }  // namespace
+
+const MessageMapEntry<CQuickDialCombo> CQuickDialCombo::kMessageMap[] = {
+    // The toolbar passes the box's own notifications back to it.
+    OnControl<CQuickDialCombo>(ID_SEARCH_BOX, CBN_EDITCHANGE, &CQuickDialCombo::OnEditChange,
+                               zentalo::platform::kReflectBase + WM_COMMAND),
+    {WM_DESTROY, &CQuickDialCombo::OnDestroy},
+    {0, nullptr},
+};
+
+CQuickDialCombo::CQuickDialCombo() : input_(*this) {}
+
+CQuickDialCombo::~CQuickDialCombo() {
+  input_.Stop();
+  Destroy();
+}
 
 bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_SORT;
@@ -16,13 +37,27 @@ bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
     return false;
   }
   SendMessageA(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  input_.Start();
   ClickEdit();
   return true;
 }
 
+LRESULT CQuickDialCombo::OnDestroy(WPARAM wParam, LPARAM lParam) {
+  input_.Stop();
+  return Default(wParam, lParam);
+}
+
 HWND CQuickDialCombo::EditWindow() const {
+  if (hwnd() == nullptr) return nullptr;
   HWND edit = GetDlgItem(hwnd(), kComboEditId);
   return edit != nullptr ? edit : FindWindowExA(hwnd(), nullptr, "Edit", nullptr);
+}
+
+HWND CQuickDialCombo::ListWindow() const {
+  if (hwnd() == nullptr) return nullptr;
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  return GetComboBoxInfo(hwnd(), &info) ? info.hwndList : nullptr;
 }
 
 void CQuickDialCombo::SetEditText(const std::string& text) { SetWindowTextA(EditWindow(), text.c_str()); }
@@ -41,4 +76,108 @@ void CQuickDialCombo::ClickEdit() {
   if (edit == nullptr) return;
   PostMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
   PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
+}
+
+int CQuickDialCombo::SelectedEntry() const {
+  if (hwnd() == nullptr) return -1;
+  return static_cast<int>(SendMessageA(hwnd(), CB_GETCURSEL, 0, 0));
+}
+
+std::uint32_t CQuickDialCombo::EntryContactIndex(int entry) const {
+  return static_cast<std::uint32_t>(SendMessageA(hwnd(), CB_GETITEMDATA, static_cast<WPARAM>(entry), 0));
+}
+
+int CQuickDialCombo::EntryCount() const {
+  if (hwnd() == nullptr) return 0;
+  return static_cast<int>(SendMessageA(hwnd(), CB_GETCOUNT, 0, 0));
+}
+
+std::string CQuickDialCombo::EntryText(int entry) const {
+  const LRESULT length = SendMessageA(hwnd(), CB_GETLBTEXTLEN, static_cast<WPARAM>(entry), 0);
+  if (length == CB_ERR) return std::string();
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const LRESULT read =
+      SendMessageA(hwnd(), CB_GETLBTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(text.data()));
+  text.resize(read == CB_ERR ? 0 : static_cast<std::size_t>(read));
+  return text;
+}
+
+// Loading --------------------------------------------------------------------
+
+void CQuickDialCombo::LoadComboBox(const CAddressDoc& document) {
+  if (hwnd() == nullptr) return;
+  LOGFONTA description{};
+  description.lfHeight = kFontHeight;
+  lstrcpynA(description.lfFaceName, kFontFace, LF_FACESIZE);
+  zentalo::platform::ScopedFont font(CreateFontIndirectA(&description));
+  SendMessageA(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+  // The box uses the new font now; the previous one can go.
+  font_ = std::move(font);
+
+  ReplaceEntries(BuildSearchEntries(document.contacts()));
+  // A fresh list: whatever entry is selected next is news.
+  input_.ForgetLastSelection();
+  LogToCompanion("LoadComboBox");
+}
+
+void CQuickDialCombo::ReplaceEntries(const std::vector<SearchEntry>& entries) {
+  SendMessageA(hwnd(), WM_SETREDRAW, FALSE, 0);
+  SendMessageA(hwnd(), CB_RESETCONTENT, 0, 0);
+  std::size_t bytes = 0;
+  for (const SearchEntry& entry : entries) bytes += entry.text.size() + 1;
+  SendMessageA(hwnd(), CB_INITSTORAGE, entries.size(), static_cast<LPARAM>(bytes));
+  // Each entry goes at the end of the list, which is where the sorted box
+  // would put it: the box keeps its own order without searching for it.
+  for (const std::uint32_t i : SortedListBoxOrder(entries, static_cast<LCID>(SendMessageA(hwnd(), CB_GETLOCALE, 0, 0)))) {
+    const LRESULT at = SendMessageA(hwnd(), CB_INSERTSTRING, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(entries[i].text.c_str()));
+    if (at < 0) break;  // out of memory: the box keeps what it took
+    SendMessageA(hwnd(), CB_SETITEMDATA, static_cast<WPARAM>(at), entries[i].contactIndex);
+  }
+  SendMessageA(hwnd(), WM_SETREDRAW, TRUE, 0);
+  RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// Searching ------------------------------------------------------------------
+
+LRESULT CQuickDialCombo::OnEditChange(WPARAM, LPARAM) {
+  if (settingEditText_) return 0;
+  // The box copied a chosen entry into the edit field: it stays chosen.
+  const std::string text = EditText();
+  const int selected = SelectedEntry();
+  if (selected >= 0 && EntryText(selected) == text) return 0;
+  // The user typed: the first entry in list order that begins with the
+  // text, in any case, is selected, and the text stays as typed. (A simple
+  // combo box does not follow the typing by itself everywhere.)
+  const int first = text.empty() ? -1
+                                 : static_cast<int>(SendMessageA(hwnd(), CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                                                 reinterpret_cast<LPARAM>(text.c_str())));
+  SelectInList(first < 0 ? -1 : first);
+  return 0;
+}
+
+void CQuickDialCombo::SelectInList(int entry) {
+  // Through the list: the combo box's own selection would rewrite the
+  // edit field with the entry's text.
+  if (HWND list = ListWindow()) SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+}
+
+void CQuickDialCombo::TakeEntry(int entry) {
+  settingEditText_ = true;
+  SetEditText(EntryText(entry));
+  settingEditText_ = false;
+  SelectInList(entry);
+}
+
+// Dialing --------------------------------------------------------------------
+
+void CQuickDialCombo::DialSelectedEntry() {
+  const int selected = SelectedEntry();
+  if (selected < 0) return;
+  if (EditText().find("]:") == std::string::npos) TakeEntry(selected);
+  const std::optional<std::string> number = NumberFromEditText(EditText());
+  if (!number) return;
+  // Refused rather than cut: a cut number calls somebody else.
+  const std::optional<std::string> command = BuildDialCommandText(*number);
+  if (command) zentalo::SendCommand(zentalo::FindCallStatusWindow(), *command);
 }

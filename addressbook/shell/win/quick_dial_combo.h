@@ -2,21 +2,84 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "addressbook/shell/search_entries.h"
+#include "addressbook/shell/win/quick_dial_input.h"
+#include "addressbook/store/address_doc.h"
+#include "platform/scoped_handle.h"
 #include "platform/window.h"
 
 // The quick-dial search box in the toolbar: a sorted, always-open combo box
-// whose edit field takes the start of a name.
-class CQuickDialCombo : public zentalo::platform::Window {
+// listing every number of every contact under several spellings of the
+// contact's name, in a fixed-pitch font. Typing the start of a name selects
+// the first entry that begins with it; Enter, a double click or a call
+// button dials the selected entry through the companion.
+class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo> {
  public:
+  static constexpr int kFontHeight = 12;
+  static constexpr char kFontFace[] = "Courier";
+
+  CQuickDialCombo();
+  ~CQuickDialCombo() override;
+
   // Creates the box as a child of `toolbar` in `rect` with the search box's
   // id, and clicks it once, as the user would, when it is created.
   bool Create(HWND toolbar, const RECT& rect);
   HWND EditWindow() const;
+  HWND ListWindow() const;
   void SetEditText(const std::string& text);
   std::string EditText() const;
   // Posts a left-button press and release at the edit field's top-left
   // corner, handled after whatever runs now.
   void ClickEdit();
+
+  // Rebuilds the box from the document's contacts: a new "Courier" font of
+  // height 12 (the previous one released), every search entry with its
+  // contact index as item data, and the log line "LoadComboBox". Called when
+  // the contact list is first shown and after every command that changes
+  // the contacts.
+  void LoadComboBox(const CAddressDoc& document);
+
+  // Dials the selected entry: sends "DIAL <number>" to the companion, the
+  // number taken from the edit field after its "]:". A typed prefix is
+  // first replaced by the entry it selected, as a combo box takes its
+  // highlighted entry on Enter. Nothing happens without a selected entry or
+  // a number.
+  void DialSelectedEntry();
+
+  // The selected entry's index in list order, or -1.
+  int SelectedEntry() const;
+  std::uint32_t EntryContactIndex(int entry) const;
+  int EntryCount() const;
+  std::string EntryText(int entry) const;
+
+  // Called with the contact index of an entry newly selected in the box
+  // (the main window scrolls the contact list to that contact).
+  void SetContactSelectedHandler(std::function<void(std::uint32_t contactIndex)> handler) {
+    input_.SetContactSelectedHandler(std::move(handler));
+  }
+  // Start-up: no entry has been seen selected yet.
+  void ForgetLastSelection() { input_.ForgetLastSelection(); }
+
+  static const zentalo::platform::MessageMapEntry<CQuickDialCombo> kMessageMap[];
+
+ private:
+  LRESULT OnEditChange(WPARAM, LPARAM);
+  LRESULT OnDestroy(WPARAM, LPARAM);
+
+  // Empties the box and adds `entries` in the box's own order.
+  void ReplaceEntries(const std::vector<SearchEntry>& entries);
+  // Selects `entry` in the list without touching the edit field.
+  void SelectInList(int entry);
+  // Shows `entry`'s text in the edit field and keeps it selected.
+  void TakeEntry(int entry);
+
+  zentalo::platform::ScopedFont font_;
+  CQuickDialInput input_;
+  // The box itself is writing the edit field: not the user typing.
+  bool settingEditText_ = false;
 };

@@ -26,6 +26,9 @@ constexpr char kNotReadyTip[] = "ZentaloPlugin (Please plug in and start MJ)";
 constexpr char kInitializingTip[] = "ZentaloPlugin (Initializing)";
 constexpr char kReadyTip[] = "ZentaloPlugin (Ready)";
 
+static_assert(DIAL_STEP_TIMER == bridge::kDialStepTimerId && SOFTPHONE_SHOW_TIMER == bridge::kSoftphoneShowTimerId,
+              "the dialer sets the call status window's own dialing timers");
+
 }  // namespace
 
 const platform::MessageMapEntry<CCallStatusDlg> CCallStatusDlg::kMessageMap[] = {
@@ -45,7 +48,12 @@ const platform::MessageMapEntry<CCallStatusDlg> CCallStatusDlg::kMessageMap[] = 
 CCallStatusDlg::CCallStatusDlg(std::string programFolder)
     : programFolder_(std::move(programFolder)),
       log_(state_, &ReadLocalTime),
-      watcher_(state_, log_) {
+      watcher_(state_, log_),
+      dialer_({[this] { return state_.Snapshot().dialNumber; },
+               [this](const std::string& number) {
+                 state_.Update([&](StateFields& fields) { fields.dialNumber = number; });
+               },
+               [this] { return static_cast<HWND>(state_.softphoneWindow.load()); }}) {
   log_.SetPath(programFolder_ + kLogFileName);
   log_.SetStateLineSink([this](const std::string& line) { ShowStateLine(line); });
 }
@@ -98,6 +106,7 @@ LRESULT CCallStatusDlg::OnStateLineChanged(WPARAM, LPARAM) {
 
 LRESULT CCallStatusDlg::OnInitDialog(WPARAM, LPARAM) {
   window_ = hwnd();
+  dialer_.SetTimerWindow(hwnd());
   tray_.Attach(hwnd());
   tray_.Show(IDI_ZENTALOPLUGIN_NOT_READY, kNotReadyTip);
   PlaceOutOfSight();
@@ -216,13 +225,13 @@ void CCallStatusDlg::OnSoftphonePollTimer() {
   SetTimer(hwnd(), SOFTPHONE_POLL_TIMER, bridge::NextPollPeriodMs(held != nullptr), nullptr);
 }
 
-void CCallStatusDlg::OnDialStepTimer() {}
+void CCallStatusDlg::OnDialStepTimer() { dialer_.OnStepTimer(); }
 
-void CCallStatusDlg::OnSoftphoneShowTimer() {}
+void CCallStatusDlg::OnSoftphoneShowTimer() { dialer_.OnShowTimer(); }
 
-void CCallStatusDlg::StartDialing() {}
+void CCallStatusDlg::StartDialing() { dialer_.Start(); }
 
-void CCallStatusDlg::StopDialing() { KillTimer(hwnd(), DIAL_STEP_TIMER); }
+void CCallStatusDlg::StopDialing() { dialer_.Stop(); }
 
 void CCallStatusDlg::ShowContacts() {
   ShowAddressBook(programFolder_, state_.UserId());
@@ -309,7 +318,7 @@ void CCallStatusDlg::CloseCompanion() {
   LogEvent("ProgramClose");
   tray_.Remove();
   KillTimer(hwnd(), SOFTPHONE_POLL_TIMER);
-  KillTimer(hwnd(), DIAL_STEP_TIMER);
+  dialer_.Cancel();
   EndModal(0);
 }
 

@@ -13,6 +13,7 @@
 #include "companion/app/win/about_dlg.h"
 #include "companion/app/win/device_watcher.h"
 #include "companion/app/win/tray_icon.h"
+#include "companion/bridge/win/softphone_dialer.h"
 #include "platform/dialog.h"
 
 // The companion's main window, "ZentaloPlugin - Call Status": never seen,
@@ -87,6 +88,9 @@ class CCallStatusDlg : public platform::MessageMapped<CCallStatusDlg, platform::
   // The About box while it is open (its modal run is on this thread).
   CAboutDlg* about_ = nullptr;
   DeviceWatcher watcher_;
+  // Dialing on the softphone's keypad, on DIAL_STEP_TIMER and
+  // SOFTPHONE_SHOW_TIMER ticks.
+  bridge::SoftphoneDialer dialer_;
   DWORD uiThreadId_ = 0;
   // The window's handle for the worker threads (hwnd() belongs to this one).
   std::atomic<HWND> window_{nullptr};

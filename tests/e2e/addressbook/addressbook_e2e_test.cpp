@@ -76,9 +76,10 @@ class AddressBookE2E : public ::testing::Test {
 TEST_F(AddressBookE2E, StartsHiddenLogsAndCreatesTheEmptyContactFile) {
   StartCompanion();
   ASSERT_TRUE(book.Start(exe, "/release2.01 /userid 555"));
-  ASSERT_TRUE(WaitUntil([&] { return LogHas(2); }));
+  ASSERT_TRUE(WaitUntil([&] { return LogHas(3); }));
   const std::string contactFile = temp.path() + "Contacts$555.dat";
-  EXPECT_EQ(Log(), (std::vector<std::string>{"Zentalo:  2.01", "ContactsLoaded:  " + contactFile}));
+  // The search box is filled when the contact list is first shown.
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Zentalo:  2.01", "LoadComboBox", "ContactsLoaded:  " + contactFile}));
   EXPECT_TRUE(FileExists(contactFile));
   EXPECT_EQ(ReadFileBytes(contactFile), "");
   HWND frame = FindMainFrame();
@@ -88,7 +89,7 @@ TEST_F(AddressBookE2E, StartsHiddenLogsAndCreatesTheEmptyContactFile) {
   // Unchanged: CLOSE ends it without writing or logging anything.
   SendCommand(FindAddressBookWindow(), "CLOSE");
   EXPECT_EQ(WaitForEnd(), 0u);
-  EXPECT_EQ(Log().size(), 2u);
+  EXPECT_EQ(Log().size(), 3u);
   EXPECT_EQ(ReadFileBytes(contactFile), "");
   StopCompanion();
 }
@@ -113,9 +114,9 @@ TEST_F(AddressBookE2E, WrongReleaseWarnsAndRunsWithEmptyUserId) {
   ASSERT_TRUE(book.Start(exe, "/userid 1 /release2.00"));
   EXPECT_EQ(AnswerBox("ZentaloPlugin"),
             "Fatal error: wrong Zentalo.exe release number. To correct re-install ZentaloPlugin.");
-  ASSERT_TRUE(WaitUntil([&] { return LogHas(3); }));
+  ASSERT_TRUE(WaitUntil([&] { return LogHas(4); }));
   EXPECT_EQ(Log(), (std::vector<std::string>{"Zentalo:  2.01", "Error - wrong Zentalo.exe release number",
-                                             "ContactsLoaded:  " + temp.path() + "Contacts$.dat"}));
+                                             "LoadComboBox", "ContactsLoaded:  " + temp.path() + "Contacts$.dat"}));
   EXPECT_TRUE(FileExists(temp.path() + "Contacts$.dat"));
   SendCommand(FindAddressBookWindow(), "CLOSE");
   EXPECT_EQ(WaitForEnd(), 0u);
@@ -129,7 +130,7 @@ TEST_F(AddressBookE2E, DamagedFileIsReportedKeptUnchangedAndWatchdogEndsWithComp
   StartCompanion();
   ASSERT_TRUE(book.Start(exe, "/release2.01 /userid 9"));
   EXPECT_EQ(AnswerBox("Zentalo"), "Data File is corrupted or of wrong version.\nPlease replace or delete " + contactFile);
-  ASSERT_TRUE(WaitUntil([&] { return LogHas(2); }));
+  ASSERT_TRUE(WaitUntil([&] { return LogHas(3); }));
   EXPECT_EQ(Log().back(), "ContactsLoaded:  " + contactFile);
 
   // The companion goes away: the watchdog ends the address book, and the

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/win/command_channel.h"
 #include "tests/e2e/channel/hex.h"
 #include "tests/support/child_process.h"
+#include "tests/support/message_box_probe.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wait.h"
 
@@ -73,6 +75,29 @@ TEST(CommandChannel, SendingWithoutReceiverIsDroppedSilently) {
   DWORD exitCode = 1;
   ASSERT_TRUE(sender.WaitForExit(30000, &exitCode));
   EXPECT_EQ(exitCode, 0u);
+}
+
+TEST(CommandChannel, TheAddressBookIsNeverOneOfItsOwnMessageBoxes) {
+  // A stand-in main window, then a message box with the same title above it.
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "ChannelTestMainFrame";
+  RegisterClassA(&wc);
+  HWND frame = CreateWindowExA(0, wc.lpszClassName, kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                               nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(frame, nullptr);
+  std::thread box([] { MessageBoxA(nullptr, "Data File is corrupted", kAddressBookWindowTitle, MB_OK); });
+  HWND shown = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (shown = FindMessageBox(kAddressBookWindowTitle)) != nullptr; }));
+  ASSERT_EQ(FindWindowA(nullptr, kAddressBookWindowTitle), shown);  // what a title-only search finds
+
+  EXPECT_EQ(FindAddressBookWindow(), frame);
+  DestroyWindow(frame);
+  EXPECT_EQ(FindAddressBookWindow(), nullptr);
+
+  AnswerMessageBox(shown);
+  box.join();
 }
 
 }  // namespace

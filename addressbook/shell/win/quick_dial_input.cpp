@@ -1,0 +1,36 @@
+#include "addressbook/shell/win/quick_dial_input.h"
+
+#include "addressbook/shell/win/quick_dial_combo.h"
+
+void CQuickDialInput::Start() {
+  if (watching_) return;
+  zentalo::platform::Application::AddMessageFilter(this);
+  watching_ = true;
+}
+
+void CQuickDialInput::Stop() {
+  if (!watching_) return;
+  zentalo::platform::Application::RemoveMessageFilter(this);
+  watching_ = false;
+}
+
+bool CQuickDialInput::IsForTheBox(HWND window) const {
+  return window != nullptr && box_.hwnd() != nullptr &&
+         (window == box_.hwnd() || window == box_.EditWindow() || window == box_.ListWindow());
+}
+
+bool CQuickDialInput::PreTranslate(MSG& message) {
+  if (!IsForTheBox(message.hwnd)) return false;
+  if ((message.message == WM_KEYDOWN && message.wParam == VK_RETURN) || message.message == WM_LBUTTONDBLCLK) {
+    box_.DialSelectedEntry();
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+    return true;
+  }
+  const int selected = box_.SelectedEntry();
+  if (selected >= 0 && selected != lastSeenSelection_) {
+    lastSeenSelection_ = selected;
+    if (contactSelected_) contactSelected_(box_.EntryContactIndex(selected));
+  }
+  return false;
+}

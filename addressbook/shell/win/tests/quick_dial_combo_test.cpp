@@ -1,0 +1,341 @@
+// The quick-dial search box in a real main window over a real document,
+// beside a stand-in for the companion's call status window that records
+// every command text the address book sends it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "addressbook/listctrl/settings_store.h"
+#include "addressbook/shell/search_entries.h"
+#include "addressbook/shell/win/main_frame.h"
+#include "addressbook/store/contact_file.h"
+#include "addressbook/store/tests/recording_host.h"
+#include "addressbook/store/win/contact_file_system_win32.h"
+#include "common/win/command_channel.h"
+#include "platform/application.h"
+#include "resources/zentalo_resource.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using zentalo::testing::TempFolder;
+using zentalo::testing::WriteFileBytes;
+
+// Runs the message loop as the program does (the search box watches its
+// input there) until `condition` holds or two seconds have passed.
+bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = std::chrono::seconds(2)) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (zentalo::platform::Application::PreTranslate(msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+  }
+}
+void Pump() {
+  PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+}
+
+// A "#32770" window titled like the call status window that keeps every
+// command text it receives.
+class CommandRecorder {
+ public:
+  CommandRecorder() {
+    window_ = CreateWindowExA(0, zentalo::kCallStatusWindowClass, zentalo::kCallStatusWindowTitle, WS_POPUP, 0, 0,
+                              10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    previous_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CommandRecorder::Proc)));
+  }
+  ~CommandRecorder() { DestroyWindow(window_); }
+  std::vector<std::string> texts;
+  // The DIAL texts alone.
+  std::vector<std::string> Dials() const {
+    std::vector<std::string> dials;
+    for (const std::string& t : texts) {
+      if (t.rfind("DIAL", 0) == 0) dials.push_back(t);
+    }
+    return dials;
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<CommandRecorder*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (message == WM_COPYDATA) {
+      self->texts.push_back(zentalo::ReadCommandText(lParam));
+      return TRUE;
+    }
+    return CallWindowProcA(self->previous_, hwnd, message, wParam, lParam);
+  }
+  HWND window_ = nullptr;
+  WNDPROC previous_ = nullptr;
+};
+
+CPerson Contact(const std::string& first, const std::string& last, const std::string& homePhone,
+                const std::string& company = "") {
+  CPerson person;
+  person.Set(CPerson::FirstName, first);
+  person.Set(CPerson::LastName, last);
+  person.Set(CPerson::HomePhone, homePhone);
+  person.Set(CPerson::WorkCompany, company);
+  return person;
+}
+
+// Names a sorted box must order with care: case, apostrophes, hyphens,
+// blanks, accents (ANSI), digits and signs; with twins whose entries are
+// the same text.
+std::vector<CPerson> TrickyContacts() {
+  const char* firsts[] = {"Ann", "ann", "ANN", "Bo", "D'Arcy", "Jean-Luc", "\xC9mile", "Zo\xEB", "al", "Al ", "1st", "_x"};
+  const char* lasts[] = {"O'Brien", "OBrien", "O Brien", "Smith-Jones", "Smithjones", "smith", "de la Cruz",
+                         "\xC6sir", "Zz", "z-z", "$mith", "{C}"};
+  std::vector<CPerson> contacts;
+  unsigned seed = 7;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int i = 0; i < 300; ++i) {
+    const std::string first = firsts[next() % std::size(firsts)];
+    const std::string last = lasts[next() % std::size(lasts)];
+    const std::string company = next() % 3 == 0 ? std::string(lasts[next() % std::size(lasts)]) + " Ltd" : "";
+    CPerson p = Contact(first, last, "555-" + std::to_string(1000 + next() % 9000), company);
+    if (next() % 4 == 0) p.Set(CPerson::Nickname, firsts[next() % std::size(firsts)]);
+    if (next() % 2 == 0) p.Set(CPerson::WorkMobile, "+1 (212) " + std::to_string(next() % 1000));
+    contacts.push_back(p);
+    if (i % 50 == 0) contacts.push_back(p);  // a twin
+  }
+  return contacts;
+}
+
+class QuickDialComboTest : public ::testing::Test {
+ protected:
+  void Open(const std::vector<CPerson>& contacts) {
+    std::string bytes;
+    ASSERT_TRUE(WriteContactFile(contacts, bytes));
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    ASSERT_TRUE(document.Open(path));
+    ASSERT_TRUE(frame.CreateHidden());
+    frame.OnDocumentOpened();
+    SetWindowPos(frame.hwnd(), nullptr, 0, 0, 1000, 600, SWP_NOMOVE | SWP_NOZORDER);
+    ShowWindow(frame.hwnd(), SW_SHOWNORMAL);
+    Pump();
+  }
+  void TearDown() override { frame.Destroy(); }
+
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (int i = 0; i < searchBox.EntryCount(); ++i) texts.push_back(searchBox.EntryText(i));
+    return texts;
+  }
+  // Types as a keyboard does: one character at a time into the edit field.
+  void Type(const std::string& text) {
+    for (char c : text) {
+      PostMessageA(searchBox.EditWindow(), WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+    Pump();
+  }
+  void PressEnter() {
+    PostMessageA(searchBox.EditWindow(), WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(searchBox.EditWindow(), WM_KEYUP, VK_RETURN, 0xC0000001);
+    Pump();
+  }
+  // The first entry in list order beginning with `prefix`, in any case.
+  int FirstBeginningWith(std::string prefix) const {
+    auto lower = [](std::string text) {
+      for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      return text;
+    };
+    prefix = lower(prefix);
+    const std::vector<std::string> texts = BoxTexts();
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (lower(texts[i].substr(0, prefix.size())) == prefix) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  static std::string NumberOf(const std::string& entry) { return *NumberFromEditText(entry); }
+
+  CommandRecorder companion;
+  TempFolder temp;
+  std::string path = temp.path() + "Contacts$1.dat";
+  Win32ContactFileSystem files;
+  RecordingHost host;
+  CAddressDoc document{files, host};
+  MemorySettingsStore settings;
+  CQuickDialCombo searchBox;
+  CMainFrame frame{document, settings, searchBox, false};
+};
+
+TEST_F(QuickDialComboTest, FilledInTheSortedBoxsOwnOrderWithEveryEntryAndItsContact) {
+  const std::vector<CPerson> contacts = TrickyContacts();
+  Open(contacts);
+  const std::vector<SearchEntry> entries = BuildSearchEntries(contacts);
+  ASSERT_EQ(searchBox.EntryCount(), static_cast<int>(entries.size()));
+
+  // The same entries added one by one, in array order, into a sorted box of
+  // the same kind: the order that box makes for itself.
+  HWND reference = CreateWindowExA(0, WC_COMBOBOXA, "", WS_CHILD | CBS_SIMPLE | CBS_SORT | WS_VSCROLL, 0, 0, 100, 100,
+                                   frame.hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(reference, nullptr);
+  for (const SearchEntry& e : entries) SendMessageA(reference, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
+  std::vector<std::string> expected;
+  for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+    char text[512] = {};
+    SendMessageA(reference, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    expected.push_back(text);
+  }
+  DestroyWindow(reference);
+  // Position by position the same entry, as the box compares them: entries
+  // it holds equal (the same text in another case) may stand in another
+  // order among themselves, which depends on the order they were added in.
+  const LCID locale = static_cast<LCID>(SendMessageA(searchBox.hwnd(), CB_GETLOCALE, 0, 0));
+  const std::vector<std::string> texts = BoxTexts();
+  ASSERT_EQ(texts.size(), expected.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    ASSERT_EQ(CompareStringA(locale, NORM_IGNORECASE, texts[i].c_str(), -1, expected[i].c_str(), -1), CSTR_EQUAL)
+        << "entry " << i << ": \"" << texts[i] << "\" where the box has \"" << expected[i] << "\"";
+  }
+
+  // Every entry stands with its own contact's index.
+  std::vector<std::pair<std::string, std::uint32_t>> shown;
+  for (int i = 0; i < searchBox.EntryCount(); ++i) shown.emplace_back(searchBox.EntryText(i), searchBox.EntryContactIndex(i));
+  std::vector<std::pair<std::string, std::uint32_t>> built;
+  for (const SearchEntry& e : entries) built.emplace_back(e.text, e.contactIndex);
+  std::sort(shown.begin(), shown.end());
+  std::sort(built.begin(), built.end());
+  EXPECT_EQ(shown, built);
+}
+
+TEST_F(QuickDialComboTest, CourierTwelveEachLoadWithThePreviousFontReleasedAndTheLogLine) {
+  Open({Contact("Ann", "Lee", "1")});
+  auto font = [&] { return reinterpret_cast<HFONT>(SendMessageA(searchBox.hwnd(), WM_GETFONT, 0, 0)); };
+  const HFONT first = font();
+  LOGFONTA described{};
+  ASSERT_EQ(GetObjectA(first, sizeof described, &described), static_cast<int>(sizeof described));
+  EXPECT_EQ(described.lfHeight, 12);
+  EXPECT_STREQ(described.lfFaceName, "Courier");
+  EXPECT_EQ(described.lfWeight, 0);
+  EXPECT_EQ(std::count(companion.texts.begin(), companion.texts.end(), "LOGDATA LoadComboBox"), 1);
+
+  document.contacts().push_back(Contact("Bo", "Ray", "2"));
+  searchBox.LoadComboBox(document);
+  EXPECT_NE(font(), first);
+  EXPECT_EQ(GetObjectType(first), 0u);  // released
+  EXPECT_EQ(searchBox.EntryCount(), 4);
+  EXPECT_EQ(std::count(companion.texts.begin(), companion.texts.end(), "LOGDATA LoadComboBox"), 2);
+}
+
+TEST_F(QuickDialComboTest, TypingSelectsTheFirstEntryBeginningWithTheTextInAnyCaseAndKeepsTheText) {
+  Open({Contact("Ann", "Lee", "111"), Contact("Bob", "Smith", "222"), Contact("Al", "Smithers", "333"),
+        Contact("Cy", "Smith", "444")});
+  ASSERT_GT(searchBox.EntryCount(), 0);
+  searchBox.SetEditText("");
+  Type("sMi");
+  EXPECT_EQ(searchBox.EditText(), "sMi");
+  EXPECT_EQ(searchBox.SelectedEntry(), FirstBeginningWith("smi"));
+  EXPECT_EQ(searchBox.EntryText(searchBox.SelectedEntry()).substr(0, 12), "Smith, Bob  ");
+  Type("thers");
+  EXPECT_EQ(searchBox.EntryText(searchBox.SelectedEntry()).substr(0, 15), "Smithers, Al   ");
+  Type("x");
+  EXPECT_EQ(searchBox.SelectedEntry(), -1);
+  PostMessageA(searchBox.EditWindow(), WM_CHAR, VK_BACK, 1);
+  Pump();
+  EXPECT_EQ(searchBox.EditText(), "sMithers");
+  EXPECT_EQ(searchBox.SelectedEntry(), FirstBeginningWith("smithers"));
+}
+
+TEST_F(QuickDialComboTest, EnterDialsTheEntryTheTypedTextSelectedAndNothingIsLogged) {
+  Open({Contact("Ann", "Lee", "(555) 010-0100"), Contact("Bob", "Smith", "222")});
+  searchBox.SetEditText("");
+  const std::size_t before = companion.texts.size();
+  Type("lee");
+  PressEnter();
+  EXPECT_EQ(std::vector<std::string>(companion.texts.begin() + static_cast<long>(before), companion.texts.end()),
+            std::vector<std::string>{"DIAL (555) 010-0100"});
+  // The chosen entry now shows in the edit field.
+  EXPECT_EQ(NumberOf(searchBox.EditText()), "(555) 010-0100");
+  EXPECT_EQ(searchBox.EditText().substr(0, 8), "Lee, Ann");
+}
+
+TEST_F(QuickDialComboTest, NothingIsDialedWithoutASelectedEntryOrANumber) {
+  Open({Contact("Ann", "Lee", "111")});
+  for (const char* text : {"", "zzz", "]: 111"}) {
+    searchBox.SetEditText("");
+    Type(text);
+    PressEnter();
+    SendMessageA(frame.hwnd(), WM_COMMAND, MAKEWPARAM(ID_CALL_RIGHT, BN_CLICKED), 0);
+    EXPECT_EQ(companion.Dials(), std::vector<std::string>{}) << text;
+  }
+}
+
+TEST_F(QuickDialComboTest, ADoubleClickOnAnEntryAndTheCallButtonsDialIt) {
+  Open({Contact("Ann", "Lee", "111"), Contact("Bob", "Ray", "222"), Contact("Cy", "Day", "333")});
+  HWND list = searchBox.ListWindow();
+  ASSERT_NE(list, nullptr);
+  RECT item{};
+  ASSERT_NE(SendMessageA(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item)), LB_ERR);
+  const std::string third = searchBox.EntryText(2);
+  const LPARAM at = MAKELPARAM(item.left + 5, (item.top + item.bottom) / 2);
+  PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageA(list, WM_LBUTTONUP, 0, at);
+  PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageA(list, WM_LBUTTONUP, 0, at);
+  ASSERT_TRUE(PumpUntil([&] { return !companion.Dials().empty(); }));
+  EXPECT_EQ(companion.Dials(), std::vector<std::string>{"DIAL " + NumberOf(third)});
+  EXPECT_EQ(searchBox.EditText(), third);
+
+  HWND toolbar = GetDlgItem(frame.hwnd(), ID_TOOLBAR);
+  SendMessageA(frame.hwnd(), WM_COMMAND, MAKEWPARAM(ID_CALL_LEFT, BN_CLICKED), reinterpret_cast<LPARAM>(toolbar));
+  SendMessageA(frame.hwnd(), WM_COMMAND, MAKEWPARAM(ID_CALL_RIGHT, BN_CLICKED), reinterpret_cast<LPARAM>(toolbar));
+  EXPECT_EQ(companion.Dials(), std::vector<std::string>(3, "DIAL " + NumberOf(third)));
+}
+
+TEST_F(QuickDialComboTest, AnEditTextLongerThanItsBufferIsNeverDialedCut) {
+  const std::string longNumber(250, '7');
+  Open({Contact("Ann", "Lee", longNumber)});
+  searchBox.SetEditText("");
+  Type("lee");
+  PressEnter();
+  EXPECT_EQ(companion.Dials(), std::vector<std::string>{});
+}
+
+TEST_F(QuickDialComboTest, ASelectedEntryScrollsTheContactListToItsContactOnce) {
+  std::vector<CPerson> contacts;
+  for (int i = 0; i < 200; ++i) {
+    char last[16];
+    wsprintfA(last, "Name%03d", i);
+    contacts.push_back(Contact("", last, std::to_string(i)));
+  }
+  Open(contacts);
+  CReportListCtrl& list = frame.view().list();
+  auto visible = [&](int row) {
+    const int top = static_cast<int>(SendMessageA(list.hwnd(), LVM_GETTOPINDEX, 0, 0));
+    const int page = static_cast<int>(SendMessageA(list.hwnd(), LVM_GETCOUNTPERPAGE, 0, 0));
+    return row >= top && row < top + std::max(page, 1);
+  };
+  const int row = list.FindRow(180 + 1);
+  ASSERT_GE(row, 0);
+  ASSERT_FALSE(visible(row));
+  searchBox.SetEditText("");
+  Type("name180");
+  PostMessageA(searchBox.EditWindow(), WM_KEYUP, 'A', 0xC0000001);  // the next message to the box
+  EXPECT_TRUE(PumpUntil([&] { return visible(row); }));
+
+  // Scrolled only when the selection changes: the user's own scrolling stays.
+  SendMessageA(list.hwnd(), LVM_ENSUREVISIBLE, 0, FALSE);
+  PostMessageA(searchBox.EditWindow(), WM_KEYUP, 'A', 0xC0000001);
+  Pump();
+  EXPECT_FALSE(visible(row));
+}
+
+}  // namespace

@@ -1,0 +1,287 @@
+// Dialing with the real programs: the companion, keyrelay.dll and the
+// address book, the simulated telephone, and the simulated softphone whose
+// journal lists every keypad press. The user types into the search box and
+// presses Enter; the softphone's keypad is pressed.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "addressbook/store/contact_file.h"
+#include "common/win/command_channel.h"
+#include "companion/app/address_book_launch.h"
+#include "tests/support/child_process.h"
+#include "tests/support/companion_log_reader.h"
+#include "tests/support/deliverables.h"
+#include "tests/support/remote_list_view.h"
+#include "tests/support/test_files.h"
+#include "tests/support/wait.h"
+#include "tools/softphone-sim/sim_control.h"
+
+namespace zentalo::testing {
+namespace {
+
+constexpr char kSerial[] = "ab12345678";
+constexpr int kToolbarId = 59392;
+constexpr int kSearchBoxId = 32796;
+constexpr int kComboEditId = 1001;
+
+// The keypad widgets a number presses, as the journal names them.
+std::vector<std::string> Keys(const std::string& digits) {
+  std::vector<std::string> keys;
+  for (char c : digits) keys.push_back(std::to_string(c == '0' ? 1036 : 1026 + (c - '0')));
+  return keys;
+}
+
+CPerson Contact(const char* first, const char* last, CPerson::Field field, const char* number) {
+  CPerson person;
+  person.Set(CPerson::FirstName, first);
+  person.Set(CPerson::LastName, last);
+  person.Set(field, number);
+  return person;
+}
+
+// The simulated softphone with its keypad journal.
+class Softphone {
+ public:
+  ~Softphone() {
+    if (process_.IsRunning()) sim::SendSimCommand({"quit"});
+    process_.WaitForExit(10000);
+  }
+  bool Start() {
+    return process_.Start(BinaryFolder() + "softphone-sim.exe", "--journal \"" + journal_ + "\"") &&
+           WaitUntil([] { return sim::FindControlWindow() != nullptr; });
+  }
+  std::vector<std::string> Journal() const { return ReadLines(journal_); }
+  bool WaitForPresses(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(15)) const {
+    return WaitUntil([&] { return Journal().size() >= count; }, timeout);
+  }
+  static HWND Window() { return FindWindowA("QWidget", "magicJack"); }
+  static bool OnScreen() {
+    RECT box{};
+    return GetWindowRect(Window(), &box) && box.top >= 0;
+  }
+
+ private:
+  TempFolder folder_;
+  std::string journal_ = folder_.path() + "journal.txt";
+  ChildProcess process_;
+};
+
+// The companion in a folder of its own with the telephone plugged in and,
+// when given contacts, the real address book beside it with their file.
+class Installation {
+ public:
+  explicit Installation(const std::vector<CPerson>* contacts = nullptr) : log_(folder_.path() + "ZentaloPlugin$Logfile.log") {
+    copied_ = CopyDeliverables(folder_.path(), contacts != nullptr ? std::vector<std::string>{"ZentaloPlugin.exe", "Zentalo.exe"}
+                                                                   : std::vector<std::string>{"ZentaloPlugin.exe"});
+    if (contacts != nullptr) {
+      std::string bytes;
+      copied_ = copied_ && WriteContactFile(*contacts, bytes) &&
+                WriteFileBytes(folder_.path() + "Contacts$" + companion::ScrambleUserId(kSerial) + ".dat", bytes);
+    }
+    copied_ = copied_ && WriteFileBytes(folder_.path() + "devices.txt", std::string("hid 06e6 c200 33 ") + kSerial + "\n");
+  }
+  ~Installation() {
+    if (HWND window = FindCallStatusWindow()) PostMessageA(window, WM_CLOSE, 0, 0);
+    process_.WaitForExit(10000);
+    WaitUntil([] { return FindAddressBookWindow() == nullptr; });
+  }
+  // Started, the softphone hooked and the telephone accepted.
+  bool Start() {
+    return copied_ && process_.Start(folder_.path() + "ZentaloPlugin.exe", "/simtelephone \"" + folder_.path() + "devices.txt\"") &&
+           log_.WaitForCount("DeviceAdded") && WaitUntil([&] { return ReadyForDial(); });
+  }
+  const CompanionLogReader& log() const { return log_; }
+
+ private:
+  // The start-up sequence opens the gate for DIAL: an empty one dials
+  // nothing but is logged once the companion is ready.
+  bool ReadyForDial() const {
+    SendCommand(FindCallStatusWindow(), "DIAL");
+    return log_.Count("DialNumber") > 0;
+  }
+  TempFolder folder_;
+  CompanionLogReader log_;
+  ChildProcess process_;
+  bool copied_ = false;
+};
+
+// The address book's search box as a user reaches it.
+struct SearchBox {
+  HWND frame = nullptr;
+  HWND combo = nullptr;
+  HWND edit = nullptr;
+  HWND list = nullptr;
+
+  bool Find() {
+    frame = FindAddressBookWindow();
+    combo = frame != nullptr ? GetDlgItem(GetDlgItem(frame, kToolbarId), kSearchBoxId) : nullptr;
+    edit = combo != nullptr ? GetDlgItem(combo, kComboEditId) : nullptr;
+    list = combo != nullptr ? FindWindowExA(combo, nullptr, "ComboLBox", nullptr) : nullptr;
+    return edit != nullptr && list != nullptr;
+  }
+  void Type(const std::string& text) const {
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    for (char c : text) {
+      PostMessageA(edit, WM_KEYDOWN, VkKeyScanA(c) & 0xFF, 1);
+      PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+      PostMessageA(edit, WM_KEYUP, VkKeyScanA(c) & 0xFF, 0xC0000001);
+    }
+  }
+  void PressEnter() const {
+    PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
+  }
+  // A double click on the entry shown at `entry` of the list.
+  void DoubleClick(int entry) const {
+    const int top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
+    const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    const LPARAM at = MAKELPARAM(10, (entry - top) * height + height / 2);
+    PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(list, WM_LBUTTONUP, 0, at);
+    PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    PostMessageA(list, WM_LBUTTONUP, 0, at);
+  }
+};
+
+HWND ContactList(HWND frame) {
+  HWND view = FindWindowExA(frame, nullptr, "ZentaloAddressView", nullptr);
+  return view != nullptr ? GetDlgItem(view, 1000) : nullptr;
+}
+
+bool RowVisible(HWND list, int row) {
+  const int top = static_cast<int>(SendMessageA(list, LVM_GETTOPINDEX, 0, 0));
+  const int page = static_cast<int>(SendMessageA(list, LVM_GETCOUNTPERPAGE, 0, 0));
+  return row >= top && row < top + (page > 0 ? page : 1);
+}
+
+TEST(QuickDial, TypingANameAndEnterPressTheSoftphonesKeypadAndTheListFollows) {
+  std::vector<CPerson> contacts;
+  for (int i = 0; i < 120; ++i) {
+    char last[16];
+    wsprintfA(last, "Filler%03d", i);
+    contacts.push_back(Contact("", last, CPerson::HomePhone, "4"));
+  }
+  CPerson john = Contact("John", "Smith", CPerson::HomeMobile, "+1 (555) 010-0199");
+  john.Set(CPerson::MiddleName, "Q");
+  john.Set(CPerson::Nickname, "Jo");
+  john.Set(CPerson::WorkCompany, "Acme");
+  contacts.push_back(john);
+  contacts.push_back(Contact("Comma", "Pause", CPerson::WorkPhone, "12,3"));
+
+  Softphone softphone;
+  ASSERT_TRUE(softphone.Start());
+  Installation install(&contacts);
+  ASSERT_TRUE(install.Start());
+  ASSERT_TRUE(install.log().WaitForCount("LoadComboBox"));
+  // The user opens the contacts from the softphone.
+  ASSERT_TRUE(sim::SendSimCommand({"click", "8808"}));
+  ASSERT_TRUE(install.log().WaitForCount("ContactsRequest"));
+  SearchBox box;
+  ASSERT_TRUE(box.Find());
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(box.frame) != FALSE; }));
+
+  box.Type("smi");
+  box.PressEnter();
+  ASSERT_TRUE(softphone.WaitForPresses(11)) << ::testing::PrintToString(softphone.Journal());
+  EXPECT_EQ(softphone.Journal(), Keys("15550100199"));
+  EXPECT_EQ(FieldOf(install.log().LastLineOf("DialNumber"), "dn"), "+1(555)010-0199");
+  // Dialing put the address book away.
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(box.frame) == FALSE; }));
+
+  // Choosing an entry scrolls the contact list to its contact.
+  HWND list = ContactList(box.frame);
+  ASSERT_NE(list, nullptr);
+  int row = -1;
+  {
+    RemoteListView view(list);
+    ASSERT_TRUE(view.ok());
+    for (int r = 0; r < view.RowCount() && row < 0; ++r) {
+      if (view.CellText(r, 1) == "Filler007") row = r;
+    }
+  }
+  ASSERT_GE(row, 0);
+  ASSERT_FALSE(RowVisible(list, row));  // the list shows John Smith's row
+  box.Type("filler007");
+  EXPECT_TRUE(WaitUntil([&] { return RowVisible(list, row); }));
+
+  // A double click on an entry dials it; a comma is a pause of about three
+  // seconds between the digits around it.
+  ASSERT_TRUE(sim::SendSimCommand({"click", "8808"}));
+  ASSERT_TRUE(install.log().WaitForCount("ContactsRequest", 2));
+  box.Type("comma");
+  int entry = -1;
+  ASSERT_TRUE(WaitUntil([&] { return (entry = static_cast<int>(SendMessageA(box.list, LB_GETCURSEL, 0, 0))) >= 0; }));
+  box.DoubleClick(entry);
+  ASSERT_TRUE(softphone.WaitForPresses(13));
+  EXPECT_FALSE(softphone.WaitForPresses(14, std::chrono::milliseconds(2000)));
+  ASSERT_TRUE(softphone.WaitForPresses(14));
+  std::vector<std::string> expected = Keys("15550100199");
+  for (const std::string& key : Keys("123")) expected.push_back(key);
+  EXPECT_EQ(softphone.Journal(), expected);
+  EXPECT_EQ(install.log().Count("DialNumber"), 3u);  // the readiness probe and two dials
+}
+
+TEST(QuickDial, TheSoftphonesStopWidgetAndHangUpKeyStopTheClicks) {
+  Softphone softphone;
+  ASSERT_TRUE(softphone.Start());
+  Installation install;
+  ASSERT_TRUE(install.Start());
+  ASSERT_TRUE(install.log().WaitForCount("DialerAttached: " + BinaryFolder() + "softphone-sim.exe"));
+
+  // Stopped in the pause after two digits: nothing follows it.
+  SendCommand(FindCallStatusWindow(), "DIAL 12,345");
+  ASSERT_TRUE(softphone.WaitForPresses(2));
+  ASSERT_TRUE(sim::SendSimCommand({"click", "1006"}));
+  EXPECT_FALSE(softphone.WaitForPresses(3, std::chrono::milliseconds(4500)));
+  EXPECT_EQ(softphone.Journal(), Keys("12"));
+
+  SendCommand(FindCallStatusWindow(), "DIAL 9,87");
+  ASSERT_TRUE(softphone.WaitForPresses(3));
+  ASSERT_TRUE(sim::SendSimCommand({"key", "143"}));
+  EXPECT_FALSE(softphone.WaitForPresses(4, std::chrono::milliseconds(4500)));
+  EXPECT_EQ(softphone.Journal(), Keys("129"));
+
+  // A new dial afterwards goes through whole.
+  SendCommand(FindCallStatusWindow(), "DIAL 55");
+  ASSERT_TRUE(softphone.WaitForPresses(5));
+  EXPECT_EQ(softphone.Journal(), Keys("12955"));
+}
+
+TEST(QuickDial, AnOffScreenSoftphoneIsBroughtBackAndTheCompanionAnswersWhileItWaits) {
+  Softphone softphone;
+  ASSERT_TRUE(softphone.Start());
+  Installation install;
+  ASSERT_TRUE(install.Start());
+  ASSERT_TRUE(install.log().WaitForCount("DialerAttached: " + BinaryFolder() + "softphone-sim.exe"));
+
+  // Moved off screen: keyrelay opens the softphone again, which brings it
+  // back, and then the number is dialed.
+  ASSERT_TRUE(sim::SendSimCommand({"offscreen"}));
+  ASSERT_FALSE(Softphone::OnScreen());
+  SendCommand(FindCallStatusWindow(), "DIAL 42");
+  ASSERT_TRUE(softphone.WaitForPresses(2));
+  EXPECT_TRUE(Softphone::OnScreen());
+  EXPECT_EQ(softphone.Journal(), Keys("42"));
+
+  // A softphone slow to come back: while the dial waits for it, the
+  // companion answers at once, and nothing is pressed yet.
+  ASSERT_TRUE(sim::SendSimCommand({"offscreen", "stay"}));
+  SendCommand(FindCallStatusWindow(), "DIAL 7");
+  SendCommand(FindCallStatusWindow(), "LOGDATA still answering");
+  EXPECT_EQ(install.log().Count("still answering"), 1u);
+  EXPECT_FALSE(Softphone::OnScreen());
+  EXPECT_EQ(softphone.Journal().size(), 2u);
+  // It comes on screen: the dial goes on.
+  ASSERT_TRUE(sim::SendSimCommand({"show"}));
+  ASSERT_TRUE(softphone.WaitForPresses(3));
+  EXPECT_EQ(softphone.Journal(), Keys("427"));
+}
+
+}  // namespace
+}  // namespace zentalo::testing
