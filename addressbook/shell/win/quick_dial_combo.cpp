@@ -121,18 +121,28 @@ void CQuickDialCombo::LoadComboBox(const CAddressDoc& document) {
 }
 
 void CQuickDialCombo::ReplaceEntries(const std::vector<SearchEntry>& entries) {
+  HWND list = ListWindow();
+  if (list == nullptr) return;
   SendMessageA(hwnd(), WM_SETREDRAW, FALSE, 0);
+  // A list box tells its owner of every entry with item data it deletes;
+  // a hundred thousand such messages through the box's window procedure
+  // cost seconds, so the old entries lose their item data first.
+  const int old = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < old; ++i) SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(i), 0);
   SendMessageA(hwnd(), CB_RESETCONTENT, 0, 0);
   std::size_t bytes = 0;
   for (const SearchEntry& entry : entries) bytes += entry.text.size() + 1;
-  SendMessageA(hwnd(), CB_INITSTORAGE, entries.size(), static_cast<LPARAM>(bytes));
+  SendMessageA(list, LB_INITSTORAGE, entries.size(), static_cast<LPARAM>(bytes));
   // Each entry goes at the end of the list, which is where the sorted box
   // would put it: the box keeps its own order without searching for it.
-  for (const std::uint32_t i : SortedListBoxOrder(entries, static_cast<LCID>(SendMessageA(hwnd(), CB_GETLOCALE, 0, 0)))) {
-    const LRESULT at = SendMessageA(hwnd(), CB_INSERTSTRING, static_cast<WPARAM>(-1),
+  // Straight to the box's list: each message through this object's window
+  // procedure would cost a look-up of the object.
+  const LCID locale = static_cast<LCID>(SendMessageA(list, LB_GETLOCALE, 0, 0));
+  for (const std::uint32_t i : SortedListBoxOrder(entries, locale)) {
+    const LRESULT at = SendMessageA(list, LB_INSERTSTRING, static_cast<WPARAM>(-1),
                                     reinterpret_cast<LPARAM>(entries[i].text.c_str()));
     if (at < 0) break;  // out of memory: the box keeps what it took
-    SendMessageA(hwnd(), CB_SETITEMDATA, static_cast<WPARAM>(at), entries[i].contactIndex);
+    SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(at), entries[i].contactIndex);
   }
   SendMessageA(hwnd(), WM_SETREDRAW, TRUE, 0);
   RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);

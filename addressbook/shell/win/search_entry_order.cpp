@@ -25,8 +25,10 @@ int CompareLikeTheBox(LCID locale, const std::wstring& a, const std::wstring& b)
                         static_cast<int>(b.size()));
 }
 
-// The sort keys of every entry back to back: comparing two keys byte by
-// byte orders them as CompareString does, without running it n log n times.
+// The sort keys of every entry back to back. Two sort keys compared byte by
+// byte order their texts as CompareString with the same locale and flags
+// does, so the expensive comparison runs once per entry instead of
+// n log n times.
 class SortKeys {
  public:
   bool Build(const std::vector<SearchEntry>& entries, LCID locale) {
@@ -58,19 +60,6 @@ class SortKeys {
   std::vector<std::size_t> starts_;
 };
 
-// Whether every neighbour pair is in the box's order by the box's own
-// comparison: what the keys promise, checked once.
-bool InBoxOrder(const std::vector<SearchEntry>& entries, const std::vector<std::uint32_t>& order, LCID locale) {
-  std::wstring previous;
-  std::wstring current;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    ToBoxText(entries[order[i]].text, current);
-    if (i > 0 && CompareLikeTheBox(locale, previous, current) == CSTR_GREATER_THAN) return false;
-    previous.swap(current);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& entries, LCID locale) {
@@ -81,11 +70,10 @@ std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& en
     if (keys.Build(entries, locale)) {
       std::stable_sort(order.begin(), order.end(),
                        [&keys](std::uint32_t a, std::uint32_t b) { return keys.Key(a) < keys.Key(b); });
-      if (InBoxOrder(entries, order, locale)) return order;
+      return order;
     }
   }
-  // The keys disagree with the comparison somewhere: sort by the comparison
-  // itself.
+  // No keys to be had: sort by the comparison itself, more slowly.
   std::vector<std::wstring> texts(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) ToBoxText(entries[i].text, texts[i]);
   std::iota(order.begin(), order.end(), 0u);

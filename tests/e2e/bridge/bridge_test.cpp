@@ -113,6 +113,9 @@ TEST(SoftphoneBridge, FindsHooksAndRehooksTheSoftphone) {
   Companion companion;
   ASSERT_TRUE(companion.Start());
 
+  // The simulated softphone takes no message while nobody touches it, like
+  // an idle real one: the companion wakes it once hooked, so that keyrelay
+  // reports the attachment at once.
   const std::string attached = "DialerAttached: " + Softphone::Path();
   ASSERT_TRUE(companion.WaitForCount(attached, 1)) << ::testing::PrintToString(companion.Events());
   std::vector<std::string> events = companion.Events();

@@ -125,10 +125,21 @@ struct SearchBox {
     list = combo != nullptr ? FindWindowExA(combo, nullptr, "ComboLBox", nullptr) : nullptr;
     return edit != nullptr && list != nullptr;
   }
+  // Shown and active, the search box emptied by the window's focus handler
+  // and the edit field holding the caret: the user can type.
+  bool WaitUntilReadyToType() const {
+    return WaitUntil([&] {
+      GUITHREADINFO info{};
+      info.cbSize = sizeof info;
+      return IsWindowVisible(frame) && GetGUIThreadInfo(GetWindowThreadProcessId(frame, nullptr), &info) &&
+             info.hwndActive == frame && info.hwndFocus == edit && GetWindowTextLengthA(edit) == 0;
+    });
+  }
   void Type(const std::string& text) const {
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    // The characters as the keyboard's translation delivers them; key downs
+    // posted here would be translated into characters a second time.
     for (char c : text) {
-      PostMessageA(edit, WM_KEYDOWN, VkKeyScanA(c) & 0xFF, 1);
       PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
       PostMessageA(edit, WM_KEYUP, VkKeyScanA(c) & 0xFF, 0xC0000001);
     }
@@ -184,7 +195,7 @@ TEST(QuickDial, TypingANameAndEnterPressTheSoftphonesKeypadAndTheListFollows) {
   ASSERT_TRUE(install.log().WaitForCount("ContactsRequest"));
   SearchBox box;
   ASSERT_TRUE(box.Find());
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(box.frame) != FALSE; }));
+  ASSERT_TRUE(box.WaitUntilReadyToType());
 
   box.Type("smi");
   box.PressEnter();
@@ -214,6 +225,7 @@ TEST(QuickDial, TypingANameAndEnterPressTheSoftphonesKeypadAndTheListFollows) {
   // seconds between the digits around it.
   ASSERT_TRUE(sim::SendSimCommand({"click", "8808"}));
   ASSERT_TRUE(install.log().WaitForCount("ContactsRequest", 2));
+  ASSERT_TRUE(box.WaitUntilReadyToType());
   box.Type("comma");
   int entry = -1;
   ASSERT_TRUE(WaitUntil([&] { return (entry = static_cast<int>(SendMessageA(box.list, LB_GETCURSEL, 0, 0))) >= 0; }));
