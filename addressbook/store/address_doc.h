@@ -29,6 +29,8 @@ class CAddressDoc {
   std::vector<CPerson>& contacts() { return contacts_; }
   const std::vector<CPerson>& contacts() const { return contacts_; }
   const std::string& path() const { return path_; }
+  // The program around the document: its messages and log.
+  DocumentHost& host() { return host_; }
 
   bool IsModified() const { return modified_; }
   void SetModifiedFlag(bool modified = true) { modified_ = modified; }
