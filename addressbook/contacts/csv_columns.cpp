@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <utility>
 
 namespace {
@@ -213,6 +214,7 @@ CsvColumns::CsvColumns(std::string_view headerLine) {
   const std::vector<std::string_view> tokens = HeaderTokens(headerLine);
   // (rank, column, field) of every further column, sorted before use.
   std::vector<std::array<std::size_t, 3>> more;
+  std::map<std::pair<GroupKind, unsigned long>, std::size_t> groupOf;  // into groups_
   for (std::size_t i = 0; i < tokens.size(); ++i) {
     const std::size_t column = i + 1;
     if (const HeaderName* classic = Find(kClassicNames, tokens[i])) {
@@ -220,19 +222,30 @@ CsvColumns::CsvColumns(std::string_view headerLine) {
     } else if (const HeaderName* other = Find(kOtherNames, tokens[i])) {
       more.push_back({static_cast<std::size_t>(other - kOtherNames), column, other->field});
     } else {
-      AddNumberedColumn(tokens[i], column, more);
+      AddNumberedColumn(tokens[i], column, more, groupOf);
     }
   }
   std::sort(more.begin(), more.end());
-  for (const auto& entry : more) more_[entry[2]].push_back(entry[1]);
+  for (const auto& entry : more) {
+    if (more_[entry[2]].size() < kMaxMoreColumns) more_[entry[2]].push_back(entry[1]);
+  }
   std::sort(groups_.begin(), groups_.end(), [](const KindGroup& a, const KindGroup& b) {
     return a.what != b.what ? a.what < b.what : a.number < b.number;
   });
+  // Keep the lowest numbers of each kind.
+  std::vector<KindGroup> kept;
+  std::size_t ofThisKind = 0;
+  for (std::size_t i = 0; i < groups_.size(); ++i) {
+    ofThisKind = i != 0 && groups_[i].what == groups_[i - 1].what ? ofThisKind + 1 : 0;
+    if (ofThisKind < kMaxGroupsPerKind) kept.push_back(groups_[i]);
+  }
+  groups_.swap(kept);
 }
 
 // "<what> <n> - <part>", as Google names its numbered columns.
 void CsvColumns::AddNumberedColumn(std::string_view token, std::size_t column,
-                                   std::vector<std::array<std::size_t, 3>>& more) {
+                                   std::vector<std::array<std::size_t, 3>>& more,
+                                   std::map<std::pair<GroupKind, unsigned long>, std::size_t>& groupOf) {
   const std::size_t dash = token.find(" - ");
   if (dash == std::string_view::npos) return;
   const std::string_view head = token.substr(0, dash);
@@ -280,17 +293,13 @@ void CsvColumns::AddNumberedColumn(std::string_view token, std::size_t column,
     return;
   }
 
-  auto group = std::find_if(groups_.begin(), groups_.end(), [&](const KindGroup& g) {
-    return g.what == kind && g.number == number;
-  });
-  if (group == groups_.end()) {
-    groups_.push_back(KindGroup{kind, number, 0, {}});
-    group = groups_.end() - 1;
-  }
+  const auto found = groupOf.emplace(std::make_pair(kind, number), groups_.size());
+  if (found.second) groups_.push_back(KindGroup{kind, number, 0, {}});
+  KindGroup& group = groups_[found.first->second];
   if (isKind) {
-    group->kindColumn = column;
+    group.kindColumn = column;
   } else {
-    group->columns[slot] = column;
+    group.columns[slot] = column;
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "addressbook/contacts/csv_reader.h"
@@ -27,9 +29,17 @@
 // a post-office box) are joined instead, one line each. Google's numbered
 // columns carry their kind in a neighbouring column ("Phone 1 - Type" or
 // "Phone 1 - Label" beside "Phone 1 - Value"); the kind decides the field.
+//
+// A hostile header could name thousands of such columns and make every
+// record cost as much: at most kMaxMoreColumns further columns per field
+// (the best) and kMaxGroupsPerKind numbered groups of each kind (the lowest
+// numbers) count, far more than any export writes for 29 fields.
 class CsvColumns {
  public:
   explicit CsvColumns(std::string_view headerLine);
+
+  static constexpr std::size_t kMaxMoreColumns = 16;
+  static constexpr std::size_t kMaxGroupsPerKind = 32;
 
   // The column that a classic name gives `field`, from 1; 0 for none.
   std::size_t ClassicColumn(std::size_t field) const { return classic_[field]; }
@@ -52,7 +62,8 @@ class CsvColumns {
   };
 
   void AddNumberedColumn(std::string_view token, std::size_t column,
-                         std::vector<std::array<std::size_t, 3>>& more);
+                         std::vector<std::array<std::size_t, 3>>& more,
+                         std::map<std::pair<GroupKind, unsigned long>, std::size_t>& groupOf);
 
   std::array<std::size_t, CPerson::kFieldCount> classic_{};
   // Further columns per field, best first.
