@@ -41,9 +41,6 @@ class CsvColumns {
   static constexpr std::size_t kMaxMoreColumns = 16;
   static constexpr std::size_t kMaxGroupsPerKind = 32;
 
-  // The column that a classic name gives `field`, from 1; 0 for none.
-  std::size_t ClassicColumn(std::size_t field) const { return classic_[field]; }
-
  private:
   friend class CsvContactMaker;
 
@@ -65,6 +62,7 @@ class CsvColumns {
                          std::vector<std::array<std::size_t, 3>>& more,
                          std::map<std::pair<GroupKind, unsigned long>, std::size_t>& groupOf);
 
+  // The column a classic name gives each field, from 1; 0 for none.
   std::array<std::size_t, CPerson::kFieldCount> classic_{};
   // Further columns per field, best first.
   std::array<std::vector<std::size_t>, CPerson::kFieldCount> more_;
