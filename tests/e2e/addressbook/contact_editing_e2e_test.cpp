@@ -17,44 +17,6 @@ constexpr int kDeleteAll = 32804;
 
 class ContactEditingE2E : public BookSession {
  protected:
-  void Command(int id) { PostMessageA(frame, WM_COMMAND, MAKEWPARAM(id, 0), 0); }
-  HWND WaitForSheet() {
-    HWND sheet = nullptr;
-    EXPECT_TRUE(WaitUntil([&] { return (sheet = FindWindowA("#32770", "Properties")) != nullptr; }));
-    return sheet;
-  }
-  bool SheetGone() { return WaitUntil([] { return FindWindowA("#32770", "Properties") == nullptr; }); }
-  // The page of `sheet` holding control `id`, turning to page `index` first
-  // (a page's controls exist once it has been shown).
-  static HWND Page(HWND sheet, int index, int id) {
-    SendMessageA(sheet, PSM_SETCURSEL, index, 0);
-    HWND found = nullptr;
-    WaitUntil([&] {
-      for (HWND child = GetWindow(sheet, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (GetDlgItem(child, id) != nullptr) found = child;
-      }
-      return found != nullptr;
-    });
-    return found;
-  }
-  static void Type(HWND sheet, int page, int id, const char* text) {
-    HWND pageWindow = Page(sheet, page, id);
-    ASSERT_NE(pageWindow, nullptr) << id;
-    SendMessageA(GetDlgItem(pageWindow, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
-  }
-  static std::string Text(HWND sheet, int page, int id) {
-    HWND pageWindow = Page(sheet, page, id);
-    // GetWindowText does not ask another process's control; the message does.
-    char text[256] = {};
-    SendMessageA(GetDlgItem(pageWindow, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-    return text;
-  }
-  void Answer(int button) {
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox("Zentalo")) != nullptr && !MessageBoxText(box).empty(); }));
-    AnswerMessageBox(box, button);
-    ASSERT_TRUE(WaitUntil([] { return FindMessageBox("Zentalo") == nullptr; }));
-  }
   std::vector<std::string> LastNames(const RemoteListView& view) { return Column(view, 1); }
 };
 
