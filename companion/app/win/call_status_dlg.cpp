@@ -42,7 +42,9 @@ const platform::MessageMapEntry<CCallStatusDlg> CCallStatusDlg::kMessageMap[] = 
 CCallStatusDlg::CCallStatusDlg(std::string programFolder)
     : programFolder_(std::move(programFolder)),
       log_(state_, &ReadLocalTime),
-      contacts_(programFolder_, waits_, [this] { LogEvent("ContactsRequest"); }),
+      contacts_(programFolder_, waits_,
+                {[this] { return state_.UserId(); }, [this] { return state_.IsReady(); },
+                 [this] { LogEvent("ContactsRequest"); }}),
       update_(programFolder_, waits_, [this](const std::string& event) { LogEvent(event); }),
       hooking_(bridge::KeyrelayHooking(GetCommandLineA(), [this](int ms) { return waits_.Pause(ms); })),
       watcher_(state_, log_) {
@@ -226,7 +228,7 @@ void CCallStatusDlg::StartDialing() {}
 
 void CCallStatusDlg::StopDialing() { KillTimer(hwnd(), DIAL_STEP_TIMER); }
 
-void CCallStatusDlg::ShowContacts() { contacts_.Open(state_.UserId()); }
+void CCallStatusDlg::ShowContacts() { contacts_.Open(); }
 
 bool CCallStatusDlg::OpenWithShell(const std::string& target) {
   const HINSTANCE result = ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -25,32 +25,34 @@ void BringForward(HWND book) {
 }  // namespace
 
 AddressBookOpener::AddressBookOpener(std::string programFolder, platform::MessageLoopWaits& waits,
-                                     std::function<void()> requestDone)
-    : programFolder_(std::move(programFolder)), waits_(waits), requestDone_(std::move(requestDone)) {}
+                                     Companion companion)
+    : programFolder_(std::move(programFolder)), waits_(waits), companion_(std::move(companion)) {}
 
-void AddressBookOpener::Open(const std::string& userId) {
+void AddressBookOpener::Open() {
   if (busy_) {
     ++queued_;
-    queuedUserId_ = userId;
     return;
   }
   busy_ = true;
-  std::string id = userId;
-  while (ShowOrStart(id)) {
-    requestDone_();
+  bool carryOut = true;  // the first request was decided on by its caller
+  for (;;) {
+    if (carryOut) {
+      if (!ShowOrStart()) break;
+      companion_.requestDone();
+    }
     if (queued_ == 0) break;
     --queued_;
-    id = queuedUserId_;
+    carryOut = companion_.ready();
   }
   queued_ = 0;
   busy_ = false;
 }
 
-bool AddressBookOpener::ShowOrStart(const std::string& userId) {
+bool AddressBookOpener::ShowOrStart() {
   HWND book = FindAddressBookWindow();
   if (book == nullptr) {
     const std::string program = programFolder_ + kAddressBookProgram;
-    const std::string parameters = AddressBookParameters(userId);
+    const std::string parameters = AddressBookParameters(companion_.userId());
     ShellExecuteA(nullptr, "open", program.c_str(), parameters.c_str(), nullptr, SW_SHOWNORMAL);
     // The loop keeps running: a starting address book logs to us
     // synchronously before it creates its window.

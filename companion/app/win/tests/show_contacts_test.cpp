@@ -61,18 +61,22 @@ class ShowContactsTest : public ::testing::Test {
   FakeAddressBook book_;
   platform::MessageLoopWaits waits_;
   int requests_ = 0;
-  AddressBookOpener opener_{folder_.path(), waits_, [this] { ++requests_; }};
+  bool ready_ = true;
+  AddressBookOpener opener_{
+      folder_.path(), waits_, {[] { return std::string("ab12345678"); }, [this] { return ready_; }, [this] {
+        ++requests_;
+      }}};
 };
 
 TEST_F(ShowContactsTest, ARequestDuringTheWaitIsCarriedOutAfterIt) {
   int requestsSeenInside = -1;
   helper_.duringWait = [&] {
-    opener_.Open("ab12345678");  // returns at once: queued
+    opener_.Open();  // returns at once: queued
     requestsSeenInside = requests_;
     OpenBook();
   };
   PostMessageA(helper_.hwnd(), kDuringWait, 0, 0);
-  opener_.Open("ab12345678");
+  opener_.Open();
   EXPECT_EQ(requestsSeenInside, 0);
   // The first request found the window at its next look and showed it; the
   // queued one found it shown.
@@ -80,14 +84,26 @@ TEST_F(ShowContactsTest, ARequestDuringTheWaitIsCarriedOutAfterIt) {
   EXPECT_TRUE(IsWindowVisible(book_.hwnd()));
 }
 
+TEST_F(ShowContactsTest, ARequestQueuedWhileReadyIsDroppedOnceTheTelephoneHasGone) {
+  helper_.duringWait = [&] {
+    opener_.Open();
+    opener_.Open();
+    ready_ = false;  // the telephone was unplugged meanwhile
+    OpenBook();
+  };
+  PostMessageA(helper_.hwnd(), kDuringWait, 0, 0);
+  opener_.Open();
+  EXPECT_EQ(requests_, 1);
+}
+
 TEST_F(ShowContactsTest, ClosingDuringTheWaitEndsItWithoutTheRequestDone) {
   helper_.duringWait = [&] {
-    opener_.Open("ab12345678");
+    opener_.Open();
     waits_.AbandonAll();
   };
   PostMessageA(helper_.hwnd(), kDuringWait, 0, 0);
   const DWORD start = GetTickCount();
-  opener_.Open("ab12345678");
+  opener_.Open();
   EXPECT_LT(GetTickCount() - start, 5000u);  // far less than the ten looks
   EXPECT_EQ(requests_, 0);
 }
