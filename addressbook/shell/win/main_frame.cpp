@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "addressbook/shell/win/caller_lookup_command.h"
 #include "common/command_text.h"
 #include "common/verbs.h"
 #include "common/win/command_channel.h"
@@ -60,6 +61,7 @@ LRESULT CMainFrame::OnCopyData(WPARAM wParam, LPARAM lParam) {
     CloseForGood();
     return 0;  // the window is gone; nothing is left to pass on
   }
+  CallerLookupCommand().Handle(text, document_);
   return DefaultProc(WM_COPYDATA, wParam, lParam);
 }
 

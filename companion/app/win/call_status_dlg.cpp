@@ -45,7 +45,8 @@ const platform::MessageMapEntry<CCallStatusDlg> CCallStatusDlg::kMessageMap[] = 
 CCallStatusDlg::CCallStatusDlg(std::string programFolder)
     : programFolder_(std::move(programFolder)),
       log_(state_, &ReadLocalTime),
-      watcher_(state_, log_) {
+      watcher_(state_, log_),
+      incomingCalls_(state_, tray_, programFolder_, [this](const std::string& event) { LogEvent(event); }) {
   log_.SetPath(programFolder_ + kLogFileName);
   log_.SetStateLineSink([this](const std::string& line) { ShowStateLine(line); });
 }
@@ -67,6 +68,7 @@ INT_PTR CCallStatusDlg::Run(HWND owner) {
 void CCallStatusDlg::LogEvent(const std::string& event) { log_.LogEvent(event); }
 
 void CCallStatusDlg::HandleCommand(const std::string& text) {
+  incomingCalls_.ObserveCommand(text);
   companion::HandleCommand(text, state_, *this);
 }
 
@@ -212,7 +214,7 @@ void CCallStatusDlg::OnSoftphonePollTimer() {
       hwnd(), static_cast<HWND>(state_.softphoneWindow.load()),
       [this](HWND window) { state_.softphoneWindow = window; },
       [this](const std::string& event) { LogEvent(event); });
-  // Incoming-call detection runs here while a softphone window is held.
+  if (held != nullptr) incomingCalls_.Tick(hwnd());
   SetTimer(hwnd(), SOFTPHONE_POLL_TIMER, bridge::NextPollPeriodMs(held != nullptr), nullptr);
 }
 
