@@ -47,6 +47,10 @@ std::string CallerName(const CPerson& contact);
 class CallerNameIndex {
  public:
   static constexpr std::size_t kNoContact = static_cast<std::size_t>(-1);
+  // Numbers are indexed by their pieces of four characters; a piece is
+  // one of 11^4 (ten digits and one class for everything else).
+  static constexpr std::size_t kGram = 4;
+  static constexpr std::size_t kGrams = 11 * 11 * 11 * 11;
 
   // The next Find rebuilds from the contacts it is given.
   void Invalidate() { built_ = false; }
@@ -60,6 +64,11 @@ class CallerNameIndex {
 
  private:
   void Rebuild(const std::vector<CPerson>& contacts);
+  // Where `pattern` first occurs in numbers_, or npos.
+  std::size_t FindFirst(std::string_view pattern) const;
+  // The places of every four-character piece of the numbers, by piece.
+  void IndexGrams();
+  static std::size_t GramOf(const char* at);
 
   bool built_ = false;
   std::uint64_t generation_ = 0;
@@ -72,6 +81,11 @@ class CallerNameIndex {
   // they are; contacts without numbers have no entry.
   std::vector<std::size_t> starts_;
   std::vector<std::size_t> owners_;
+  // Where each piece's places begin in gramPositions_ (one more entry than
+  // there are pieces), and the places, rising within each piece. Empty
+  // when the numbers are read straight through instead.
+  std::vector<std::uint32_t> gramStarts_;
+  std::vector<std::uint32_t> gramPositions_;
 };
 
 // The log lines of a lookup. The found line is built in a 64-byte buffer:
