@@ -65,6 +65,8 @@ TEST(IncomingCall, BareNumberIsLookedUpAnnouncedAndShownAndEachPopupIsOneCall) {
   const std::string lookup = log.LastLineOf("LookupCallerName");
   EXPECT_EQ(FieldOf(lookup, "ci"), "(555) 010-0100");
   EXPECT_EQ(FieldOf(lookup, "cn"), "");
+  // The balloon follows once the address book has answered.
+  EXPECT_TRUE(WaitUntil([] { return !IncomingCallRig::BalloonRecord().empty(); }));
   EXPECT_EQ(IncomingCallRig::BalloonRecord(), "Incoming call\nJohn Q Smith\n(555) 010-0100");
 
   // The same pop-up over many ticks stays one call.
@@ -121,8 +123,10 @@ TEST(IncomingCall, PopupIsIgnoredWithoutTheTelephoneAndTheBalloonCanBeTurnedOff)
   EXPECT_EQ(datagram, Datagram("zpl: CALLERNAME 5550111 Ann Lee"));
   ASSERT_TRUE(log.WaitForCount("CallerNameFound:  Ann Lee"));
   EXPECT_EQ(log.Count("IncomingCall"), 1u);
-  EXPECT_EQ(IncomingCallRig::BalloonRecord(), "");
+  // A later tick has seen the pop-up go: the lookup's tick is long over.
   ASSERT_TRUE(IncomingCallRig::HangUp());
+  ASSERT_TRUE(CallEnded());
+  EXPECT_EQ(IncomingCallRig::BalloonRecord(), "");
 }
 
 }  // namespace
