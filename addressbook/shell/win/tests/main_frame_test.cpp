@@ -30,7 +30,7 @@ class MainFrameTest : public ::testing::Test {
     ASSERT_TRUE(WriteFileBytes(path, kAnn));
     document.SetUserContactFilePath(path);
     ASSERT_TRUE(document.Open(path));
-    ASSERT_TRUE(frame.CreateHidden());
+    ASSERT_TRUE(frame.CreateHidden()) << GetLastError();
   }
   void TearDown() override {
     frame.Destroy();
