@@ -35,6 +35,7 @@ bool CAddressDoc::Open(const std::string& path) {
   std::vector<CPerson> loaded;
   const bool damaged = ReadContactFile(bytes, loaded) == ContactFileRead::kDamaged;
   contacts_ = std::move(loaded);
+  NoteContactsChanged();
   path_ = path;
   modified_ = false;
   damagedUncopied_ = damaged;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "addressbook/shell/win/caller_lookup_command.h"
 #include "addressbook/shell/win/log_to_companion.h"
 #include "common/command_text.h"
 #include "common/verbs.h"
@@ -144,6 +145,7 @@ LRESULT CMainFrame::OnCopyData(WPARAM wParam, LPARAM lParam) {
     CloseForGood();
     return 0;  // the window is gone; nothing is left to pass on
   }
+  CallerLookupCommand().Handle(text, document_);
   return DefaultProc(WM_COPYDATA, wParam, lParam);
 }
 

@@ -47,7 +47,9 @@ CCallStatusDlg::CCallStatusDlg(std::string programFolder)
                  [this] { LogEvent("ContactsRequest"); }}),
       update_(programFolder_, waits_, [this](const std::string& event) { LogEvent(event); }),
       hooking_(bridge::KeyrelayHooking(GetCommandLineA(), [this](int ms) { return waits_.Pause(ms); })),
-      watcher_(state_, log_) {
+      watcher_(state_, log_),
+      incomingCalls_(state_, tray_, programFolder_, [this](const std::string& event) { LogEvent(event); },
+                     [this](int ms) { return waits_.Pause(static_cast<DWORD>(ms)); }) {
   log_.SetPath(programFolder_ + kLogFileName);
   log_.SetStateLineSink([this](const std::string& line) { ShowStateLine(line); });
 }
@@ -69,6 +71,7 @@ INT_PTR CCallStatusDlg::Run(HWND owner) {
 void CCallStatusDlg::LogEvent(const std::string& event) { log_.LogEvent(event); }
 
 void CCallStatusDlg::HandleCommand(const std::string& text) {
+  incomingCalls_.ObserveCommand(text);
   companion::HandleCommand(text, state_, *this);
 }
 
@@ -216,7 +219,8 @@ void CCallStatusDlg::OnSoftphonePollTimer() {
       [this](const std::string& event) { LogEvent(event); });
   // The companion closed while the hook tries waited.
   if (waits_.abandoned()) return;
-  // Incoming-call detection runs here while a softphone window is held.
+  if (held != nullptr) incomingCalls_.Tick(hwnd());
+  if (waits_.abandoned()) return;
   SetTimer(hwnd(), SOFTPHONE_POLL_TIMER, bridge::NextPollPeriodMs(held != nullptr), nullptr);
 }
 

@@ -13,6 +13,7 @@
 #include "companion/app/win/about_dlg.h"
 #include "companion/app/win/device_watcher.h"
 #include "companion/app/win/show_contacts.h"
+#include "companion/app/win/incoming_call_watch.h"
 #include "companion/app/win/tray_icon.h"
 #include "companion/app/win/update_check.h"
 #include "companion/bridge/win/softphone_search.h"
@@ -97,6 +98,7 @@ class CCallStatusDlg : public platform::MessageMapped<CCallStatusDlg, platform::
   // The About box while it is open (its modal run is on this thread).
   CAboutDlg* about_ = nullptr;
   DeviceWatcher watcher_;
+  IncomingCallWatch incomingCalls_;
   DWORD uiThreadId_ = 0;
   // The window's handle for the worker threads (hwnd() belongs to this one).
   std::atomic<HWND> window_{nullptr};
