@@ -35,6 +35,8 @@ const zentalo::platform::MessageMapEntry<CAddressView> CAddressView::kMessageMap
     zentalo::platform::OnCommandId<CAddressView>(ID_CONTACT_EDIT, &CAddressView::OnViewEdit),
     zentalo::platform::OnCommandId<CAddressView>(ID_CONTACT_DELETE, &CAddressView::OnDelete),
     zentalo::platform::OnCommandId<CAddressView>(ID_CONTACT_DELETE_ALL, &CAddressView::OnDeleteAll),
+    zentalo::platform::OnCommandId<CAddressView>(ID_CONTACT_IMPORT, &CAddressView::OnImport),
+    zentalo::platform::OnCommandId<CAddressView>(ID_CONTACT_EXPORT, &CAddressView::OnExport),
     zentalo::platform::OnNotify<CAddressView>(ID_CONTACT_LIST, LVN_ITEMCHANGED, &CAddressView::OnItemChanged),
     {0, nullptr},
 };

@@ -63,6 +63,8 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   LRESULT OnViewEdit(WPARAM, LPARAM);
   LRESULT OnDelete(WPARAM, LPARAM);
   LRESULT OnDeleteAll(WPARAM, LPARAM);
+  LRESULT OnImport(WPARAM, LPARAM);
+  LRESULT OnExport(WPARAM, LPARAM);
   LRESULT OnItemChanged(WPARAM, LPARAM);
 
   // CellTextSource.

@@ -6,19 +6,11 @@
 #include "common/program_settings.h"
 #include "common/win/program_settings.h"
 #include "companion/app/update_rules.h"
+#include "companion/app/win/system_info.h"
 #include "companion/app/win/update_client.h"
 #include "platform/message_box.h"
 
 namespace zentalo::companion {
-namespace {
-
-LocalTime Now() {
-  SYSTEMTIME t{};
-  GetLocalTime(&t);
-  return LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-}
-
-}  // namespace
 
 UpdateCheck::UpdateCheck(std::string programFolder, platform::MessageLoopWaits& waits,
                          std::function<void(const std::string&)> logEvent, UpdateLimits limits)
@@ -69,7 +61,7 @@ UpdateCheck::Fetched UpdateCheck::Fetch(std::string* line) {
 
   const std::string server = ReadProgramSetting(programFolder_, settings::kCompanionSection,
                                                 settings::kUpdateServerKey, settings::kDefaultUpdateServer);
-  request_ = std::make_unique<UpdateRequest>(BuildUpdateUrl(server, Now()), limits_.stepTimeoutMs);
+  request_ = std::make_unique<UpdateRequest>(BuildUpdateUrl(server, ReadLocalTime()), limits_.stepTimeoutMs);
   if (request_->done() == nullptr) return Fetched::kNoResponse;
   if (!wait(request_->done())) {
     request_->Cancel();
