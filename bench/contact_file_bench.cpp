@@ -14,11 +14,12 @@
 
 namespace {
 
+using zentalo::bench::kContacts;
 using zentalo::bench::RealisticContacts;
 
 struct Fixture {
   Fixture() {
-    contacts = RealisticContacts();
+    contacts = RealisticContacts(kContacts);
     WriteContactFile(contacts, bytes);
     path = "/tmp/zentalo-bench-" + std::to_string(getpid()) + ".dat";
     WriteRaw(bytes);

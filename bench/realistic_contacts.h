@@ -7,14 +7,15 @@
 
 #include "addressbook/store/person.h"
 
-// The benchmarks' address book: 100,000 contacts as people and firms keep
-// them, the same every run.
+// The benchmarks' address book: contacts as people and firms keep them, the
+// same on every run and every machine.
 namespace zentalo::bench {
 
 inline constexpr std::size_t kContacts = 100000;
 
 class Random {
  public:
+  explicit Random(std::uint64_t seed = 20240601) : state_(seed) {}
   std::uint32_t Next() {
     state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
     return static_cast<std::uint32_t>(state_ >> 33);
@@ -34,14 +35,14 @@ class Random {
   bool Chance(unsigned percent) { return Next() % 100 < percent; }
 
  private:
-  std::uint64_t state_ = 20240601;
+  std::uint64_t state_;
 };
 
 // What an address book of people and firms looks like: names always, a
 // phone or two, often an e-mail and an address, sometimes notes.
-inline std::vector<CPerson> RealisticContacts() {
-  Random r;
-  std::vector<CPerson> contacts(kContacts);
+inline std::vector<CPerson> RealisticContacts(std::size_t count = kContacts, std::uint64_t seed = 20240601) {
+  Random r(seed);
+  std::vector<CPerson> contacts(count);
   for (CPerson& p : contacts) {
     p.Set(CPerson::FirstName, r.Word(3, 10));
     p.Set(CPerson::LastName, r.Word(4, 12));

@@ -15,6 +15,11 @@ inline constexpr char kCompanionSection[] = "Companion";
 inline constexpr char kUpdateServerKey[] = "UpdateServer";
 inline constexpr char kDefaultUpdateServer[] = "http://update.zentalo.example";
 
+// [Companion] CallerNameBalloon: 1 shows the caller's name that the address
+// book found as a balloon of the tray icon, 0 shows none.
+inline constexpr char kCallerNameBalloonKey[] = "CallerNameBalloon";
+inline constexpr int kDefaultCallerNameBalloon = 1;
+
 // [AddressBook] CallerNamePort: the UDP port on 127.0.0.1 that receives the
 // caller-name announcement.
 inline constexpr char kAddressBookSection[] = "AddressBook";

@@ -13,12 +13,12 @@ INT_PTR CALLBACK PropertyPage::PageProc(HWND hwnd, UINT message, WPARAM wParam, 
   return Handle(self, hwnd, message, wParam, lParam);
 }
 
-void ModalPropertySheet::AddPage(PropertyPage& page, int templateId, const char* title) {
+void ModalPropertySheet::AddPage(PropertyPage& page, const char* templateName, const char* title) {
   PROPSHEETPAGEA p{};
   p.dwSize = sizeof p;
   p.dwFlags = PSP_DEFAULT | (title != nullptr ? PSP_USETITLE : 0);
   p.hInstance = Application::Instance();
-  p.pszTemplate = MAKEINTRESOURCEA(templateId);
+  p.pszTemplate = templateName;
   p.pszTitle = title;
   p.pfnDlgProc = &PropertyPage::PageProc;
   p.lParam = reinterpret_cast<LPARAM>(&page);

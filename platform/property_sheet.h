@@ -27,8 +27,9 @@ class PropertyPage : public Dialog {
 
 class ModalPropertySheet {
  public:
-  // `title` overrides the template's caption when given.
-  void AddPage(PropertyPage& page, int templateId, const char* title = nullptr);
+  // `templateName` is the page's dialog template (MAKEINTRESOURCEA for a
+  // number); `title` overrides the template's caption when given.
+  void AddPage(PropertyPage& page, const char* templateName, const char* title = nullptr);
 
   // Runs the sheet; IDOK when the user confirmed it, IDCANCEL otherwise, -1
   // when it could not be shown. `flags` are added to PSH_PROPSHEETPAGE

@@ -22,6 +22,8 @@ std::string CorruptionMessage(const std::string& userContactFilePath) {
 CAddressDoc::CAddressDoc(ContactFileSystem& files, DocumentHost& host) : files_(files), host_(host) {}
 
 bool CAddressDoc::Open(const std::string& path) {
+  // A save of this file that was cut short left its new file behind.
+  files_.DiscardUnfinishedSave(path);
   std::string bytes;
   std::string error;
   if (!files_.ReadWhole(path, bytes, error)) {
@@ -33,6 +35,7 @@ bool CAddressDoc::Open(const std::string& path) {
   std::vector<CPerson> loaded;
   const bool damaged = ReadContactFile(bytes, loaded) == ContactFileRead::kDamaged;
   contacts_ = std::move(loaded);
+  NoteContactsChanged();
   path_ = path;
   modified_ = false;
   damagedUncopied_ = damaged;

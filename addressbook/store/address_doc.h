@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,22 @@ class CAddressDoc {
   std::vector<CPerson>& contacts() { return contacts_; }
   const std::vector<CPerson>& contacts() const { return contacts_; }
   const std::string& path() const { return path_; }
+  // The program around the document: its messages and log.
+  DocumentHost& host() { return host_; }
 
   bool IsModified() const { return modified_; }
-  void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+  // Every command that changes contacts marks the document modified, so
+  // marking it also counts as a change of the contacts.
+  void SetModifiedFlag(bool modified = true) {
+    modified_ = modified;
+    if (modified) NoteContactsChanged();
+  }
+
+  // Rises whenever the contacts may have changed (a file opened, the
+  // document marked modified, or this call): what is derived from the
+  // contacts, such as the caller lookup's numbers, is rebuilt when it moves.
+  std::uint64_t contactsGeneration() const { return contactsGeneration_; }
+  void NoteContactsChanged() { ++contactsGeneration_; }
 
   // Loads `path`. A damaged file is reported and what was read is kept,
   // unmodified. A file that cannot be read is reported and the document
@@ -64,6 +78,7 @@ class CAddressDoc {
   std::string path_;
   std::string userContactFilePath_;
   bool modified_ = false;
+  std::uint64_t contactsGeneration_ = 0;
   // The open file could not be read whole: copy it aside before saving.
   bool damagedUncopied_ = false;
   std::string damagedCopyPath_;

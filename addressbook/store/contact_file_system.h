@@ -10,11 +10,15 @@ class ContactFileSystem {
 
   virtual bool ReadWhole(const std::string& path, std::string& bytes, std::string& error) = 0;
 
-  // Writes `bytes` to a new file in the folder of `path`, flushes it, then
-  // puts it in the place of `path` in one step. On failure `path` is left as
-  // it was.
+  // Writes `bytes` to a new file beside `path` (UnfinishedSavePath),
+  // flushes it, then puts it in the place of `path` in one step. On failure
+  // `path` is left as it was. A save cut short leaves at most that one file,
+  // which the next save writes over.
   virtual bool ReplaceWhole(const std::string& path, const std::string& bytes,
                             std::string& error) = 0;
+
+  // Removes what a save of `path` cut short left behind, if anything.
+  virtual void DiscardUnfinishedSave(const std::string& /*path*/) {}
 
   enum class CopyResult { kCopied, kTargetExists, kFailed };
   // Copies `from` to `to` unless `to` already exists.
@@ -24,3 +28,6 @@ class ContactFileSystem {
   // Creates an empty file at `path` unless a file is there already.
   virtual bool CreateEmptyIfMissing(const std::string& path, std::string& error) = 0;
 };
+
+// Where a save of `path` writes before it puts the file in place.
+inline std::string UnfinishedSavePath(const std::string& path) { return path + ".saving"; }

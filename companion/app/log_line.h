@@ -4,22 +4,13 @@
 #include <string>
 #include <string_view>
 
+#include "companion/app/local_time.h"
+
 // One line of the companion's log file and the rule that keeps the file short.
 namespace zentalo::companion {
 
 inline constexpr char kLogFileName[] = "ZentaloPlugin$Logfile.log";
 inline constexpr std::size_t kMaxLogLineLength = 1023;
-
-// Local date and time as the system reports it.
-struct LocalTime {
-  int year = 0;
-  int month = 0;
-  int day = 0;
-  int hour = 0;
-  int minute = 0;
-  int second = 0;
-  int millisecond = 0;
-};
 
 // "dd/mm/yyyy; hh:mm:ss:mmm; ", a tab, the state line and a line feed.
 // A state line that would make it longer than 1023 characters is cut.

@@ -4,12 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace zentalo::companion {
+#include "companion/app/local_time.h"
 
-// The local time fields the update request carries.
-struct LocalTime {
-  int year, month, day, hour, minute, second;
-};
+namespace zentalo::companion {
 
 // The server address, "/harnwell/zentaloplugin-$update$.asp?" and the query
 // "re=<release>&d=<%Y%m%d%H%M%S>". A trailing slash of the address is not

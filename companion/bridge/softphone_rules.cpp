@@ -12,12 +12,12 @@ bool IsSoftphoneWindow(std::string_view title, std::string_view className, std::
 
 unsigned NextPollPeriodMs(bool softphoneHeld) { return softphoneHeld ? 100 : 1000; }
 
-bool HookWithRetries(const std::function<bool()>& tryHook, const std::function<void(int)>& wait) {
+HookOutcome HookWithRetries(const std::function<bool()>& tryHook, const std::function<bool(int)>& wait) {
   for (int attempt = 0; attempt < kHookTries; ++attempt) {
-    if (tryHook()) return true;
-    wait(kHookRetryWaitMs);
+    if (tryHook()) return HookOutcome::kHooked;
+    if (!wait(kHookRetryWaitMs)) return HookOutcome::kAbandoned;
   }
-  return false;
+  return HookOutcome::kGaveUp;
 }
 
 }  // namespace zentalo::bridge

@@ -27,11 +27,13 @@ Window WindowToHold(Window found, bool handsetDriverExists, Window held) {
 }
 
 // Hooking a new softphone window: up to ten tries, each failure followed by
-// a one-second wait (the tenth too). True on success.
+// a one-second wait (the tenth too). `wait` answers false when the tries
+// must stop at once (the companion is closing): nothing more is tried.
 inline constexpr int kHookTries = 10;
 inline constexpr int kHookRetryWaitMs = 1000;
 inline constexpr char kHookedEvent[] = "Hok";
 inline constexpr char kHookRetryEvent[] = "Hretry";
-bool HookWithRetries(const std::function<bool()>& tryHook, const std::function<void(int)>& wait);
+enum class HookOutcome { kHooked, kGaveUp, kAbandoned };
+HookOutcome HookWithRetries(const std::function<bool()>& tryHook, const std::function<bool(int)>& wait);
 
 }  // namespace zentalo::bridge

@@ -51,6 +51,12 @@ HttpStubServer::~HttpStubServer() {
   stopping_ = true;
   if (port_ != 0) closesocket(static_cast<SOCKET>(listener_));
   if (thread_.joinable()) thread_.join();
+  for (std::uintptr_t client : held_) closesocket(static_cast<SOCKET>(client));
+}
+
+void HttpStubServer::SetReply(Reply reply) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  reply_ = reply;
 }
 
 void HttpStubServer::SetBody(const std::string& body) {
@@ -76,13 +82,26 @@ void HttpStubServer::Serve() {
       request.append(buffer, got);
     }
     std::string body;
+    Reply reply = Reply::kAnswer;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       requestLines_.push_back(request.substr(0, request.find("\r\n")));
       body = body_;
+      reply = reply_;
     }
-    const std::string answer = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                               std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    if (reply == Reply::kSilent) {
+      held_.push_back(static_cast<std::uintptr_t>(client));
+      continue;
+    }
+    const std::string headers = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
+                                std::to_string(reply == Reply::kHeadersOnly ? 100 : body.size()) +
+                                "\r\nConnection: close\r\n\r\n";
+    if (reply == Reply::kHeadersOnly) {
+      send(client, headers.data(), static_cast<int>(headers.size()), 0);
+      held_.push_back(static_cast<std::uintptr_t>(client));
+      continue;
+    }
+    const std::string answer = headers + body;
     send(client, answer.data(), static_cast<int>(answer.size()), 0);
     shutdown(client, SD_SEND);
     closesocket(client);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -9,9 +10,16 @@
 namespace zentalo::testing {
 
 // A one-answer HTTP server on 127.0.0.1 for tests: every request gets
-// "200 OK" with the body set last; request lines are kept for the test.
+// "200 OK" with the body set last, or, as set, no answer or the headers
+// alone; request lines are kept for the test.
 class HttpStubServer {
  public:
+  enum class Reply {
+    kAnswer,       // headers and body, then the connection is closed
+    kSilent,       // the connection is accepted and held, nothing is sent
+    kHeadersOnly,  // the headers (announcing a body) are sent, then nothing
+  };
+
   HttpStubServer();
   HttpStubServer(const HttpStubServer&) = delete;
   HttpStubServer& operator=(const HttpStubServer&) = delete;
@@ -21,6 +29,7 @@ class HttpStubServer {
   int port() const { return port_; }
   std::string address() const { return "http://127.0.0.1:" + std::to_string(port_); }
   void SetBody(const std::string& body);
+  void SetReply(Reply reply);
   std::vector<std::string> requestLines() const;
 
  private:
@@ -30,7 +39,10 @@ class HttpStubServer {
   std::atomic<bool> stopping_{false};
   mutable std::mutex mutex_;
   std::string body_;
+  Reply reply_ = Reply::kAnswer;
   std::vector<std::string> requestLines_;
+  // Connections left without an answer, closed when the server goes.
+  std::vector<std::uintptr_t> held_;
   std::thread thread_;
 };
 

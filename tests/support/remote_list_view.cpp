@@ -97,3 +97,15 @@ int RemoteListView::SelectedRow() const {
 }
 
 }  // namespace zentalo::testing
+
+namespace zentalo::testing {
+
+void RemoteListView::Select(int row) const {
+  LVITEMA item{};
+  item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+  item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  Write(&item, sizeof item);
+  SendMessageA(list_, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(memory_));
+}
+
+}  // namespace zentalo::testing

@@ -26,6 +26,8 @@ class RemoteListView {
   // One row's texts, every column.
   std::vector<std::string> Row(int row) const;
   int SelectedRow() const;
+  // Selects and focuses one row, as a click on it would.
+  void Select(int row) const;
 
  private:
   bool Write(const void* data, SIZE_T size, SIZE_T offset = 0) const;

@@ -19,4 +19,13 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
   }
 }
 
+bool WaitUntilHiddenWindowAnswers(HWND window) {
+  return WaitUntil([window] {
+    DWORD_PTR result = 0;
+    // The hiding clears the visible style and then holds the thread in the
+    // same call: an answer followed by a hidden window came after the hold.
+    return SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 100, &result) != 0 && !IsWindowVisible(window);
+  });
+}
+
 }  // namespace zentalo::testing

@@ -1,8 +1,10 @@
 #include "addressbook/contacts/win/address_view.h"
 
-#include "addressbook/contacts/contact_actions.h"
 #include "addressbook/contacts/contact_columns.h"
-#include "common/win/command_channel.h"
+#include "addressbook/contacts/win/companion_requests.h"
+#include "addressbook/contacts/win/person_prop_sheet.h"
+#include "platform/application.h"
+#include "platform/message_box.h"
 #include "resources/zentalo_resource.h"
 
 namespace {
@@ -29,6 +31,13 @@ const zentalo::platform::MessageMapEntry<CAddressView> CAddressView::kMessageMap
     {WM_SIZE, &CAddressView::OnSize},
     {WM_DESTROY, &CAddressView::OnDestroy},
     {WM_SETFOCUS, &CAddressView::OnSetFocus},
+    zentalo::platform::OnCommandId<CAddressView>(ID_FILE_NEW, &CAddressView::OnAdd),
+    zentalo::platform::OnCommandId<CAddressView>(ID_CONTACT_EDIT, &CAddressView::OnViewEdit),
+    zentalo::platform::OnCommandId<CAddressView>(ID_CONTACT_DELETE, &CAddressView::OnDelete),
+    zentalo::platform::OnCommandId<CAddressView>(ID_CONTACT_DELETE_ALL, &CAddressView::OnDeleteAll),
+    zentalo::platform::OnCommandId<CAddressView>(ID_CONTACT_IMPORT, &CAddressView::OnImport),
+    zentalo::platform::OnCommandId<CAddressView>(ID_CONTACT_EXPORT, &CAddressView::OnExport),
+    zentalo::platform::OnNotify<CAddressView>(ID_CONTACT_LIST, LVN_ITEMCHANGED, &CAddressView::OnItemChanged),
     {0, nullptr},
 };
 
@@ -49,6 +58,7 @@ bool CAddressView::Create(HWND frame, int id) {
 }
 
 void CAddressView::OnInitialUpdate(CAddressDoc& document) {
+  if (document_ != &document) commands_ = std::make_unique<ContactCommands>(document.contacts(), static_cast<ContactCommandActions&>(*this));
   document_ = &document;
   OnUpdate();
   if (columnsSetUp_) return;
@@ -122,15 +132,89 @@ LRESULT CAddressView::CellInfoFor(CellInfo& info) const {
   return 1;
 }
 
-void CAddressView::MailTo(const std::string& address) {
-  // Refused, not cut, when it does not fit a command: a cut address mails
-  // somebody else.
-  const std::optional<std::string> command = BuildEmailCommandText(address);
-  if (command) zentalo::SendCommand(zentalo::FindCallStatusWindow(), *command);
-}
+void CAddressView::MailTo(const std::string& address) { SendEmailRequest(address); }
 
 void CAddressView::EditSelectedContact() {
-  if (edit_) edit_();
+  if (commands_) commands_->Edit();
+}
+
+// Commands ------------------------------------------------------------------
+
+LRESULT CAddressView::OnAdd(WPARAM, LPARAM) {
+  if (commands_) commands_->Add();
+  return 0;
+}
+
+LRESULT CAddressView::OnViewEdit(WPARAM, LPARAM) {
+  if (commands_) commands_->ViewEdit();
+  return 0;
+}
+
+LRESULT CAddressView::OnDelete(WPARAM, LPARAM) {
+  if (commands_) commands_->Delete();
+  return 0;
+}
+
+LRESULT CAddressView::OnDeleteAll(WPARAM, LPARAM) {
+  if (commands_) commands_->DeleteAll();
+  return 0;
+}
+
+LRESULT CAddressView::OnItemChanged(WPARAM, LPARAM) {
+  if (selectionChanged_) selectionChanged_();
+  return 0;
+}
+
+bool CAddressView::EditInSheet(CPerson& person) {
+  CPersonPropSheet sheet(person);
+  return sheet.Run(GetAncestor(hwnd(), GA_ROOT));
+}
+
+bool CAddressView::AskYesNo(const std::string& question) {
+  char title[64] = {};
+  LoadStringA(zentalo::platform::Application::Instance(), IDR_MAINFRAME, title, sizeof title);
+  return zentalo::platform::ShowMessageBox(GetAncestor(hwnd(), GA_ROOT), question, title,
+                                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void CAddressView::Log(const std::string& line) {
+  if (document_ != nullptr) document_->host().Log(line);
+}
+
+bool CAddressView::SelectedRow(int& row, std::uint32_t& contactNumber) {
+  row = list_.SelectedRow();
+  contactNumber = list_.ItemData(row);
+  return row >= 0;
+}
+
+void CAddressView::RemoveAllRows() { list_.DeleteAllRows(); }
+
+void CAddressView::AppendRows(std::uint32_t firstNumber, std::uint32_t lastNumber) {
+  std::vector<std::uint32_t> numbers;
+  numbers.reserve(lastNumber >= firstNumber ? lastNumber - firstNumber + 1 : 0);
+  for (std::uint32_t number = firstNumber; number <= lastNumber && number != 0; ++number) numbers.push_back(number);
+  list_.AppendRows(numbers);
+}
+
+void CAddressView::RepaintList() { InvalidateRect(list_.hwnd(), nullptr, TRUE); }
+
+void CAddressView::ScrollToContact(std::uint32_t contactNumber) { ScrollToRow(list_.FindRow(contactNumber)); }
+
+void CAddressView::ScrollToRow(int row) {
+  if (row >= 0 && row < list_.RowCount()) SendMessageA(list_.hwnd(), LVM_ENSUREVISIBLE, row, TRUE);
+}
+
+void CAddressView::ClearSelection() {
+  list_.SelectRow(-1);
+  if (selectionChanged_) selectionChanged_();
+}
+
+void CAddressView::LoadComboBox() {
+  if (contactsLoaded_ && document_ != nullptr) contactsLoaded_(*document_);
+}
+
+void CAddressView::MarkModified() {
+  if (document_ != nullptr) document_->SetModifiedFlag();
 }
 
 LRESULT CAddressView::OnSize(WPARAM, LPARAM lParam) {

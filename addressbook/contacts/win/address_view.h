@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "addressbook/contacts/contact_commands.h"
 #include "addressbook/contacts/win/contact_list_ctrl.h"
 #include "addressbook/listctrl/settings_store.h"
 #include "addressbook/store/address_doc.h"
@@ -20,7 +21,8 @@
 // goes away.
 class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
                      private CellTextSource,
-                     private ContactListActions {
+                     private ContactListActions,
+                     private ContactCommandActions {
  public:
   static constexpr char kClassName[] = "ZentaloAddressView";
   static constexpr char kLayoutSection[] = "ColumnsList";
@@ -39,14 +41,14 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   void OnUpdate();
   // The standard re-sort: by display positions 3, 2, then 1, so rows end up
   // ordered by the first three columns shown.
-  void ResortRows();
+  void ResortRows() override;
 
-  // Runs after the rows were first made: the quick-dial search box fills
-  // itself from the document here.
+  // Rebuilds the quick-dial search box from the document: when the rows
+  // were first made, and after every command that changed contacts.
   void SetContactsLoadedHandler(std::function<void(CAddressDoc&)> handler) { contactsLoaded_ = std::move(handler); }
-  // How the Edit command runs for a double click (the editor comes with the
-  // contact commands).
-  void SetEditHandler(std::function<void()> handler) { edit_ = std::move(handler); }
+  // Told when the selected row may have changed (commands enable with it).
+  void SetSelectionChangedHandler(std::function<void()> handler) { selectionChanged_ = std::move(handler); }
+  bool HasSelection() const { return list_.SelectedRow() >= 0; }
 
   CContactListCtrl& list() { return list_; }
   CAddressDoc* document() { return document_; }
@@ -57,12 +59,32 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   LRESULT OnSize(WPARAM, LPARAM lParam);
   LRESULT OnDestroy(WPARAM, LPARAM);
   LRESULT OnSetFocus(WPARAM, LPARAM);
+  LRESULT OnAdd(WPARAM, LPARAM);
+  LRESULT OnViewEdit(WPARAM, LPARAM);
+  LRESULT OnDelete(WPARAM, LPARAM);
+  LRESULT OnDeleteAll(WPARAM, LPARAM);
+  LRESULT OnImport(WPARAM, LPARAM);
+  LRESULT OnExport(WPARAM, LPARAM);
+  LRESULT OnItemChanged(WPARAM, LPARAM);
 
   // CellTextSource.
   std::string_view CellText(int row, int columnId, std::uint32_t itemData, std::string& scratch) override;
   // ContactListActions.
   void MailTo(const std::string& address) override;
   void EditSelectedContact() override;
+  // ContactCommandActions.
+  bool EditInSheet(CPerson& person) override;
+  bool AskYesNo(const std::string& question) override;
+  void Log(const std::string& line) override;
+  bool SelectedRow(int& row, std::uint32_t& contactNumber) override;
+  void RemoveAllRows() override;
+  void AppendRows(std::uint32_t firstNumber, std::uint32_t lastNumber) override;
+  void RepaintList() override;
+  void ScrollToContact(std::uint32_t contactNumber) override;
+  void ScrollToRow(int row) override;
+  void ClearSelection() override;
+  void LoadComboBox() override;
+  void MarkModified() override;
 
   LRESULT CellInfoFor(CellInfo& info) const;
   void SetUpColumns();
@@ -72,7 +94,8 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   zentalo::platform::ScopedFont cellFont_;
   CContactListCtrl list_;
   std::function<void(CAddressDoc&)> contactsLoaded_;
-  std::function<void()> edit_;
+  std::function<void()> selectionChanged_;
+  std::unique_ptr<ContactCommands> commands_;
   // The one view lives as long as the program: its columns are set up
   // once, on the first contact file.
   bool columnsSetUp_ = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "addressbook/shell/win/caller_lookup_command.h"
 #include "addressbook/shell/win/log_to_companion.h"
 #include "common/command_text.h"
 #include "common/verbs.h"
@@ -39,6 +40,7 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     {WM_SIZE, &CMainFrame::OnSize},
     {WM_ERASEBKGND, &CMainFrame::OnEraseBackground},
     {WM_MENUSELECT, &CMainFrame::OnMenuSelect},
+    {WM_INITMENUPOPUP, &CMainFrame::OnInitMenuPopup},
     {WM_EXITMENULOOP, &CMainFrame::OnExitMenuLoop},
     {WM_ACTIVATE, &CMainFrame::OnActivate},
     {kUpdateIndicators, &CMainFrame::OnUpdateIndicators},
@@ -96,6 +98,22 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
     LogToCompanion("ComboBoxCreationFailed");
   }
   zentalo::platform::Application::AddMessageFilter(this);
+  view_.SetSelectionChangedHandler([this] { UpdateCommandStates(); });
+  UpdateCommandStates();
+  return 0;
+}
+
+void CMainFrame::UpdateCommandStates() {
+  // View/Edit and Delete act on the selected row.
+  const bool selected = view_.HasSelection();
+  for (UINT command : {ID_CONTACT_EDIT, ID_CONTACT_DELETE}) {
+    SendMessageA(toolBar_.hwnd(), TB_ENABLEBUTTON, command, MAKELPARAM(selected ? TRUE : FALSE, 0));
+    EnableMenuItem(GetMenu(hwnd()), command, MF_BYCOMMAND | (selected ? MF_ENABLED : MF_GRAYED));
+  }
+}
+
+LRESULT CMainFrame::OnInitMenuPopup(WPARAM, LPARAM) {
+  UpdateCommandStates();
   return 0;
 }
 
@@ -139,6 +157,7 @@ LRESULT CMainFrame::OnCopyData(WPARAM wParam, LPARAM lParam) {
     CloseForGood();
     return 0;  // the window is gone; nothing is left to pass on
   }
+  CallerLookupCommand().Handle(text, document_);
   return DefaultProc(WM_COPYDATA, wParam, lParam);
 }
 

@@ -55,6 +55,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
   LRESULT OnSize(WPARAM, LPARAM);
   LRESULT OnEraseBackground(WPARAM, LPARAM);
   LRESULT OnMenuSelect(WPARAM, LPARAM);
+  LRESULT OnInitMenuPopup(WPARAM, LPARAM);
   LRESULT OnExitMenuLoop(WPARAM, LPARAM);
   LRESULT OnActivate(WPARAM, LPARAM);
   LRESULT OnUpdateIndicators(WPARAM, LPARAM);
@@ -71,6 +72,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
   bool PreTranslate(MSG& message) override;
 
   void ShowPrompt(UINT commandId);
+  void UpdateCommandStates();
 
   CAddressDoc& document_;
   CQuickDialCombo& searchBox_;

@@ -191,4 +191,27 @@ TEST_F(AddressDocTest, UnreadableFileIsReportedAndTheDocumentStays) {
   EXPECT_NE(host.errors[0].find("Access is denied."), std::string::npos);
 }
 
+TEST_F(AddressDocTest, ContactsGenerationMovesWithEveryPossibleChangeOfTheContacts) {
+  files.files[kUserFile] = FileOf(Named({"Ann"}));
+  std::uint64_t seen = doc.contactsGeneration();
+  auto moved = [&] {
+    const bool changed = doc.contactsGeneration() != seen;
+    seen = doc.contactsGeneration();
+    return changed;
+  };
+  ASSERT_TRUE(doc.Open(kUserFile));
+  EXPECT_TRUE(moved());
+  doc.SetModifiedFlag();
+  EXPECT_TRUE(moved());
+  doc.NoteContactsChanged();
+  EXPECT_TRUE(moved());
+  // Saving or clearing the flag leaves the contacts as they are.
+  doc.SaveModified();
+  doc.SetModifiedFlag(false);
+  EXPECT_FALSE(moved());
+  // A file that cannot be read leaves the contacts, and the counter, alone.
+  EXPECT_FALSE(doc.Open("E:\\missing.dat"));
+  EXPECT_FALSE(moved());
+}
+
 }  // namespace

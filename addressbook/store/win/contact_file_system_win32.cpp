@@ -55,29 +55,27 @@ bool Win32ContactFileSystem::ReadWhole(const std::string& path, std::string& byt
 
 bool Win32ContactFileSystem::ReplaceWhole(const std::string& path, const std::string& bytes,
                                           std::string& error) {
-  // The new file must sit in the same folder, so that the final move is a
-  // rename on one volume and either fully happens or not at all.
-  std::string folder = zentalo::FolderOfPath(path);
-  if (folder.empty()) folder = ".\\";
-  char temporary[MAX_PATH] = {};
-  if (GetTempFileNameA(folder.c_str(), "ztl", 0, temporary) == 0) return Fail(error);
-
-  HANDLE file = CreateFileA(temporary, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    Fail(error);
-    DeleteFileA(temporary);
-    return false;
-  }
+  // The new file sits beside the old one, so that the final move is a
+  // rename on one volume and either fully happens or not at all. Its name
+  // is fixed: a save cut short leaves one file that the next save reuses,
+  // never a pile of them.
+  const std::string temporary = UnfinishedSavePath(path);
+  HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return Fail(error);
   const bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
   const DWORD writeError = GetLastError();
   CloseHandle(file);
   if (!written ||
-      !MoveFileExA(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     error = SystemErrorText(written ? GetLastError() : writeError);
-    DeleteFileA(temporary);
+    DeleteFileA(temporary.c_str());
     return false;
   }
   return true;
+}
+
+void Win32ContactFileSystem::DiscardUnfinishedSave(const std::string& path) {
+  DeleteFileA(UnfinishedSavePath(path).c_str());
 }
 
 ContactFileSystem::CopyResult Win32ContactFileSystem::CopyIfAbsent(const std::string& from, const std::string& to,

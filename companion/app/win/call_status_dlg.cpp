@@ -9,12 +9,9 @@
 #include "companion/app/address_book_launch.h"
 #include "companion/app/state_line.h"
 #include "companion/app/win/companion_ids.h"
-#include "companion/app/win/show_contacts.h"
 #include "companion/app/win/system_info.h"
 #include "companion/app/win/tray_menu.h"
-#include "companion/app/win/update_check.h"
 #include "companion/bridge/softphone_rules.h"
-#include "companion/bridge/win/softphone_search.h"
 #include "keyrelay/keyrelay.h"
 #include "platform/message_box.h"
 #include "resources/zentaloplugin_resource.h"
@@ -48,7 +45,14 @@ const platform::MessageMapEntry<CCallStatusDlg> CCallStatusDlg::kMessageMap[] = 
 CCallStatusDlg::CCallStatusDlg(std::string programFolder)
     : programFolder_(std::move(programFolder)),
       log_(state_, &ReadLocalTime),
+      contacts_(programFolder_, waits_,
+                {[this] { return state_.UserId(); }, [this] { return state_.IsReady(); },
+                 [this] { LogEvent("ContactsRequest"); }}),
+      update_(programFolder_, waits_, [this](const std::string& event) { LogEvent(event); }),
+      hooking_(bridge::KeyrelayHooking(GetCommandLineA(), [this](int ms) { return waits_.Pause(ms); })),
       watcher_(state_, log_),
+      incomingCalls_(state_, tray_, programFolder_, [this](const std::string& event) { LogEvent(event); },
+                     [this](int ms) { return waits_.Pause(static_cast<DWORD>(ms)); }),
       dialer_({[this] { return state_.Snapshot().dialNumber; },
                [this](const std::string& number) {
                  state_.Update([&](StateFields& fields) { fields.dialNumber = number; });
@@ -75,6 +79,7 @@ INT_PTR CCallStatusDlg::Run(HWND owner) {
 void CCallStatusDlg::LogEvent(const std::string& event) { log_.LogEvent(event); }
 
 void CCallStatusDlg::HandleCommand(const std::string& text) {
+  incomingCalls_.ObserveCommand(text);
   companion::HandleCommand(text, state_, *this);
 }
 
@@ -218,10 +223,13 @@ LRESULT CCallStatusDlg::OnTimer(WPARAM timerId, LPARAM) {
 
 void CCallStatusDlg::OnSoftphonePollTimer() {
   const HWND held = bridge::PollSoftphone(
-      hwnd(), static_cast<HWND>(state_.softphoneWindow.load()),
+      hwnd(), static_cast<HWND>(state_.softphoneWindow.load()), hooking_,
       [this](HWND window) { state_.softphoneWindow = window; },
       [this](const std::string& event) { LogEvent(event); });
-  // Incoming-call detection runs here while a softphone window is held.
+  // The companion closed while the hook tries waited.
+  if (waits_.abandoned()) return;
+  if (held != nullptr) incomingCalls_.Tick(hwnd());
+  if (waits_.abandoned()) return;
   SetTimer(hwnd(), SOFTPHONE_POLL_TIMER, bridge::NextPollPeriodMs(held != nullptr), nullptr);
 }
 
@@ -233,10 +241,7 @@ void CCallStatusDlg::StartDialing() { dialer_.Start(); }
 
 void CCallStatusDlg::StopDialing() { dialer_.Stop(); }
 
-void CCallStatusDlg::ShowContacts() {
-  ShowAddressBook(programFolder_, state_.UserId());
-  LogEvent("ContactsRequest");
-}
+void CCallStatusDlg::ShowContacts() { contacts_.Open(); }
 
 bool CCallStatusDlg::OpenWithShell(const std::string& target) {
   const HINSTANCE result = ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
@@ -271,7 +276,7 @@ LRESULT CCallStatusDlg::OnCommand(WPARAM wParam, LPARAM) {
       ShowContacts();
       break;
     case ID_TRAY_UPDATE_CHECK:
-      RunUpdateCheck(hwnd(), programFolder_, [this](const std::string& event) { LogEvent(event); });
+      update_.Run(hwnd());
       break;
     case ID_TRAY_EXIT:
       LogEvent("ExitRequest");
@@ -309,6 +314,9 @@ void CCallStatusDlg::ShowHelp() {
 void CCallStatusDlg::ReleaseSoftphoneHooks() { clearMyHook(0); }
 
 void CCallStatusDlg::CloseCompanion() {
+  // A wait under way (an update request, hook tries, a starting address
+  // book) ends without carrying on once this returns.
+  waits_.AbandonAll();
   ReleaseSoftphoneHooks();
   if (about_ != nullptr) {
     about_->Close();

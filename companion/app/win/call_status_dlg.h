@@ -12,9 +12,14 @@
 #include "companion/app/companion_state.h"
 #include "companion/app/win/about_dlg.h"
 #include "companion/app/win/device_watcher.h"
+#include "companion/app/win/show_contacts.h"
+#include "companion/app/win/incoming_call_watch.h"
 #include "companion/app/win/tray_icon.h"
+#include "companion/app/win/update_check.h"
 #include "companion/bridge/win/softphone_dialer.h"
+#include "companion/bridge/win/softphone_search.h"
 #include "platform/dialog.h"
+#include "platform/message_loop_wait.h"
 
 // The companion's main window, "ZentaloPlugin - Call Status": never seen,
 // found by the other programs by its title. It receives the command channel,
@@ -85,9 +90,16 @@ class CCallStatusDlg : public platform::MessageMapped<CCallStatusDlg, platform::
   CompanionState state_;
   CompanionLog log_;
   TrayIcon tray_;
+  // Every long wait of this thread runs the message loop; closing ends
+  // them all. Declared before the parts that wait.
+  platform::MessageLoopWaits waits_;
+  AddressBookOpener contacts_;
+  UpdateCheck update_;
+  bridge::SoftphoneHooking hooking_;
   // The About box while it is open (its modal run is on this thread).
   CAboutDlg* about_ = nullptr;
   DeviceWatcher watcher_;
+  IncomingCallWatch incomingCalls_;
   // Dialing on the softphone's keypad, on DIAL_STEP_TIMER and
   // SOFTPHONE_SHOW_TIMER ticks.
   bridge::SoftphoneDialer dialer_;

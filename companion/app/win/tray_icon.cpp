@@ -8,6 +8,12 @@
 #include "platform/application.h"
 
 namespace zentalo::companion {
+namespace {
+
+// How long the shell keeps a balloon up at most (it may shorten it).
+constexpr UINT kBalloonTimeoutMs = 15000;
+
+}  // namespace
 
 TrayIcon::~TrayIcon() {
   Remove();
@@ -42,6 +48,23 @@ void TrayIcon::Show(int iconId, const char* tip) {
   added_ = true;
   if (icon_ != nullptr) DestroyIcon(icon_);
   icon_ = icon;
+}
+
+bool TrayIcon::ShowBalloon(const std::string& title, const std::string& text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!added_ || removed_) return false;
+  NOTIFYICONDATAA data;
+  std::memset(&data, 0, sizeof data);
+  // The balloon fields came with the second version of the record.
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  data.hWnd = owner_;
+  data.uID = 1;
+  data.uFlags = NIF_INFO;
+  lstrcpynA(data.szInfoTitle, title.c_str(), sizeof data.szInfoTitle);
+  lstrcpynA(data.szInfo, text.c_str(), sizeof data.szInfo);
+  data.uTimeout = kBalloonTimeoutMs;
+  data.dwInfoFlags = NIIF_INFO;
+  return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
 }
 
 void TrayIcon::Remove() {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <mutex>
+#include <string>
 
 // The companion's notification-area icon (identifier 1). The user-interface
 // thread and the start-up sequence both change it, so changes are serialised.
@@ -19,6 +20,10 @@ class TrayIcon {
   // The first call adds the icon; every later one removes it and adds it
   // again with the new icon and tip.
   void Show(int iconId, const char* tip);
+  // A notification balloon at the icon: `title` (63 characters at most)
+  // over `text` (255 at most), longer ones cut. False when the icon is not
+  // in the notification area or the shell refused the balloon.
+  bool ShowBalloon(const std::string& title, const std::string& text);
   // Removes the icon for good: later Show calls (a start-up sequence still
   // running while the companion closes) no longer bring it back.
   void Remove();

@@ -1,42 +1,81 @@
 #include "companion/app/win/update_check.h"
 
 #include <optional>
+#include <utility>
 
 #include "common/program_settings.h"
 #include "common/win/program_settings.h"
 #include "companion/app/update_rules.h"
+#include "companion/app/win/system_info.h"
 #include "companion/app/win/update_client.h"
 #include "platform/message_box.h"
 
 namespace zentalo::companion {
-namespace {
 
-// The request holds the user-interface thread; an unreachable server must
-// give the warning within seconds.
-constexpr unsigned long kUpdateTimeoutMs = 8000;
+UpdateCheck::UpdateCheck(std::string programFolder, platform::MessageLoopWaits& waits,
+                         std::function<void(const std::string&)> logEvent, UpdateLimits limits)
+    : programFolder_(std::move(programFolder)), waits_(waits), logEvent_(std::move(logEvent)), limits_(limits) {}
 
-LocalTime Now() {
-  SYSTEMTIME t{};
-  GetLocalTime(&t);
-  return LocalTime{t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond};
-}
+UpdateCheck::~UpdateCheck() = default;
 
-}  // namespace
+void UpdateCheck::Run(HWND owner) {
+  if (running_) return;
+  running_ = true;
+  struct Done {
+    bool& running;
+    ~Done() { running = false; }
+  } done{running_};
 
-void RunUpdateCheck(HWND owner, const std::string& programFolder,
-                    const std::function<void(const std::string&)>& logEvent) {
-  logEvent("UpdateRequest");
-  const std::string server = ReadProgramSetting(programFolder, settings::kCompanionSection,
-                                                settings::kUpdateServerKey,
-                                                settings::kDefaultUpdateServer);
-  const std::optional<std::string> line = FetchFirstLine(BuildUpdateUrl(server, Now()), kUpdateTimeoutMs);
-  const std::optional<std::string> answer = line ? InterpretUpdateAnswer(*line) : std::nullopt;
+  logEvent_("UpdateRequest");
+  std::string line;
+  const Fetched fetched = Fetch(&line);
+  if (fetched == Fetched::kAbandoned) return;
+  const std::optional<std::string> answer =
+      fetched == Fetched::kLine ? InterpretUpdateAnswer(line) : std::nullopt;
   if (answer) {
     platform::ShowMessageBox(owner, *answer, "Update Information", MB_OK);
     return;
   }
   platform::ShowMessageBox(owner, kUpdateWarning, "Warning", MB_OK);
-  logEvent("ServerConnProblem");
+  // Closed while the box was up: "ProgramClose" is the log's last line.
+  if (!waits_.abandoned()) logEvent_("ServerConnProblem");
+}
+
+UpdateCheck::Fetched UpdateCheck::Fetch(std::string* line) {
+  const DWORD start = GetTickCount();
+  auto left = [&]() -> DWORD {
+    const DWORD elapsed = GetTickCount() - start;
+    return elapsed >= limits_.deadlineMs ? 0 : limits_.deadlineMs - elapsed;
+  };
+  auto wait = [&](HANDLE worker) {
+    const platform::WaitEnd end = waits_.Wait(worker, left());
+    return end == platform::WaitEnd::kSignalled || end == platform::WaitEnd::kTimedOut;
+  };
+
+  // An earlier, cancelled request may still be on its way out.
+  if (request_ != nullptr && !request_->Finished()) {
+    if (!wait(request_->done())) return Fetched::kAbandoned;
+    if (!request_->Finished()) return Fetched::kNoResponse;
+  }
+  request_.reset();
+
+  const std::string server = ReadProgramSetting(programFolder_, settings::kCompanionSection,
+                                                settings::kUpdateServerKey, settings::kDefaultUpdateServer);
+  request_ = std::make_unique<UpdateRequest>(BuildUpdateUrl(server, ReadLocalTime()), limits_.stepTimeoutMs);
+  if (request_->done() == nullptr) return Fetched::kNoResponse;
+  if (!wait(request_->done())) {
+    request_->Cancel();
+    return Fetched::kAbandoned;
+  }
+  if (!request_->Finished()) {
+    // The deadline has passed: a silent server answers nothing.
+    request_->Cancel();
+    return Fetched::kNoResponse;
+  }
+  const std::optional<std::string> first = request_->FirstLine();
+  if (!first) return Fetched::kNoResponse;
+  *line = *first;
+  return Fetched::kLine;
 }
 
 }  // namespace zentalo::companion

@@ -45,10 +45,27 @@ TEST(SoftphoneRules, HookRetriesTenTimesWaitingAfterEveryFailure) {
   for (int succeedOn : {1, 4, 10, 11}) {
     int tries = 0;
     std::vector<int> waits;
-    const bool hooked = HookWithRetries([&] { return ++tries == succeedOn; }, [&](int ms) { waits.push_back(ms); });
-    EXPECT_EQ(hooked, succeedOn <= 10) << succeedOn;
+    const HookOutcome outcome = HookWithRetries([&] { return ++tries == succeedOn; }, [&](int ms) {
+      waits.push_back(ms);
+      return true;
+    });
+    EXPECT_EQ(outcome, succeedOn <= 10 ? HookOutcome::kHooked : HookOutcome::kGaveUp) << succeedOn;
     EXPECT_EQ(tries, succeedOn <= 10 ? succeedOn : 10);
     EXPECT_EQ(waits, std::vector<int>(succeedOn <= 10 ? succeedOn - 1 : 10, 1000));
+  }
+}
+
+TEST(SoftphoneRules, AnAbandonedWaitEndsTheTriesAtOnce) {
+  // Abandoned after the first wait, and after the tenth: no further try
+  // either way, and no give-up.
+  for (int abandonOn : {1, 10}) {
+    int tries = 0;
+    int waits = 0;
+    const HookOutcome outcome =
+        HookWithRetries([&] { return ++tries > 100; }, [&](int) { return ++waits < abandonOn; });
+    EXPECT_EQ(outcome, HookOutcome::kAbandoned) << abandonOn;
+    EXPECT_EQ(tries, abandonOn);
+    EXPECT_EQ(waits, abandonOn);
   }
 }
 

@@ -1,7 +1,9 @@
 #include "companion/bridge/win/softphone_search.h"
 
 #include <cstdint>
+#include <utility>
 
+#include "companion/bridge/backend_switch.h"
 #include "companion/bridge/softphone_interface.h"
 #include "companion/bridge/softphone_rules.h"
 #include "keyrelay/keyrelay.h"
@@ -30,20 +32,35 @@ bool HandsetDriverWindowExists() {
   return FindWindowA(softphone::kHandsetDriverClass, softphone::kHandsetDriverTitle) != nullptr;
 }
 
-HWND PollSoftphone(HWND callStatusWindow, HWND held, const std::function<void(HWND)>& hold,
-                   const std::function<void(const std::string&)>& log) {
+SoftphoneHooking KeyrelayHooking(const std::string& commandLine, std::function<bool(int)> wait) {
+  SoftphoneHooking hooking;
+  hooking.wait = std::move(wait);
+  if (HookAlwaysFails(commandLine)) {
+    hooking.install = [](HWND, HWND) { return false; };
+  } else {
+    hooking.install = [](HWND notify, HWND softphone) { return setMyHook(Handle32(notify), Handle32(softphone)) == 1; };
+  }
+  return hooking;
+}
+
+HWND PollSoftphone(HWND callStatusWindow, HWND held, const SoftphoneHooking& hooking,
+                   const std::function<void(HWND)>& hold, const std::function<void(const std::string&)>& log) {
   const HWND found = WindowToHold(FindSoftphoneWindow(), HandsetDriverWindowExists(), held);
   if (found == held) return held;
   hold(found);
   if (found == nullptr) return nullptr;
-  const bool hooked = HookWithRetries([&] { return setMyHook(Handle32(callStatusWindow), Handle32(found)) == 1; },
-                                      [](int ms) { Sleep(static_cast<DWORD>(ms)); });
-  if (hooked) {
-    log(kHookedEvent);
-    return found;
+  switch (HookWithRetries([&] { return hooking.install(callStatusWindow, found); }, hooking.wait)) {
+    case HookOutcome::kHooked:
+      log(kHookedEvent);
+      return found;
+    case HookOutcome::kGaveUp:
+      hold(nullptr);
+      log(kHookRetryEvent);
+      return nullptr;
+    case HookOutcome::kAbandoned:
+      break;
   }
   hold(nullptr);
-  log(kHookRetryEvent);
   return nullptr;
 }
 

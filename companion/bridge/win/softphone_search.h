@@ -17,13 +17,26 @@ HWND FindSoftphoneWindow();
 // The top-level "Static" window titled "CSJHandsetDriverWnd".
 bool HandsetDriverWindowExists();
 
+// How a tick installs the hooks on a newly found window and waits between
+// tries. `install` answers whether the hooks went in; `wait` waits the
+// given milliseconds and answers false when the tries must stop (the
+// companion is closing).
+struct SoftphoneHooking {
+  std::function<bool(HWND notifyWindow, HWND softphoneWindow)> install;
+  std::function<bool(int milliseconds)> wait;
+};
+
+// keyrelay's setMyHook, or a refusal every time when the command line holds
+// the failing-hook switch; with `wait` between tries.
+SoftphoneHooking KeyrelayHooking(const std::string& commandLine, std::function<bool(int)> wait);
+
 // One tick of SOFTPHONE_POLL_TIMER up to the choice of the window to hold:
 // searches, keeps the held window while only the handset driver window is
-// left, and hooks a newly found window through keyrelay (up to ten tries a
-// second apart, "Hok" or "Hretry"). `hold` is called with the window to
-// hold before the hooks are installed, and with null after ten failures.
-// Returns the window now held.
-HWND PollSoftphone(HWND callStatusWindow, HWND held, const std::function<void(HWND)>& hold,
-                   const std::function<void(const std::string&)>& log);
+// left, and hooks a newly found window (up to ten tries a second apart,
+// "Hok" or "Hretry"). `hold` is called with the window to hold before the
+// hooks are installed, and with null after ten failures or when the tries
+// were stopped (then nothing is logged). Returns the window now held.
+HWND PollSoftphone(HWND callStatusWindow, HWND held, const SoftphoneHooking& hooking,
+                   const std::function<void(HWND)>& hold, const std::function<void(const std::string&)>& log);
 
 }  // namespace zentalo::bridge

@@ -61,9 +61,11 @@ class Companion {
     // The stand-in address book ends by itself once the companion has gone.
     WaitUntil([] { return FindAddressBookWindow() == nullptr; });
   }
-  bool Start() {
-    return copied_ && process_.Start(folder_.path() + kCompanion, "/simtelephone \"" + DeviceFile() + "\"");
+  bool Start(const std::string& moreArguments = std::string()) {
+    return copied_ && process_.Start(folder_.path() + kCompanion,
+                                     "/simtelephone \"" + DeviceFile() + "\"" + moreArguments);
   }
+  bool WaitForExit(DWORD timeoutMs) { return process_.WaitForExit(timeoutMs); }
   std::string DeviceFile() const { return folder_.path() + "devices.txt"; }
   bool Plug(const std::string& devices) const { return WriteFileBytes(DeviceFile(), devices); }
   bool Unplug() const { return DeleteFileA(DeviceFile().c_str()) != FALSE; }
@@ -200,6 +202,54 @@ TEST(SoftphoneBridge, OnlyTheContactsWidgetOpensTheContactsFromInsideTheSoftphon
   ASSERT_TRUE(softphone.Quit());  // everything it sent has been handled
   EXPECT_EQ(companion.Count("ContactsRequest"), 2u);
   ASSERT_TRUE(companion.Close());
+}
+
+TEST(SoftphoneBridge, ARefusedHookLeavesTheCompanionAnsweringThroughTheRetries) {
+  Softphone softphone;
+  ASSERT_TRUE(softphone.Start());
+  Companion companion;
+  // Every hook installation fails, as with a softphone that refuses it.
+  ASSERT_TRUE(companion.Start(" /failhook"));
+  ASSERT_TRUE(companion.WaitForCount("ProgramStart", 1));
+  ASSERT_TRUE(WaitUntilHiddenWindowAnswers(FindCallStatusWindow()));
+
+  // Ten tries a second apart (about ten seconds) before "Hretry": commands
+  // sent meanwhile are each handled within a second.
+  std::vector<std::string> sent;
+  DWORD slowest = 0;
+  while (companion.Count("Hretry") == 0 && sent.size() < 100) {
+    const std::string text = "during the hook tries " + std::to_string(sent.size());
+    const DWORD start = GetTickCount();
+    SendCommand(FindCallStatusWindow(), "LOGDATA " + text);
+    slowest = std::max<DWORD>(slowest, GetTickCount() - start);
+    sent.push_back(text);
+    WaitUntil([&] { return companion.Count("Hretry") > 0; }, std::chrono::milliseconds(250));
+  }
+  EXPECT_LT(slowest, 1000u);
+  std::vector<std::string> events = companion.Events();
+  const auto gaveUp = std::find(events.begin(), events.end(), "Hretry");
+  ASSERT_NE(gaveUp, events.end());
+  // Most of what was sent was handled before the tries ended.
+  const auto handledBefore = std::count_if(events.begin(), gaveUp, [](const std::string& e) {
+    return e.rfind("during the hook tries ", 0) == 0;
+  });
+  EXPECT_GE(handledBefore, 10) << ::testing::PrintToString(events);
+  EXPECT_EQ(companion.Count("Hok"), 0u);
+
+  // The next tick finds the window and holds it while it tries again; the
+  // device watcher, which looks for the telephone only while a softphone
+  // window is held, then reports it, and its message is handled within the
+  // tries. Closing then ends them at once, "ProgramClose" the last line.
+  ASSERT_TRUE(companion.Plug("hid 06e6 c200 33 ab12345678\n"));
+  ASSERT_TRUE(companion.WaitForCount("DeviceAdded", 1));
+  const DWORD closing = GetTickCount();
+  PostMessageA(FindCallStatusWindow(), WM_CLOSE, 0, 0);
+  ASSERT_TRUE(companion.WaitForExit(15000));
+  EXPECT_LT(GetTickCount() - closing, 5000u);
+  events = companion.Events();
+  EXPECT_EQ(events.back(), "ProgramClose");
+  EXPECT_EQ(companion.Count("Hretry"), 1u);
+  EXPECT_EQ(companion.Count("Hok"), 0u);
 }
 
 }  // namespace

@@ -71,8 +71,11 @@ class Softphone {
 
 class Installation {
  public:
-  Installation() : log_(folder_.path() + "ZentaloPlugin$Logfile.log") {
-    copied_ = CopyDeliverables(folder_.path(), {"ZentaloPlugin.exe", "Zentalo.exe"});
+  // Without the address book when asked: the companion then waits in vain
+  // for its window.
+  explicit Installation(bool withAddressBook = true) : log_(folder_.path() + "ZentaloPlugin$Logfile.log") {
+    copied_ = withAddressBook ? CopyDeliverables(folder_.path(), {"ZentaloPlugin.exe", "Zentalo.exe"})
+                              : CopyDeliverables(folder_.path(), {"ZentaloPlugin.exe"});
   }
   ~Installation() {
     if (HWND window = FindCallStatusWindow()) PostMessageA(window, WM_CLOSE, 0, 0);
@@ -101,6 +104,21 @@ class Installation {
 };
 
 HWND CallStatus() { return FindCallStatusWindow(); }
+
+// Sends LOGDATA with `text` to the companion and answers how long the
+// synchronous send took: the companion handles a command before the send
+// returns.
+DWORD TimedLogData(const std::string& text) {
+  const DWORD start = GetTickCount();
+  SendCommand(CallStatus(), "LOGDATA " + text);
+  return GetTickCount() - start;
+}
+
+// How soon a command sent to the companion must have been handled, and how
+// long the update check may take from "UpdateRequest" to its warning
+// (README), each with a margin for a loaded machine's scheduling.
+constexpr DWORD kAnswerWithinMs = 1000;
+constexpr DWORD kUpdateDeadlineMs = 10000 + 1500;
 
 // The right button brings up the tray's popup menu; it is then dismissed.
 // (Menu handles are not readable across processes under Wine: which items
@@ -174,9 +192,12 @@ TEST(Tray, FromNotReadyToReadyAndBackOut) {
   // About shows the release and logs when it is closed.
   PostMessageA(CallStatus(), WM_COMMAND, kAbout, 0);
   HWND about = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (about = FindWindowA("#32770", "About")) != nullptr; }));
   char release[64] = {};
-  GetDlgItemTextA(about, 1062, release, sizeof release);
+  // The window exists a moment before its text is set.
+  ASSERT_TRUE(WaitUntil([&] {
+    about = FindWindowA("#32770", "About");
+    return about != nullptr && GetDlgItemTextA(about, 1062, release, sizeof release) > 0;
+  }));
   EXPECT_STREQ(release, "Release: 2.01");
   EXPECT_EQ(log.Count("AboutRequest"), 0u);
   PostMessageA(about, WM_COMMAND, IDOK, 0);
@@ -195,6 +216,36 @@ TEST(Tray, FromNotReadyToReadyAndBackOut) {
   EXPECT_EQ(events.back(), "ProgramClose");
   EXPECT_EQ(log.Count("AboutRequest"), 1u);
   EXPECT_TRUE(WaitUntil([] { return AddressBookWindows().empty(); }, std::chrono::seconds(5)));
+}
+
+TEST(Tray, WaitingForTheAddressBookWindowLeavesTheCompanionAnswering) {
+  Softphone softphone;
+  ASSERT_TRUE(softphone.Start());
+  // No Zentalo.exe: nothing ever opens the window the companion waits for.
+  Installation install(/*withAddressBook=*/false);
+  ASSERT_TRUE(install.Start());
+  const CompanionLogReader& log = install.log();
+  ASSERT_TRUE(log.WaitForCount("Hok"));
+  ASSERT_TRUE(install.Plug("ab12345678"));
+  ASSERT_TRUE(log.WaitForCount("DataFilePath:" + install.File("")));
+
+  const DWORD requested = GetTickCount();
+  PostMessageA(CallStatus(), WM_COMMAND, kContacts, 0);
+  // Posted after Contacts, so handled inside its wait: About opens.
+  PostMessageA(CallStatus(), WM_COMMAND, kAbout, 0);
+  HWND about = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (about = FindWindowA("#32770", "About")) != nullptr; }));
+  PostMessageA(about, WM_COMMAND, IDOK, 0);
+  ASSERT_TRUE(log.WaitForCount("AboutRequest"));
+  EXPECT_LT(TimedLogData("answered while the contacts wait"), kAnswerWithinMs);
+  EXPECT_EQ(log.Count("ContactsRequest"), 0u);
+
+  // Ten looks a second apart, then it gives up and still logs the request.
+  ASSERT_TRUE(WaitUntil([&] { return log.Count("ContactsRequest") == 1; }, std::chrono::seconds(30)));
+  EXPECT_GE(GetTickCount() - requested, 9000u);
+  const std::vector<std::string> events = log.Events();
+  EXPECT_EQ(std::vector<std::string>(events.end() - 3, events.end()),
+            (std::vector<std::string>{"AboutRequest", "answered while the contacts wait", "ContactsRequest"}));
 }
 
 struct UpdateCase {
@@ -247,6 +298,65 @@ TEST(UpdateCheck, ShowsTheAnswerOrTheWarning) {
   const std::string stamp = requestLines[0].substr(prefix.size(), 14);
   EXPECT_EQ(stamp.find_first_not_of("0123456789"), std::string::npos);
   EXPECT_EQ(requestLines[0].substr(prefix.size() + 14), " HTTP/1.1");
+}
+
+TEST(UpdateCheck, AStalledServerGivesTheWarningInTimeAndTheCompanionAnswersMeanwhile) {
+  // Accepting and then silent, or sending the headers and then stopping.
+  for (HttpStubServer::Reply reply : {HttpStubServer::Reply::kSilent, HttpStubServer::Reply::kHeadersOnly}) {
+    const std::string label = reply == HttpStubServer::Reply::kSilent ? "silent" : "headers only";
+    HttpStubServer server;
+    ASSERT_TRUE(server.ok());
+    server.SetReply(reply);
+    Installation install;
+    ASSERT_TRUE(WriteFileBytes(install.File("Zentalo.ini"),
+                               "[Companion]\r\nUpdateServer=" + server.address() + "\r\n"));
+    ASSERT_TRUE(install.Start());
+    ASSERT_TRUE(WaitUntilHiddenWindowAnswers(CallStatus()));
+    const CompanionLogReader& log = install.log();
+
+    PostMessageA(CallStatus(), WM_COMMAND, kUpdateCheck, 0);
+    ASSERT_TRUE(log.WaitForCount("UpdateRequest"));
+    const DWORD requested = GetTickCount();
+    // The request has reached the server and hangs there.
+    ASSERT_TRUE(WaitUntil([&] { return server.requestLines().size() == 1; })) << label;
+    EXPECT_LT(TimedLogData("answered while the update check waits"), kAnswerWithinMs) << label;
+    // A second Update Check meanwhile starts no second request.
+    PostMessageA(CallStatus(), WM_COMMAND, kUpdateCheck, 0);
+
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox("Warning")) != nullptr; }, std::chrono::seconds(30)))
+        << label;
+    EXPECT_LE(GetTickCount() - requested, kUpdateDeadlineMs) << label;
+    EXPECT_EQ(log.Count("ServerConnProblem"), 0u);  // logged once the box is closed
+    AnswerMessageBox(box);
+    ASSERT_TRUE(log.WaitForCount("ServerConnProblem")) << label;
+
+    const std::vector<std::string> events = log.Events();
+    const std::vector<std::string> expected = {"UpdateRequest", "answered while the update check waits",
+                                               "ServerConnProblem"};
+    EXPECT_EQ(std::vector<std::string>(events.end() - 3, events.end()), expected) << label;
+    EXPECT_EQ(log.Count("UpdateRequest"), 1u) << label;
+    EXPECT_EQ(server.requestLines().size(), 1u) << label;
+  }
+}
+
+TEST(UpdateCheck, ExitDuringTheRequestEndsTheCompanionAtOnce) {
+  HttpStubServer server;
+  ASSERT_TRUE(server.ok());
+  server.SetReply(HttpStubServer::Reply::kSilent);
+  Installation install;
+  ASSERT_TRUE(WriteFileBytes(install.File("Zentalo.ini"),
+                             "[Companion]\r\nUpdateServer=" + server.address() + "\r\n"));
+  ASSERT_TRUE(install.Start());
+  PostMessageA(CallStatus(), WM_COMMAND, kUpdateCheck, 0);
+  ASSERT_TRUE(WaitUntil([&] { return server.requestLines().size() == 1; }));
+  PostMessageA(CallStatus(), WM_COMMAND, kExit, 0);
+  // Well before the request's deadline: the exit does not wait for it.
+  ASSERT_TRUE(install.companion().WaitForExit(5000));
+  const std::vector<std::string> events = install.log().Events();
+  EXPECT_EQ(std::vector<std::string>(events.end() - 3, events.end()),
+            (std::vector<std::string>{"UpdateRequest", "ExitRequest", "ProgramClose"}));
+  EXPECT_EQ(FindMessageBox("Warning"), nullptr);
 }
 
 TEST(UpdateCheck, UnreachableServerGivesTheWarning) {

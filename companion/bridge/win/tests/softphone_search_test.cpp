@@ -38,9 +38,15 @@ constexpr DWORD kSoftphoneStyle = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
 struct Tick {
   std::vector<HWND> held;
   std::vector<std::string> log;
+  std::vector<int> waits;
+  // The real keyrelay hooking, its waits recorded instead of waited.
+  SoftphoneHooking hooking = KeyrelayHooking("ZentaloPlugin.exe", [this](int ms) {
+    waits.push_back(ms);
+    return true;
+  });
   HWND Run(HWND notify, HWND previous) {
     return PollSoftphone(
-        notify, previous, [&](HWND w) { held.push_back(w); }, [&](const std::string& e) { log.push_back(e); });
+        notify, previous, hooking, [&](HWND w) { held.push_back(w); }, [&](const std::string& e) { log.push_back(e); });
   }
 };
 
@@ -62,6 +68,7 @@ TEST(SoftphoneSearch, HoldsHooksAndDropsTheSoftphoneWindow) {
     EXPECT_EQ(tick.Run(notify.hwnd(), nullptr), softphone.hwnd());
     EXPECT_EQ(tick.held, std::vector<HWND>{softphone.hwnd()});
     EXPECT_EQ(tick.log, std::vector<std::string>{"Hok"});
+    EXPECT_TRUE(tick.waits.empty());
   }
   {
     // The same window again: nothing to do.
@@ -71,6 +78,40 @@ TEST(SoftphoneSearch, HoldsHooksAndDropsTheSoftphoneWindow) {
     EXPECT_TRUE(tick.log.empty());
   }
   clearMyHook(0);
+}
+
+TEST(SoftphoneSearch, ARefusedHookIsTriedTenTimesThenDroppedOrStoppedWhenClosing) {
+  TopLevelWindow notify("Static", "notify", WS_POPUP);
+  TopLevelWindow softphone(softphone::kWindowClass, softphone::kWindowTitle, kSoftphoneStyle);
+  {
+    // The failing-hook switch: ten tries, a wait after each, then the
+    // window is dropped and "Hretry" logged.
+    Tick tick;
+    int tries = 0;
+    const auto install = KeyrelayHooking("ZentaloPlugin.exe /failhook", nullptr).install;
+    tick.hooking.install = [&](HWND n, HWND w) {
+      ++tries;
+      return install(n, w);
+    };
+    EXPECT_EQ(tick.Run(notify.hwnd(), nullptr), nullptr);
+    EXPECT_EQ(tries, 10);
+    EXPECT_EQ(tick.waits, std::vector<int>(10, 1000));
+    EXPECT_EQ(tick.held, (std::vector<HWND>{softphone.hwnd(), nullptr}));
+    EXPECT_EQ(tick.log, std::vector<std::string>{"Hretry"});
+  }
+  {
+    // Closing during the waits: no more tries, nothing held, nothing logged.
+    Tick tick;
+    tick.hooking.install = [](HWND, HWND) { return false; };
+    tick.hooking.wait = [&](int ms) {
+      tick.waits.push_back(ms);
+      return tick.waits.size() < 3;
+    };
+    EXPECT_EQ(tick.Run(notify.hwnd(), nullptr), nullptr);
+    EXPECT_EQ(tick.waits.size(), 3u);
+    EXPECT_EQ(tick.held, (std::vector<HWND>{softphone.hwnd(), nullptr}));
+    EXPECT_TRUE(tick.log.empty());
+  }
 }
 
 TEST(SoftphoneSearch, TheHandsetDriverWindowKeepsAVanishedSoftphoneHeld) {

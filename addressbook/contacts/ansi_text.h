@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// The address book keeps text in the system's ANSI code page, but the files
+// other address books export are often UTF-8 (with or without a byte-order
+// mark) or UTF-16. The CSV import turns such a file into ANSI text before it
+// reads a single field.
+
+// Turns UTF-8 into the system's ANSI code page.
+class AnsiConverter {
+ public:
+  virtual ~AnsiConverter() = default;
+
+  // The longest piece handed to AppendAnsi at once.
+  static constexpr std::size_t kMaxPiece = 64 * 1024;
+
+  // `utf8` is valid UTF-8 made of whole characters, at most kMaxPiece bytes.
+  // Appends the same text in ANSI to `ansi`; a character the code page lacks
+  // becomes "?". Never turns a character outside ASCII into an ASCII one
+  // (a full-width comma must not become a field separator); the caller
+  // checks that and falls back to "?" for every such character if it
+  // happens anyway.
+  virtual void AppendAnsi(std::string_view utf8, std::string& ansi) const = 0;
+};
+
+// Windows-1252, the ANSI code page of western Windows, without asking the
+// system: what the native builds, the tests and the fuzzing use.
+class Windows1252Converter : public AnsiConverter {
+ public:
+  void AppendAnsi(std::string_view utf8, std::string& ansi) const override;
+};
+
+enum class TextEncoding {
+  kAnsi,          // anything that is not one of the others: read as it is
+  kUtf8,          // valid UTF-8 with at least one byte above 0x7F, no mark
+  kUtf8WithBom,   // EF BB BF first, whatever follows
+  kUtf16LeWithBom,  // FF FE first
+  kUtf16BeWithBom,  // FE FF first
+};
+
+TextEncoding DetectTextEncoding(std::string_view bytes);
+
+// True when `bytes` are valid UTF-8 (no overlong forms, no surrogates,
+// nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// The text of a file in the ANSI code page: a byte-order mark removed, UTF-8
+// and UTF-16 converted through `converter` (invalid sequences become "?"),
+// ANSI text as it is. The result views `bytes` when nothing had to change,
+// else `storage`.
+std::string_view TextInAnsi(std::string_view bytes, const AnsiConverter& converter,
+                            std::string& storage);

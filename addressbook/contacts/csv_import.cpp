@@ -1,0 +1,87 @@
+#include "addressbook/contacts/csv_import.h"
+
+#include <string>
+#include <utility>
+
+#include "addressbook/contacts/csv_columns.h"
+#include "addressbook/contacts/csv_reader.h"
+#include "addressbook/contacts/duplicate_index.h"
+#include "addressbook/contacts/full_name.h"
+
+namespace {
+
+// Hands every contact of the text's records to `take`, one at a time, so
+// that a duplicate dropped is never held; counts the records that fill no
+// field into `skipped`. False when the text has no header line.
+template <typename Take>
+bool ForEachCsvContact(std::string_view ansiText, std::size_t& skipped, Take&& take) {
+  CsvReader reader(ansiText);
+  std::string_view header;
+  if (!reader.ReadHeader(header)) return false;
+  const CsvColumns columns(header);
+  CsvContactMaker maker(columns);
+  CsvRecord record;
+  CPerson person;
+  while (reader.ReadRecord(record)) {
+    if (!maker.Make(record, person)) {
+      ++skipped;
+      continue;
+    }
+    CompleteImportedName(person);
+    take(std::move(person));
+  }
+  return true;
+}
+
+class ContactMerger {
+ public:
+  ContactMerger(std::vector<CPerson>& contacts, bool replaceDuplicates, CsvImportResult& result)
+      : contacts_(contacts), replace_(replaceDuplicates), result_(result), duplicates_(contacts) {}
+
+  void Add(CPerson&& record) {
+    const std::size_t duplicate = duplicates_.Find(record);
+    if (duplicate == DuplicateIndex::kNone) {
+      contacts_.push_back(std::move(record));
+      duplicates_.AddLast();
+      ++result_.appended;
+    } else if (replace_) {
+      contacts_[duplicate] = std::move(record);
+      ++result_.replaced;
+    } else {
+      ++result_.dropped;
+    }
+  }
+
+ private:
+  std::vector<CPerson>& contacts_;
+  const bool replace_;
+  CsvImportResult& result_;
+  DuplicateIndex duplicates_;
+};
+
+}  // namespace
+
+std::vector<CPerson> ReadCsvContacts(std::string_view ansiText, std::size_t* skipped) {
+  std::vector<CPerson> records;
+  std::size_t empty = 0;
+  ForEachCsvContact(ansiText, empty, [&records](CPerson&& person) { records.push_back(std::move(person)); });
+  if (skipped != nullptr) *skipped = empty;
+  return records;
+}
+
+void MergeImportedContacts(std::vector<CPerson>&& records, bool replaceDuplicates,
+                           std::vector<CPerson>& contacts, CsvImportResult& result) {
+  ContactMerger merger(contacts, replaceDuplicates, result);
+  for (CPerson& record : records) merger.Add(std::move(record));
+}
+
+CsvImportResult ImportCsv(std::string_view fileBytes, bool replaceDuplicates,
+                          const AnsiConverter& converter, std::vector<CPerson>& contacts) {
+  CsvImportResult result;
+  std::string storage;
+  const std::string_view text = TextInAnsi(fileBytes, converter, storage);
+  ContactMerger merger(contacts, replaceDuplicates, result);
+  result.emptyFile = !ForEachCsvContact(text, result.skipped,
+                                        [&merger](CPerson&& person) { merger.Add(std::move(person)); });
+  return result;
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "addressbook/contacts/ansi_text.h"
+#include "addressbook/store/person.h"
+
+// The CSV import without its window: file bytes in, contacts changed.
+//
+// The Import command (id 32778) around it: logs kImportLogLine, shows the
+// open-file dialog, reads the whole file (kImportOpenFailedMessage when it
+// cannot), asks kImportReplaceQuestion, calls ImportCsv with the answer,
+// and then, unless the result says the file was empty, marks the document
+// modified when the result says so, appends rows for the appended
+// contacts, re-sorts, reloads the search box and shows
+// kImportFinishedMessage.
+
+inline constexpr char kImportLogLine[] = "ImportContacts";
+inline constexpr char kImportFileFilter[] = "Comma Separated Values (*.csv)|*.csv||";
+inline constexpr char kImportDefaultExtension[] = "*.csv";
+inline constexpr char kImportReplaceQuestion[] =
+    "Would you like to REPLACE duplicate entries that are found?";
+inline constexpr char kImportOpenFailedMessage[] = "Import file could not be opened";
+inline constexpr char kImportFinishedMessage[] = "Import finished.";
+
+struct CsvImportResult {
+  // The file held nothing at all, not even a header line: the import ends
+  // without "Import finished." and without any change.
+  bool emptyFile = false;
+  // New contacts, at the end of the array in file order.
+  std::size_t appended = 0;
+  // Duplicates overwritten in replace mode.
+  std::size_t replaced = 0;
+  // Duplicates left out without replace mode.
+  std::size_t dropped = 0;
+  // Records that filled no field (a blank line, a line of commas).
+  std::size_t skipped = 0;
+
+  // The document counts as modified whenever a contact was appended or
+  // overwritten, even with the very same fields.
+  bool Changed() const { return appended != 0 || replaced != 0; }
+};
+
+// Imports the CSV file `fileBytes` into `contacts`. The text is first made
+// ANSI (see TextInAnsi); the first line is the header (see CsvColumns), every
+// further record becomes a contact (see CsvReader), whose names are
+// completed (CompleteImportedName) and which then replaces or stays out of
+// the way of its duplicate (see DuplicateIndex), or is appended. Records
+// appended earlier in the same import count as contacts.
+CsvImportResult ImportCsv(std::string_view fileBytes, bool replaceDuplicates,
+                          const AnsiConverter& converter, std::vector<CPerson>& contacts);
+
+// The contacts the records of an ANSI text give, in file order, completed
+// but not yet compared with any address book; `skipped` counts the records
+// that filled no field. Empty when the text is.
+std::vector<CPerson> ReadCsvContacts(std::string_view ansiText, std::size_t* skipped = nullptr);
+
+// Adds `records` to `contacts` one by one, in order: a record with a
+// duplicate overwrites it in replace mode and is dropped otherwise; any
+// other record is appended. Counts into `result`.
+void MergeImportedContacts(std::vector<CPerson>&& records, bool replaceDuplicates,
+                           std::vector<CPerson>& contacts, CsvImportResult& result);

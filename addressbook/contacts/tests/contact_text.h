@@ -1,0 +1,53 @@
+#pragma once
+
+#include <initializer_list>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "addressbook/store/person.h"
+
+// Contacts written the short way in tests: only the fields that are set.
+using FieldValues = std::vector<std::pair<CPerson::Field, std::string>>;
+
+inline CPerson Contact(const FieldValues& fields) {
+  CPerson person;
+  for (const auto& [field, value] : fields) person.Set(field, value);
+  return person;
+}
+
+inline std::vector<CPerson> Contacts(std::initializer_list<FieldValues> list) {
+  std::vector<CPerson> contacts;
+  for (const FieldValues& fields : list) contacts.push_back(Contact(fields));
+  return contacts;
+}
+
+// A readable failure message: the set fields by name, bytes above 0x7E and
+// control characters escaped.
+inline std::string Describe(const CPerson& person) {
+  std::string out = "{";
+  for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) {
+    if (person[i].empty()) continue;
+    out += std::string(out.size() > 1 ? ", " : "") + FieldName(i) + "=\"";
+    for (char c : person[i]) {
+      const unsigned char b = static_cast<unsigned char>(c);
+      if (b < 0x20 || b > 0x7E) {
+        static const char kHex[] = "0123456789ABCDEF";
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+      } else {
+        out += c;
+      }
+    }
+    out += "\"";
+  }
+  return out + "}";
+}
+
+inline std::string Describe(const std::vector<CPerson>& contacts) {
+  std::string out;
+  for (const CPerson& person : contacts) out += "\n  " + Describe(person);
+  return out.empty() ? " (none)" : out;
+}

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addressbook/contacts/csv_export.h"
+#include "addressbook/contacts/csv_import.h"
+#include "addressbook/contacts/tests/contact_text.h"
+
+namespace {
+
+using F = CPerson::Field;
+
+std::string Export(const std::vector<CPerson>& contacts) {
+  std::string file;
+  WriteCsvContacts(contacts, file);
+  return file;
+}
+
+std::vector<CPerson> ImportIntoEmpty(const std::string& file) {
+  const Windows1252Converter converter;
+  std::vector<CPerson> contacts;
+  ImportCsv(file, false, converter, contacts);
+  return contacts;
+}
+
+const char kHeader[] =
+    "\"First Name\",\"Last Name\",\"Middle Name\",\"Name\",\"Nickname\",\"E-mail Address\","
+    "\"Home Street\",\"Home City\",\"Home Postal Code\",\"Home State\",\"Home Country/Region\","
+    "\"Home Phone\",\"Home Fax\",\"Mobile Phone\",\"Personal Web Page\",\"Business Street\","
+    "\"Business City\",\"Business Postal Code\",\"Business State\",\"Business Country/Region\","
+    "\"Business Web Page\",\"Business Phone\",\"Business Fax\",\"Pager\",\"Company\",\"Job Title\","
+    "\"Department\",\"Office Location\",\"Notes\"\r\n";
+
+TEST(CsvExport, Format) {
+  EXPECT_EQ(Export({}), kHeader);
+  std::string emptyMiddle;  // fields 1 to 27
+  for (int i = 1; i < 28; ++i) emptyMiddle += "\"\",";
+  EXPECT_EQ(Export({Contact({{F::FirstName, "Ann \"Q\""}, {F::Notes, "a,b\r\nc"}})}),
+            std::string(kHeader) + "\"Ann \"\"Q\"\"\"," + emptyMiddle + "\"a,b\r\nc\"\r\n");
+}
+
+TEST(CsvExport, ImportGivesBackTheSameContacts) {
+  CPerson everything;
+  for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) {
+    everything.Set(i, std::string(FieldName(i)) + " \"" + std::to_string(i) + "\", with, commas");
+  }
+  const std::vector<CPerson> contacts = {
+      everything,
+      Contact({{F::FirstName, "J\xF6rg"}, {F::LastName, "M\xFCller"}, {F::Email, "j@example.de"},
+               {F::HomeStreet, "Hauptstra\xDF" "e 5\r\nHinterhaus\r\n"}, {F::Notes, "\"\"\r\n\r\n\"quoted\"\r\n"}}),
+      Contact({{F::FirstName, "  blanks  "}, {F::LastName, " "}, {F::Notes, "a\rb, \x1A c"}}),
+      Contact({{F::LastName, "Acme"}, {F::WorkCompany, "Acme"}}),  // company as name, as Add leaves it
+      Contact({{F::Nickname, "Bibi"}}),
+      Contact({{F::Nickname, "Kiki"}, {F::HomePhone, "555"}}),
+      Contact({{F::Email, "info@example.org"}}),
+      Contact({{F::FirstName, "Long"}, {F::Notes, std::string(10000, 'x') + "\r\n" + std::string(6000, 'y')}}),
+      Contact({{F::FirstName, "Ann"}, {F::LastName, "Lee"}}),
+      Contact({{F::FirstName, "ann"}, {F::LastName, "Lee"}}),
+      Contact({{F::DisplayName, "Ann Q. Lee"}, {F::FirstName, "Ann"}, {F::MiddleName, "Q."}, {F::LastName, "Lee"}}),
+  };
+  const std::vector<CPerson> again = ImportIntoEmpty(Export(contacts));
+  ASSERT_EQ(again.size(), contacts.size()) << Describe(again);
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    EXPECT_EQ(again[i], contacts[i]) << i << "\n got:      " << Describe(again[i])
+                                     << "\n expected: " << Describe(contacts[i]);
+  }
+}
+
+// Where the import's own rules decide, the round trip cannot hold.
+TEST(CsvExport, WhatTheImportDecidesOtherwise) {
+  struct Case {
+    const char* what;
+    std::vector<CPerson> exported;
+    std::vector<CPerson> imported;
+  };
+  const std::vector<Case> cases = {
+      {"a contact that fills no field is no contact", {CPerson(), Contact({{F::LastName, "Lee"}})},
+       Contacts({{{F::LastName, "Lee"}}})},
+      {"the second of two contacts with the same names is a duplicate",
+       Contacts({{{F::LastName, "Lee"}, {F::Notes, "1"}}, {{F::LastName, "Lee"}, {F::Notes, "2"}}}),
+       Contacts({{{F::LastName, "Lee"}, {F::Notes, "1"}}})},
+      {"a contact without names but with a company gets it as last name",
+       Contacts({{{F::Nickname, "Bibi"}, {F::WorkCompany, "Acme"}}}),
+       Contacts({{{F::Nickname, "Bibi"}, {F::WorkCompany, "Acme"}, {F::LastName, "Acme"}}})},
+      {"a line feed alone comes back with its carriage return",
+       Contacts({{{F::LastName, "Lee"}, {F::Notes, "a\nb"}}}),
+       Contacts({{{F::LastName, "Lee"}, {F::Notes, "a\r\nb"}}})},
+  };
+  for (const Case& c : cases) {
+    const std::vector<CPerson> got = ImportIntoEmpty(Export(c.exported));
+    EXPECT_EQ(got, c.imported) << c.what << Describe(got);
+  }
+}
+
+}  // namespace

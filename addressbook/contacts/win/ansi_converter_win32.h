@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "addressbook/contacts/ansi_text.h"
+
+// UTF-8 to the system's ANSI code page through the system's own tables. A
+// character the code page has no exact byte for becomes the code page's
+// default character ("?"), never a look-alike: a look-alike of a comma or
+// a quote would change how the file reads.
+class Win32AnsiConverter : public AnsiConverter {
+ public:
+  void AppendAnsi(std::string_view utf8, std::string& ansi) const override;
+};

@@ -1,0 +1,81 @@
+// The view's Import and Export commands: the file dialogs, the question
+// and the messages around the portable CSV reader and writer.
+#include <optional>
+#include <string>
+
+#include "addressbook/contacts/csv_export.h"
+#include "addressbook/contacts/csv_import.h"
+#include "addressbook/contacts/win/address_view.h"
+#include "addressbook/contacts/win/ansi_converter_win32.h"
+#include "addressbook/store/win/contact_file_system_win32.h"
+#include "platform/application.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "resources/zentalo_resource.h"
+
+namespace {
+
+std::string ProgramTitle() {
+  char title[64] = {};
+  LoadStringA(zentalo::platform::Application::Instance(), IDR_MAINFRAME, title, sizeof title);
+  return title;
+}
+
+}  // namespace
+
+LRESULT CAddressView::OnImport(WPARAM, LPARAM) {
+  if (document_ == nullptr) return 0;
+  Log(kImportLogLine);
+  HWND frame = GetAncestor(hwnd(), GA_ROOT);
+  zentalo::platform::FileDialogOptions options;
+  options.filter = kImportFileFilter;
+  options.defaultExtension = kImportDefaultExtension;
+  options.hideReadOnly = true;
+  const std::optional<std::string> path = zentalo::platform::AskOpenFileName(frame, options);
+  if (!path) return 0;
+
+  Win32ContactFileSystem files;
+  std::string bytes;
+  std::string error;
+  if (!files.ReadWhole(*path, bytes, error)) {
+    zentalo::platform::ShowMessageBox(frame, kImportOpenFailedMessage, ProgramTitle(), MB_OK);
+    return 0;
+  }
+  const bool replace = zentalo::platform::ShowMessageBox(frame, kImportReplaceQuestion, ProgramTitle(),
+                                                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) == IDYES;
+  const CsvImportResult result = ImportCsv(bytes, replace, Win32AnsiConverter(), document_->contacts());
+  if (result.emptyFile) return 0;
+  if (result.Changed()) MarkModified();
+  OnUpdate();  // rows for the appended contacts
+  ResortRows();
+  RepaintList();
+  LoadComboBox();
+  zentalo::platform::ShowMessageBox(frame, kImportFinishedMessage, ProgramTitle(), MB_OK);
+  return 0;
+}
+
+LRESULT CAddressView::OnExport(WPARAM, LPARAM) {
+  if (document_ == nullptr) return 0;
+  Log("ExportContacts");
+  HWND frame = GetAncestor(hwnd(), GA_ROOT);
+  zentalo::platform::FileDialogOptions options;
+  options.filter = kImportFileFilter;
+  options.defaultExtension = kImportDefaultExtension;
+  options.initialFileName = "Contacts.csv";
+  const std::optional<std::string> path = zentalo::platform::AskSaveFileName(frame, options);
+  if (!path) return 0;
+
+  std::string bytes;
+  WriteCsvContacts(document_->contacts(), bytes);
+  // Written whole beside the target and then put in its place: an export
+  // cut short never leaves half a file under the chosen name.
+  Win32ContactFileSystem files;
+  std::string error;
+  if (!files.ReplaceWhole(*path, bytes, error)) {
+    zentalo::platform::ShowMessageBox(frame, "The contacts could not be exported to " + *path + ".\n" + error,
+                                      ProgramTitle(), MB_OK | MB_ICONEXCLAMATION);
+    return 0;
+  }
+  zentalo::platform::ShowMessageBox(frame, "Export finished.", ProgramTitle(), MB_OK);
+  return 0;
+}

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addressbook/store/person.h"
+
+// The companion's LOOKUPCALLERNAME: which contact owns an incoming number,
+// the log line that says so, and the caller-name announcement, a 64-byte
+// UDP datagram to 127.0.0.1.
+
+// Removes every blank, "+", "(", ")" and "-"; nothing else (dots, slashes
+// and letters stay).
+std::string NormaliseNumber(std::string_view text);
+
+// The number a LOOKUPCALLERNAME text asks for: the whole text with every
+// "LOOKUPCALLERNAME" removed, then normalised. Further words end up in it.
+std::string IncomingCallerNumber(std::string_view commandText);
+
+// A stored number as it is matched: normalised, and an 11-character result
+// beginning with "1" loses that "1". Incoming numbers are never cut so.
+std::string StoredNumberForMatch(std::string_view field);
+
+// A stored number matches when its form above is not empty and contains
+// the incoming number (not the reverse).
+bool StoredNumberMatches(std::string_view field, std::string_view incomingNumber);
+
+// The six fields a caller's number is looked for in, in this order.
+inline constexpr std::array<std::size_t, 6> kCallerNumberFields = {
+    CPerson::HomePhone, CPerson::HomeFax,  CPerson::HomeMobile,
+    CPerson::WorkPhone, CPerson::WorkFax, CPerson::WorkMobile,
+};
+
+// First name and a blank, middle name and a blank, last name; each only
+// when not empty. A first name alone keeps its trailing blank.
+std::string CallerName(const CPerson& contact);
+
+// Finds the first contact in array order that has a matching number,
+// without copying contacts or normalising their numbers on every request:
+// the normalised numbers are kept ready and rebuilt when the contacts
+// change. A change is seen by the document's change counter passed to
+// Find, or announced by Invalidate.
+class CallerNameIndex {
+ public:
+  static constexpr std::size_t kNoContact = static_cast<std::size_t>(-1);
+  // Numbers are indexed by their pieces of four characters; a piece is
+  // one of 11^4 (ten digits and one class for everything else).
+  static constexpr std::size_t kGram = 4;
+  static constexpr std::size_t kGrams = 11 * 11 * 11 * 11;
+
+  // The next Find rebuilds from the contacts it is given.
+  void Invalidate() { built_ = false; }
+
+  // The index of the first contact with a matching number, or kNoContact.
+  // `incomingNumber` is normalised and not empty. `contactsGeneration` is
+  // the document's change counter: another value than at the last build
+  // (or another number of contacts) rebuilds first.
+  std::size_t Find(const std::vector<CPerson>& contacts, std::uint64_t contactsGeneration,
+                   std::string_view incomingNumber);
+
+ private:
+  void Rebuild(const std::vector<CPerson>& contacts);
+  // Where `pattern` first occurs in numbers_, or npos.
+  std::size_t FindFirst(std::string_view pattern) const;
+  // The places of every four-character piece of the numbers, by piece.
+  void IndexGrams();
+  static std::size_t GramOf(const char* at);
+
+  bool built_ = false;
+  std::uint64_t generation_ = 0;
+  std::size_t contactCount_ = 0;
+  // Every stored number in match form, in contact and field order, each
+  // followed by a NUL. An incoming number never holds a NUL (the command
+  // text ends at the first), so no match can run across two numbers.
+  std::string numbers_;
+  // Where each contact's numbers begin in numbers_, rising, and whose
+  // they are; contacts without numbers have no entry.
+  std::vector<std::size_t> starts_;
+  std::vector<std::size_t> owners_;
+  // Where each piece's places begin in gramPositions_ (one more entry than
+  // there are pieces), and the places, rising within each piece. Empty
+  // when the numbers are read straight through instead.
+  std::vector<std::uint32_t> gramStarts_;
+  std::vector<std::uint32_t> gramPositions_;
+};
+
+// The log lines of a lookup. The found line is built in a 64-byte buffer:
+// "CallerNameFound: ", a blank and the name, cut to 63 characters (the name
+// cut, the words before it always whole).
+inline constexpr std::size_t kCallerNameBufferSize = 64;
+inline constexpr char kCallerNameFoundPrefix[] = "CallerNameFound: ";
+inline constexpr char kCallerNameNotFoundLogLine[] = "CallerNameNotFound";
+std::string CallerNameFoundLogLine(std::string_view callerName);
+// "DLLSocketWSAFail" and "DLLSocketAllocFail", each followed by the
+// system's error number in decimal.
+std::string SocketStartFailLogLine(int error);
+std::string SocketOpenFailLogLine(int error);
+
+// The announcement: "zpl: CALLERNAME ", the number, a blank and the caller
+// name, zero-filled to 64 bytes with at least one zero. A name too long is
+// cut to fit; the number is never cut. False (and no datagram) when the
+// number leaves no room for a blank and at least one character of the name.
+using CallerNameDatagram = std::array<char, kCallerNameBufferSize>;
+inline constexpr char kAnnouncementPrefix[] = "zpl: CALLERNAME ";
+bool BuildCallerNameDatagram(std::string_view number, std::string_view callerName, CallerNameDatagram& datagram);
+
+// What a lookup does beyond deciding.
+class CallerLookupActions {
+ public:
+  virtual ~CallerLookupActions() = default;
+  // One line for the companion's log.
+  virtual void Log(const std::string& line) = 0;
+  // Sends the datagram to 127.0.0.1 from a new socket, logging a socket
+  // failure with the lines above.
+  virtual void Announce(const CallerNameDatagram& datagram) = 0;
+};
+
+// True for a text whose first word is exactly "LOOKUPCALLERNAME".
+bool IsLookupCallerNameCommand(std::string_view commandText);
+
+// Carries out a LOOKUPCALLERNAME text against the contacts: nothing for an
+// empty number; "CallerNameNotFound" when no contact matches or the one
+// that matches has no name; otherwise the found line and the announcement.
+void LookUpCallerName(std::string_view commandText, const std::vector<CPerson>& contacts,
+                      std::uint64_t contactsGeneration, CallerNameIndex& index, CallerLookupActions& actions);

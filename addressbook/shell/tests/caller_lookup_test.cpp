@@ -1,0 +1,263 @@
+#include "addressbook/shell/caller_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingActions : public CallerLookupActions {
+ public:
+  std::vector<std::string> logs;
+  std::vector<std::string> datagrams;
+  void Log(const std::string& line) override { logs.push_back(line); }
+  void Announce(const CallerNameDatagram& datagram) override {
+    datagrams.emplace_back(datagram.data(), datagram.size());
+  }
+};
+
+CPerson Contact(std::initializer_list<std::pair<std::size_t, const char*>> fields) {
+  CPerson p;
+  for (const auto& [field, text] : fields) p.Set(field, text);
+  return p;
+}
+
+std::string Datagram(const std::string& text) { return text + std::string(64 - text.size(), '\0'); }
+
+TEST(CallerLookup, NormaliseNumberRemovesOnlyBlanksPlusBracketsAndHyphens) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"(555) 010-0100", "5550100100"},
+      {"+1 (555) 010-0100", "15550100100"},
+      {"555.010/0100 ext 12", "555.010/0100ext12"},
+      {"555\t0100", "555\t0100"},  // only the blank is a blank
+      {" - + ( ) ", ""},
+      {"", ""},
+  };
+  for (const auto& [text, normalised] : cases) EXPECT_EQ(NormaliseNumber(text), normalised) << text;
+}
+
+TEST(CallerLookup, IncomingNumberIsTheWholeTextWithoutTheVerbNormalised) {
+  EXPECT_EQ(IncomingCallerNumber("LOOKUPCALLERNAME (555) 010-0100"), "5550100100");
+  EXPECT_EQ(IncomingCallerNumber("LOOKUPCALLERNAME 555 0100 LOOKUPCALLERNAME 77"), "555010077");
+  EXPECT_EQ(IncomingCallerNumber("LOOKUPCALLERNAME 15550100100"), "15550100100");  // never cut
+  EXPECT_EQ(IncomingCallerNumber("LOOKUPCALLERNAME "), "");
+}
+
+TEST(CallerLookup, OnlyAnElevenCharacterStoredNumberLosesItsLeadingOne) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1-555-010-0100", "5550100100"},
+      {"+1 (555) 010 0100", "5550100100"},
+      {"2-555-010-0100", "25550100100"},
+      {"1-555-010-010", "1555010010"},
+      {"1-555-010-01000", "155501001000"},
+      {"1", "1"},
+  };
+  for (const auto& [field, stored] : cases) EXPECT_EQ(StoredNumberForMatch(field), stored) << field;
+}
+
+TEST(CallerLookup, CallerNameJoinsFirstMiddleAndLastWithTheirBlanks) {
+  using P = CPerson;
+  EXPECT_EQ(CallerName(Contact({{P::FirstName, "John"}, {P::MiddleName, "Q"}, {P::LastName, "Smith"}})),
+            "John Q Smith");
+  EXPECT_EQ(CallerName(Contact({{P::LastName, "Smith"}})), "Smith");
+  EXPECT_EQ(CallerName(Contact({{P::FirstName, "John"}})), "John ");
+  EXPECT_EQ(CallerName(Contact({{P::MiddleName, "Q"}})), "Q ");
+  EXPECT_EQ(CallerName(Contact({{P::Nickname, "Jo"}, {P::WorkCompany, "Acme"}})), "");
+}
+
+// Each case: the contacts in array order, the command text, and the name
+// found (empty: "CallerNameNotFound").
+struct MatchCase {
+  const char* what;
+  std::vector<CPerson> contacts;
+  const char* command;
+  const char* name;
+};
+
+TEST(CallerLookup, MatchRuleTable) {
+  using P = CPerson;
+  const std::vector<MatchCase> cases = {
+      {"stored 1-555-010-0100 is cut to contain (555) 010-0100",
+       {Contact({{P::FirstName, "Ann"}, {P::WorkPhone, "1-555-010-0100"}})},
+       "LOOKUPCALLERNAME (555) 010-0100",
+       "Ann "},
+      {"seven digits are contained; the first contact wins over a later exact match",
+       {Contact({{P::FirstName, "Al"}, {P::HomePhone, "(212) 555-0100"}}),
+        Contact({{P::FirstName, "Bo"}, {P::WorkMobile, "5550100"}})},
+       "LOOKUPCALLERNAME 5550100",
+       "Al "},
+      {"an incoming leading 1 is kept, so it no longer matches the cut stored number",
+       {Contact({{P::LastName, "Lee"}, {P::WorkPhone, "1-555-010-0100"}})},
+       "LOOKUPCALLERNAME 1 555 010 0100",
+       ""},
+      {"the incoming number must lie inside the stored one, not the reverse",
+       {Contact({{P::LastName, "Lee"}, {P::HomePhone, "0100"}})},
+       "LOOKUPCALLERNAME 555-0100",
+       ""},
+      {"a contact with only a company is not named",
+       {Contact({{P::WorkCompany, "Acme"}, {P::WorkPhone, "555-0100"}}),
+        Contact({{P::FirstName, "Later"}, {P::WorkPhone, "555-0100"}})},
+       "LOOKUPCALLERNAME 5550100",
+       ""},
+      {"last name only",
+       {Contact({{P::LastName, "Smith"}, {P::HomeMobile, "555 0199"}})},
+       "LOOKUPCALLERNAME 5550199",
+       "Smith"},
+      {"numbers outside the six fields are not looked at",
+       {Contact({{P::FirstName, "Notes"}, {P::Notes, "5550100"}}),
+        Contact({{P::FirstName, "Fax"}, {P::HomeFax, "555-0100"}})},
+       "LOOKUPCALLERNAME 5550100",
+       "Fax "},
+      {"the last of the six fields counts too",
+       {Contact({{P::FirstName, "Eve"}, {P::HomePhone, "555-0000"}, {P::WorkMobile, "555-0100"}})},
+       "LOOKUPCALLERNAME 5550100",
+       "Eve "},
+      {"dots and letters stay in both numbers",
+       {Contact({{P::FirstName, "Dot"}, {P::WorkFax, "555.0100"}})},
+       "LOOKUPCALLERNAME 555.0100",
+       "Dot "},
+      {"no contacts", {}, "LOOKUPCALLERNAME 5550100", ""},
+  };
+  for (const MatchCase& c : cases) {
+    RecordingActions actions;
+    CallerNameIndex index;
+    LookUpCallerName(c.command, c.contacts, 1, index, actions);
+    const std::string name = c.name;
+    if (name.empty()) {
+      EXPECT_EQ(actions.logs, std::vector<std::string>{"CallerNameNotFound"}) << c.what;
+      EXPECT_TRUE(actions.datagrams.empty()) << c.what;
+    } else {
+      EXPECT_EQ(actions.logs, std::vector<std::string>{"CallerNameFound:  " + name}) << c.what;
+      const std::string number = IncomingCallerNumber(c.command);
+      EXPECT_EQ(actions.datagrams, std::vector<std::string>{Datagram("zpl: CALLERNAME " + number + " " + name)})
+          << c.what;
+    }
+  }
+}
+
+TEST(CallerLookup, EmptyNumberDoesNothing) {
+  const std::vector<CPerson> contacts = {Contact({{CPerson::FirstName, "Ann"}, {CPerson::HomePhone, "555"}})};
+  for (const char* command : {"LOOKUPCALLERNAME", "LOOKUPCALLERNAME  ( - ) +"}) {
+    RecordingActions actions;
+    CallerNameIndex index;
+    LookUpCallerName(command, contacts, 1, index, actions);
+    EXPECT_TRUE(actions.logs.empty()) << command;
+    EXPECT_TRUE(actions.datagrams.empty()) << command;
+  }
+}
+
+TEST(CallerLookup, OnlyTheExactVerbIsTheCommand) {
+  EXPECT_TRUE(IsLookupCallerNameCommand("LOOKUPCALLERNAME 5550100"));
+  EXPECT_TRUE(IsLookupCallerNameCommand("\tLOOKUPCALLERNAME"));
+  EXPECT_FALSE(IsLookupCallerNameCommand("lookupcallername 5550100"));
+  EXPECT_FALSE(IsLookupCallerNameCommand("LOOKUPCALLERNAMEX 5550100"));
+  EXPECT_FALSE(IsLookupCallerNameCommand("CLOSE"));
+  EXPECT_FALSE(IsLookupCallerNameCommand(""));
+}
+
+TEST(CallerLookup, DatagramIsSixtyFourBytesZeroFilled) {
+  CallerNameDatagram datagram;
+  datagram.fill('x');
+  ASSERT_TRUE(BuildCallerNameDatagram("5550100", "John Q Smith", datagram));
+  const std::string expected = "zpl: CALLERNAME 5550100 John Q Smith";
+  EXPECT_EQ(std::string(datagram.data(), 64), expected + std::string(64 - expected.size(), '\0'));
+}
+
+TEST(CallerLookup, LongNamesAreCutSoThatLineAndDatagramStayWellFormed) {
+  const std::string name(80, 'N');
+  // The log line: 63 characters at most, its words whole, the name cut.
+  const std::string line = CallerNameFoundLogLine(name);
+  EXPECT_EQ(line, "CallerNameFound:  " + std::string(45, 'N'));
+  EXPECT_EQ(CallerNameFoundLogLine(std::string(45, 'M')), "CallerNameFound:  " + std::string(45, 'M'));
+
+  // The datagram: the number whole, the name cut, the last byte zero.
+  CallerNameDatagram datagram;
+  const std::string number = "5550100100";
+  ASSERT_TRUE(BuildCallerNameDatagram(number, name, datagram));
+  const std::string text = "zpl: CALLERNAME " + number + " ";
+  EXPECT_EQ(std::string(datagram.data(), 64), text + std::string(63 - text.size(), 'N') + '\0');
+
+  // A number that leaves room for one character of the name still goes
+  // out; a longer one would have to be cut, so nothing is sent.
+  ASSERT_TRUE(BuildCallerNameDatagram(std::string(45, '9'), name, datagram));
+  EXPECT_EQ(std::string(datagram.data(), 64), "zpl: CALLERNAME " + std::string(45, '9') + " N" + '\0');
+  EXPECT_FALSE(BuildCallerNameDatagram(std::string(46, '9'), name, datagram));
+  EXPECT_FALSE(BuildCallerNameDatagram("5550100", "", datagram));
+}
+
+TEST(CallerLookup, ALongNameIsLoggedCutAndANumberTooLongIsNotAnnounced) {
+  const std::string number(60, '5');
+  const std::vector<CPerson> contacts = {
+      Contact({{CPerson::FirstName, "Ann"}, {CPerson::HomePhone, number.c_str()}})};
+  RecordingActions actions;
+  CallerNameIndex index;
+  LookUpCallerName("LOOKUPCALLERNAME " + number, contacts, 1, index, actions);
+  EXPECT_EQ(actions.logs, std::vector<std::string>{"CallerNameFound:  Ann "});
+  EXPECT_TRUE(actions.datagrams.empty());
+}
+
+TEST(CallerLookup, SocketFailureLines) {
+  EXPECT_EQ(SocketStartFailLogLine(10091), "DLLSocketWSAFail10091");
+  EXPECT_EQ(SocketOpenFailLogLine(10047), "DLLSocketAllocFail10047");
+}
+
+// The scan the lookup is defined by: every contact copied into a scratch
+// record, its six fields normalised one by one.
+std::size_t ScanForCaller(const std::vector<CPerson>& contacts, const std::string& incoming) {
+  CPerson scratch;
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    scratch = contacts[i];
+    for (std::size_t field : kCallerNumberFields) {
+      if (StoredNumberMatches(scratch[field], incoming)) return i;
+    }
+  }
+  return CallerNameIndex::kNoContact;
+}
+
+TEST(CallerNameIndex, AgreesWithTheScanOnManyNumbers) {
+  std::uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % 1000u; };
+  auto digits = [&](std::size_t n) {
+    std::string s;
+    for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('0' + next() % 4));
+    return s;
+  };
+  std::vector<CPerson> contacts(300);
+  for (CPerson& p : contacts) {
+    p.Set(CPerson::FirstName, "F");
+    for (std::size_t field : kCallerNumberFields) {
+      if (next() % 3 == 0) p.Set(field, (next() % 2 ? "1-" : "") + digits(3) + "-" + digits(next() % 8));
+    }
+  }
+  CallerNameIndex index;
+  for (int i = 0; i < 400; ++i) {
+    const std::string incoming = digits(1 + next() % 7);
+    EXPECT_EQ(index.Find(contacts, 1, incoming), ScanForCaller(contacts, incoming)) << incoming;
+  }
+}
+
+TEST(CallerNameIndex, RebuildsWhenTheContactsChange) {
+  std::vector<CPerson> contacts = {Contact({{CPerson::FirstName, "Ann"}, {CPerson::HomePhone, "555-0100"}}),
+                                   Contact({{CPerson::FirstName, "Bob"}, {CPerson::HomePhone, "555-0199"}})};
+  CallerNameIndex index;
+  EXPECT_EQ(index.Find(contacts, 1, "5550199"), 1u);
+
+  // The document's counter moved.
+  contacts[1].Set(CPerson::HomePhone, "555-0222");
+  EXPECT_EQ(index.Find(contacts, 2, "5550199"), CallerNameIndex::kNoContact);
+  EXPECT_EQ(index.Find(contacts, 2, "5550222"), 1u);
+
+  // Announced by Invalidate.
+  contacts[0].Set(CPerson::WorkPhone, "555-0222");
+  index.Invalidate();
+  EXPECT_EQ(index.Find(contacts, 2, "5550222"), 0u);
+
+  // A contact added or removed is seen by the count as well.
+  contacts.erase(contacts.begin());
+  EXPECT_EQ(index.Find(contacts, 2, "5550222"), 0u);
+  EXPECT_EQ(index.Find(contacts, 2, "5550100"), CallerNameIndex::kNoContact);
+}
+
+}  // namespace

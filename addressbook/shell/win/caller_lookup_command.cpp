@@ -1,0 +1,55 @@
+#include "addressbook/shell/win/caller_lookup_command.h"
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#include "addressbook/shell/win/log_to_companion.h"
+#include "addressbook/shell/win/program_paths.h"
+#include "common/program_settings.h"
+#include "common/win/program_settings.h"
+
+bool CCallerLookupCommand::Handle(const std::string& text, const CAddressDoc& document) {
+  if (!IsLookupCallerNameCommand(text)) return false;
+  LookUpCallerName(text, document.contacts(), document.contactsGeneration(), index_, *this);
+  return true;
+}
+
+void CCallerLookupCommand::Log(const std::string& line) { LogToCompanion(line); }
+
+void CCallerLookupCommand::Announce(const CallerNameDatagram& datagram) {
+  SendCallerNameDatagram(datagram, CallerNamePort(programFolder_), &LogToCompanion);
+}
+
+CCallerLookupCommand& CallerLookupCommand() {
+  static CCallerLookupCommand command(GetProgramFolder());
+  return command;
+}
+
+int CallerNamePort(const std::string& programFolder) {
+  const int port = zentalo::ReadProgramSettingInt(programFolder, zentalo::settings::kAddressBookSection,
+                                                  zentalo::settings::kCallerNamePortKey,
+                                                  zentalo::settings::kDefaultCallerNamePort);
+  return port >= 1 && port <= 65535 ? port : zentalo::settings::kDefaultCallerNamePort;
+}
+
+void SendCallerNameDatagram(const CallerNameDatagram& datagram, int port, void (*log)(const std::string& line)) {
+  WSADATA data;
+  const int started = WSAStartup(MAKEWORD(2, 2), &data);
+  if (started != 0) {
+    log(SocketStartFailLogLine(started));
+    return;
+  }
+  const SOCKET sock = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+  if (sock == INVALID_SOCKET) {
+    log(SocketOpenFailLogLine(WSAGetLastError()));
+  } else {
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<u_short>(port));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sendto(sock, datagram.data(), static_cast<int>(datagram.size()), 0, reinterpret_cast<const sockaddr*>(&to),
+           sizeof to);
+    closesocket(sock);
+  }
+  WSACleanup();
+}

@@ -1,0 +1,235 @@
+// The CSV import of 100,000 records into an address book of 100,000
+// contacts.
+//
+// - Merge_Indexed: the duplicate search and merge as the import does it.
+// - Merge_Quadratic: the same merge with the straightforward search, every
+//   record against every contact from the first. Run on the first 1,000
+//   records only and reported as is; the counter "scale" (100) says by how
+//   much scripts/bench multiplies it. That underestimates the baseline, whose
+//   array grows as records are appended.
+// - Import_Whole: file bytes to changed contacts, parsing included.
+// - Parse_Csv: reading the file and making contacts of its records, no
+//   merge; scripts/bench runs Python's csv module on the same file.
+//
+// Both merges run on the same slice first and must give the same contacts.
+// "csv_import_bench --write_csv=<path>" writes the benchmark's file and ends.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
+
+#include "addressbook/contacts/ansi_text.h"
+#include "addressbook/contacts/csv_export.h"
+#include "addressbook/contacts/csv_import.h"
+#include "addressbook/contacts/duplicate_index.h"
+#include "bench/realistic_contacts.h"
+
+namespace {
+
+using zentalo::bench::kContacts;
+using zentalo::bench::Random;
+using zentalo::bench::RealisticContacts;
+constexpr std::size_t kRecords = 100000;
+constexpr std::size_t kSlice = 1000;
+
+// Every record against every contact, in array order: the first contact
+// with the same three names is the duplicate; records without names never
+// are.
+std::size_t FindByScanning(const std::vector<CPerson>& contacts, const CPerson& record) {
+  if (!HasName(record)) return DuplicateIndex::kNone;
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    const CPerson& c = contacts[i];
+    if (c[CPerson::FirstName] == record[CPerson::FirstName] &&
+        c[CPerson::MiddleName] == record[CPerson::MiddleName] &&
+        c[CPerson::LastName] == record[CPerson::LastName]) {
+      return i;
+    }
+  }
+  return DuplicateIndex::kNone;
+}
+
+void MergeByScanning(std::vector<CPerson>&& records, bool replace, std::vector<CPerson>& contacts) {
+  for (CPerson& record : records) {
+    const std::size_t duplicate = FindByScanning(contacts, record);
+    if (duplicate == DuplicateIndex::kNone) {
+      contacts.push_back(std::move(record));
+    } else if (replace) {
+      contacts[duplicate] = std::move(record);
+    }
+  }
+}
+
+struct Fixture {
+  Fixture() {
+    contacts = RealisticContacts(kContacts);
+    // Some people twice in the address book: the first of them must be
+    // the one replaced.
+    for (std::size_t i = 997; i < kContacts; i += 1000) {
+      contacts[i].Set(CPerson::FirstName, contacts[i - 900][CPerson::FirstName]);
+      contacts[i].Set(CPerson::MiddleName, contacts[i - 900][CPerson::MiddleName]);
+      contacts[i].Set(CPerson::LastName, contacts[i - 900][CPerson::LastName]);
+    }
+    // Half the records are people already there, spread over the whole
+    // address book, half are new; a few have no name at all.
+    const std::vector<CPerson> fresh = RealisticContacts(kRecords, 777);
+    Random r(4242);
+    std::vector<CPerson> records;
+    records.reserve(kRecords);
+    for (std::size_t i = 0; i < kRecords; ++i) {
+      if (r.Chance(50)) {
+        CPerson again = contacts[r.Between(0, kContacts - 1)];
+        again.Set(CPerson::Notes, "updated");
+        records.push_back(std::move(again));
+      } else {
+        records.push_back(fresh[i]);
+        if (r.Chance(2)) {
+          records.back().Set(CPerson::FirstName, "");
+          records.back().Set(CPerson::LastName, "");
+          records.back().Set(CPerson::MiddleName, "");
+          records.back().Set(CPerson::WorkCompany, "");
+        }
+      }
+    }
+    // The slice both merges run on holds some of the people listed twice.
+    for (std::size_t k = 0; k < 10; ++k) {
+      records[k * 37] = contacts[997 + 1000 * k];
+      records[k * 37].Set(CPerson::Notes, "the first of two");
+    }
+    WriteCsvContacts(records, file);
+    parsed = ReadCsvContacts(file);
+    path = "/tmp/zentalo-csv-bench-" + std::to_string(getpid()) + ".csv";
+    WriteTo(path);
+  }
+  ~Fixture() { std::remove(path.c_str()); }
+
+  bool WriteTo(const std::string& where) const {
+    FILE* out = std::fopen(where.c_str(), "wb");
+    if (out == nullptr) return false;
+    const bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
+    return std::fclose(out) == 0 && ok;
+  }
+  std::string ReadBack() const {
+    std::string data;
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) return data;
+    std::fseek(in, 0, SEEK_END);
+    data.resize(static_cast<std::size_t>(std::ftell(in)));
+    std::fseek(in, 0, SEEK_SET);
+    data.resize(std::fread(&data[0], 1, data.size(), in));
+    std::fclose(in);
+    return data;
+  }
+
+  std::vector<CPerson> contacts;
+  std::string file;
+  std::vector<CPerson> parsed;  // the file's records as the import makes them
+  std::string path;
+};
+
+Fixture& Data() {
+  static Fixture fixture;
+  return fixture;
+}
+
+std::vector<CPerson> Slice() {
+  return std::vector<CPerson>(Data().parsed.begin(), Data().parsed.begin() + kSlice);
+}
+
+// The copies are made, and the last ones freed, outside the timing.
+void Merge_Indexed(benchmark::State& state) {
+  std::vector<CPerson> contacts;
+  std::vector<CPerson> records;
+  for (auto _ : state) {
+    state.PauseTiming();
+    contacts = Data().contacts;
+    records = Data().parsed;
+    CsvImportResult result;
+    state.ResumeTiming();
+    MergeImportedContacts(std::move(records), true, contacts, result);
+    benchmark::DoNotOptimize(contacts.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kRecords));
+}
+
+void Merge_Quadratic(benchmark::State& state) {
+  {
+    // Same contacts from both on the slice, or the comparison means nothing.
+    std::vector<CPerson> ours = Data().contacts;
+    std::vector<CPerson> theirs = Data().contacts;
+    CsvImportResult result;
+    MergeImportedContacts(Slice(), true, ours, result);
+    MergeByScanning(Slice(), true, theirs);
+    if (ours != theirs || result.replaced == 0 || result.appended == 0) {
+      state.SkipWithError("the indexed merge differs from the scanning one");
+      return;
+    }
+  }
+  std::vector<CPerson> contacts;
+  std::vector<CPerson> records;
+  for (auto _ : state) {
+    state.PauseTiming();
+    contacts = Data().contacts;
+    records = Slice();
+    state.ResumeTiming();
+    MergeByScanning(std::move(records), true, contacts);
+    benchmark::DoNotOptimize(contacts.data());
+  }
+  state.counters["scale"] = static_cast<double>(kRecords) / kSlice;
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kSlice));
+}
+
+void Import_Whole(benchmark::State& state) {
+  const Windows1252Converter converter;
+  std::vector<CPerson> contacts;
+  for (auto _ : state) {
+    state.PauseTiming();
+    contacts = Data().contacts;
+    state.ResumeTiming();
+    const CsvImportResult result = ImportCsv(Data().file, true, converter, contacts);
+    benchmark::DoNotOptimize(result.appended);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().file.size()));
+}
+
+void Parse_Csv(benchmark::State& state) {
+  const Windows1252Converter converter;
+  std::string storage;
+  for (auto _ : state) {
+    const std::string bytes = Data().ReadBack();
+    const std::vector<CPerson> records = ReadCsvContacts(TextInAnsi(bytes, converter, storage));
+    if (records.size() != kRecords) state.SkipWithError("records lost");
+    benchmark::DoNotOptimize(records.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().file.size()));
+}
+
+BENCHMARK(Merge_Indexed)->Unit(benchmark::kMillisecond);
+BENCHMARK(Merge_Quadratic)->Unit(benchmark::kMillisecond);
+BENCHMARK(Import_Whole)->Unit(benchmark::kMillisecond);
+BENCHMARK(Parse_Csv)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  constexpr std::string_view kWriteCsv = "--write_csv=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.substr(0, kWriteCsv.size()) == kWriteCsv) {
+      const std::string where(arg.substr(kWriteCsv.size()));
+      if (!Data().WriteTo(where)) {
+        std::fprintf(stderr, "cannot write %s\n", where.c_str());
+        return 1;
+      }
+      return 0;
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

@@ -1,0 +1,90 @@
+#include "companion/app/win/incoming_call_watch.h"
+
+#include "common/command_text.h"
+#include "common/program_settings.h"
+#include "common/verbs.h"
+#include "common/win/command_channel.h"
+#include "common/win/program_settings.h"
+#include "companion/bridge/win/call_window_search.h"
+#include "platform/application.h"
+
+namespace zentalo::companion {
+
+void IncomingCallWatch::Tick(HWND callStatusWindow) {
+  bool detecting = false;
+  state_.Update([&](StateFields& fields) { detecting = fields.ready && fields.productId != 0; });
+  if (!detecting) return;
+  callStatusWindow_ = callStatusWindow;
+  callWindow_ = bridge::FindIncomingCallWindow();
+  bridge::DetectIncomingCall(callWindow_ != nullptr, *this);
+  callWindow_ = nullptr;
+}
+
+bool IncomingCallWatch::CallFlag() {
+  bool flag = false;
+  state_.Update([&](StateFields& fields) { flag = fields.incomingCall != 0; });
+  return flag;
+}
+
+void IncomingCallWatch::EndCall() {
+  state_.Update([](StateFields& fields) {
+    fields.incomingCall = 0;
+    fields.callerName.clear();
+    fields.callerNumber.clear();
+  });
+}
+
+void IncomingCallWatch::BeginCall() {
+  // An emptied dial number is what ends a dial in progress.
+  state_.Update([](StateFields& fields) {
+    fields.incomingCall = 1;
+    fields.dialNumber.clear();
+  });
+}
+
+void IncomingCallWatch::StoreCaller(const bridge::Caller& caller) {
+  state_.Update([&](StateFields& fields) {
+    fields.callerName = caller.name;
+    fields.callerNumber = caller.number;
+  });
+}
+
+void IncomingCallWatch::Log(const std::string& event) { log_(event); }
+
+void IncomingCallWatch::Wait(int milliseconds) {
+  // The companion's message loop runs meanwhile: the address book and
+  // keyrelay inside the softphone are answered, and so are the user and
+  // the timers (the poll tick is re-armed only after this one ends).
+  pause_(milliseconds);
+}
+
+int IncomingCallWatch::CallWindowTop() { return bridge::CallWindowTop(callWindow_); }
+
+void IncomingCallWatch::ReadCallTexts(std::string& third, std::string& fourth) {
+  bridge::ReadCallWindowTexts(callWindow_, third, fourth);
+}
+
+void IncomingCallWatch::SendLookup(const std::string& number) {
+  notice_.BeginLookup();
+  SendCommand(FindAddressBookWindow(), BuildCommandText(verb::kLookupCallerName, number));
+  const std::string name = notice_.EndLookup();
+  if (!name.empty()) ShowCallerBalloon(name, number);
+}
+
+void IncomingCallWatch::ShowCallerBalloon(const std::string& name, const std::string& number) {
+  const int wanted = ReadProgramSettingInt(programFolder_, settings::kCompanionSection,
+                                           settings::kCallerNameBalloonKey, settings::kDefaultCallerNameBalloon);
+  if (wanted == 0) return;
+  const std::string text = CallerBalloonText(name, number);
+  if (!tray_.ShowBalloon(kCallerBalloonTitle, text)) return;
+
+  HWND record = GetDlgItem(callStatusWindow_, kCallerBalloonRecordId);
+  if (record == nullptr) {
+    record = CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 0, 0, callStatusWindow_,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCallerBalloonRecordId)),
+                             platform::Application::Instance(), nullptr);
+  }
+  if (record != nullptr) SetWindowTextA(record, (std::string(kCallerBalloonTitle) + "\n" + text).c_str());
+}
+
+}  // namespace zentalo::companion

@@ -1,0 +1,72 @@
+// Fuzz target: the CSV import on any bytes, the conversion of UTF-8 and
+// UTF-16 files included (through the portable Windows-1252 converter). What
+// it imports must take no more room than the file allows, and must come
+// back unchanged through the export and a second import.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addressbook/contacts/csv_export.h"
+#include "addressbook/contacts/csv_import.h"
+
+namespace {
+
+// Hands the text over unchanged: the second import must see exactly what
+// the export wrote, whatever the bytes.
+class SameBytes : public AnsiConverter {
+ public:
+  void AppendAnsi(std::string_view utf8, std::string& ansi) const override { ansi.append(utf8); }
+};
+
+std::size_t TextSize(const std::vector<CPerson>& contacts) {
+  std::size_t total = 0;
+  for (const CPerson& person : contacts) {
+    for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) total += person[i].size();
+  }
+  return total;
+}
+
+CPerson Named(const char* first, const char* last) {
+  CPerson person;
+  person.Set(CPerson::FirstName, first);
+  person.Set(CPerson::LastName, last);
+  return person;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const bool replace = size % 2 == 1;
+
+  // An address book with people in it, one without any name.
+  std::vector<CPerson> contacts = {Named("Ann", "Lee"), Named("", ""), Named("", "Acme")};
+  contacts[1].Set(CPerson::Nickname, "Bibi");
+  const std::size_t before = contacts.size();
+  const std::size_t textBefore = TextSize(contacts);
+
+  const CsvImportResult result = ImportCsv(bytes, replace, Windows1252Converter(), contacts);
+  if (contacts.size() != before + result.appended) std::abort();
+  if ((replace && result.dropped != 0) || (!replace && result.replaced != 0)) std::abort();
+  if (result.emptyFile && (result.Changed() || result.skipped != 0)) std::abort();
+  // A byte of the file lands in one field at most, a line end grows to CR
+  // LF, and name completion copies a name once more.
+  if (TextSize(contacts) > textBefore + 4 * size) std::abort();
+
+  // Through the export and back, with names made unique so that no import
+  // rule (duplicates, name completion, empty records) gets in the way.
+  std::vector<CPerson> imported(contacts.begin() + static_cast<std::ptrdiff_t>(before), contacts.end());
+  for (std::size_t i = 0; i < imported.size(); ++i) {
+    const std::string first = "#" + std::to_string(i) + "#" + std::string(imported[i][CPerson::FirstName]);
+    imported[i].Set(CPerson::FirstName, first);
+  }
+  std::string file;
+  WriteCsvContacts(imported, file);
+  std::vector<CPerson> again;
+  ImportCsv(file, false, SameBytes(), again);
+  if (again != imported) std::abort();
+  return 0;
+}

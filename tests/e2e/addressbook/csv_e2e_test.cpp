@@ -1,0 +1,83 @@
+// Importing and exporting CSV files as a user does: the menu, the file
+// dialog filled in and confirmed, the question answered, the messages read.
+#include "tests/e2e/addressbook/book_session.h"
+
+namespace zentalo::testing {
+namespace {
+
+constexpr int kImport = 32778;
+constexpr int kExport = 32805;
+
+class CsvE2E : public BookSession {
+ protected:
+  // Fills the file dialog titled `title` with `path` and confirms it.
+  void ChooseFile(const char* title, const std::string& path) {
+    HWND dialog = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (dialog = FindWindowA("#32770", title)) != nullptr; })) << title;
+    HWND name = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (name = GetDlgItem(dialog, 0x47C)) != nullptr; }));
+    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  }
+  // Answers the program's next message box; returns its text.
+  std::string AnswerWith(int button) {
+    HWND box = nullptr;
+    std::string text;
+    EXPECT_TRUE(WaitUntil([&] {
+      box = FindMessageBox("Zentalo");
+      text = box != nullptr ? MessageBoxText(box) : std::string();
+      return !text.empty();
+    }));
+    if (box != nullptr) AnswerMessageBox(box, button);
+    EXPECT_TRUE(WaitUntil([] { return FindMessageBox("Zentalo") == nullptr; }));
+    return text;
+  }
+};
+
+TEST_F(CsvE2E, ImportReplacesAndAddsThenExportsWhatTheBookHolds) {
+  WriteContacts({Contact("Ann", "", "Baker", "Bath")});
+  const std::string csv = temp.path() + "people.csv";
+  ASSERT_TRUE(WriteFileBytes(csv,
+                             "First Name,Last Name,E-mail Address,Home City,Notes\r\n"
+                             "Ann,Baker,ann@example.com,Leeds,\"She said \"\"hi\"\"\"\r\n"
+                             "Cy,Dunn,cy@example.com,York,\r\n"));
+  HWND list = StartAndShow();
+  ASSERT_NE(list, nullptr);
+  RemoteListView view(list);
+
+  Command(kImport);
+  ChooseFile("Open", csv);
+  EXPECT_EQ(AnswerWith(IDYES), "Would you like to REPLACE duplicate entries that are found?");
+  EXPECT_EQ(AnswerWith(IDOK), "Import finished.");
+  ASSERT_TRUE(WaitUntil([&] { return view.RowCount() == 2; }));
+  EXPECT_EQ(Column(view, 1), (std::vector<std::string>{"Baker", "Dunn"}));
+  EXPECT_EQ(Column(view, 7), (std::vector<std::string>{"Leeds", "York"}));
+  EXPECT_TRUE(Logged("ImportContacts"));
+
+  // A file that cannot be read: the message, and nothing changes.
+  HANDLE locked = CreateFileA(csv.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  Command(kImport);
+  ChooseFile("Open", csv);
+  EXPECT_EQ(AnswerWith(IDOK), "Import file could not be opened");
+  CloseHandle(locked);
+  EXPECT_EQ(view.RowCount(), 2);
+
+  const std::string exported = temp.path() + "out.csv";
+  Command(kExport);
+  ChooseFile("Save As", exported);
+  EXPECT_EQ(AnswerWith(IDOK), "Export finished.");
+  Close();
+
+  const std::vector<CPerson> saved = ReadContacts();
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_EQ(saved[0][CPerson::Email], "ann@example.com");
+  EXPECT_EQ(saved[0][CPerson::Notes], "She said \"hi\"");
+  EXPECT_EQ(saved[1][CPerson::FirstName], "Cy");
+  const std::string written = ReadFileBytes(exported);
+  EXPECT_EQ(written.rfind("\"First Name\"", 0), 0u) << written.substr(0, 80);
+  EXPECT_NE(written.find("\"She said \"\"hi\"\"\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zentalo::testing
