@@ -37,6 +37,12 @@ bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
     return false;
   }
   SendMessageA(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  // Looked up once: the input watch asks for them with every message.
+  edit_ = GetDlgItem(hwnd(), kComboEditId);
+  if (edit_ == nullptr) edit_ = FindWindowExA(hwnd(), nullptr, "Edit", nullptr);
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  list_ = GetComboBoxInfo(hwnd(), &info) ? info.hwndList : nullptr;
   input_.Start();
   ClickEdit();
   return true;
@@ -44,20 +50,9 @@ bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
 
 LRESULT CQuickDialCombo::OnDestroy(WPARAM wParam, LPARAM lParam) {
   input_.Stop();
+  edit_ = nullptr;
+  list_ = nullptr;
   return Default(wParam, lParam);
-}
-
-HWND CQuickDialCombo::EditWindow() const {
-  if (hwnd() == nullptr) return nullptr;
-  HWND edit = GetDlgItem(hwnd(), kComboEditId);
-  return edit != nullptr ? edit : FindWindowExA(hwnd(), nullptr, "Edit", nullptr);
-}
-
-HWND CQuickDialCombo::ListWindow() const {
-  if (hwnd() == nullptr) return nullptr;
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof info;
-  return GetComboBoxInfo(hwnd(), &info) ? info.hwndList : nullptr;
 }
 
 void CQuickDialCombo::SetEditText(const std::string& text) { SetWindowTextA(EditWindow(), text.c_str()); }
@@ -78,13 +73,16 @@ void CQuickDialCombo::ClickEdit() {
   PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
 }
 
+// The box's selection and item data are its list's; asked of the list
+// directly, since the input watch asks with every message to the box.
 int CQuickDialCombo::SelectedEntry() const {
-  if (hwnd() == nullptr) return -1;
-  return static_cast<int>(SendMessageA(hwnd(), CB_GETCURSEL, 0, 0));
+  if (list_ == nullptr) return -1;
+  return static_cast<int>(SendMessageA(list_, LB_GETCURSEL, 0, 0));
 }
 
 std::uint32_t CQuickDialCombo::EntryContactIndex(int entry) const {
-  return static_cast<std::uint32_t>(SendMessageA(hwnd(), CB_GETITEMDATA, static_cast<WPARAM>(entry), 0));
+  if (list_ == nullptr) return 0;
+  return static_cast<std::uint32_t>(SendMessageA(list_, LB_GETITEMDATA, static_cast<WPARAM>(entry), 0));
 }
 
 int CQuickDialCombo::EntryCount() const {

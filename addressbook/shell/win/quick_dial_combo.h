@@ -29,8 +29,8 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   // Creates the box as a child of `toolbar` in `rect` with the search box's
   // id, and clicks it once, as the user would, when it is created.
   bool Create(HWND toolbar, const RECT& rect);
-  HWND EditWindow() const;
-  HWND ListWindow() const;
+  HWND EditWindow() const { return edit_; }
+  HWND ListWindow() const { return list_; }
   void SetEditText(const std::string& text);
   std::string EditText() const;
   // Posts a left-button press and release at the edit field's top-left
@@ -79,6 +79,9 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   void TakeEntry(int entry);
 
   zentalo::platform::ScopedFont font_;
+  // The box's edit field and list, while the box exists.
+  HWND edit_ = nullptr;
+  HWND list_ = nullptr;
   CQuickDialInput input_;
   // The box itself is writing the edit field: not the user typing.
   bool settingEditText_ = false;

@@ -15,8 +15,7 @@ void CQuickDialInput::Stop() {
 }
 
 bool CQuickDialInput::IsForTheBox(HWND window) const {
-  return window != nullptr && box_.hwnd() != nullptr &&
-         (window == box_.hwnd() || window == box_.EditWindow() || window == box_.ListWindow());
+  return window != nullptr && (window == box_.hwnd() || window == box_.EditWindow() || window == box_.ListWindow());
 }
 
 bool CQuickDialInput::PreTranslate(MSG& message) {
