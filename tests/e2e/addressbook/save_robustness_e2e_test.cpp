@@ -56,8 +56,21 @@ class SaveRobustnessE2E : public BookSession {
 };
 
 TEST_F(SaveRobustnessE2E, KilledSavesLeaveTheFileBeforeOrAfterAndNoPile) {
+  // Realistic contacts whose numbers move into their notes: the file keeps
+  // its size, and the fifty starts do not spend their time filling the
+  // search box, which has nothing to do with saving.
+  std::vector<CPerson> contacts = bench::RealisticContacts();
+  for (CPerson& person : contacts) {
+    std::string notes(person[CPerson::Notes]);
+    for (std::size_t field : {CPerson::HomePhone, CPerson::HomeFax, CPerson::HomeMobile, CPerson::WorkPhone,
+                              CPerson::WorkFax, CPerson::WorkMobile}) {
+      notes.append(" ").append(person[field]);
+      person.Set(field, "");
+    }
+    person.Set(CPerson::Notes, notes);
+  }
   std::string bytes;
-  ASSERT_TRUE(WriteContactFile(bench::RealisticContacts(), bytes));
+  ASSERT_TRUE(WriteContactFile(contacts, bytes));
   ASSERT_TRUE(WriteFileBytes(contactFile, bytes));
 
   // One whole save first, to learn how long a save takes here.
