@@ -78,17 +78,23 @@ class Window {
 template <class T>
 struct MessageMapEntry {
   using Handler = LRESULT (T::*)(WPARAM, LPARAM);
-  enum class Kind { kMessage, kCommand, kControl, kNotify, kNotifyCode };
+  // The number of a message registered by name, known only at run time.
+  using RegisteredMessage = UINT (*)();
+  enum class Kind { kMessage, kCommand, kControl, kNotify, kNotifyCode, kRegistered };
 
   constexpr MessageMapEntry(UINT message, Handler handler)
       : kind(Kind::kMessage), message(message), id(0), code(0), handler(handler) {}
   constexpr MessageMapEntry(Kind kind, UINT message, UINT id, UINT code, Handler handler)
       : kind(kind), message(message), id(id), code(code), handler(handler) {}
+  constexpr MessageMapEntry(Kind kind, RegisteredMessage registered, Handler handler)
+      : kind(kind), message(0), id(0), code(0), handler(handler), registered(registered) {}
 
   bool Matches(UINT m, WPARAM wParam, LPARAM lParam) const {
+    if (kind == Kind::kRegistered) return m >= 0xC000 && m == registered();
     if (m != message) return false;
     switch (kind) {
       case Kind::kMessage:
+      case Kind::kRegistered:
         return true;
       case Kind::kCommand:  // menu item, accelerator or button click
         return LOWORD(wParam) == id && (HIWORD(wParam) == 0 || HIWORD(wParam) == 1);
@@ -111,6 +117,7 @@ struct MessageMapEntry {
   UINT id;
   UINT code;
   Handler handler;
+  RegisteredMessage registered = nullptr;
 };
 
 // A menu item, accelerator or button with this id (WM_COMMAND).
@@ -139,6 +146,14 @@ template <class T>
 constexpr MessageMapEntry<T> OnNotifyCode(UINT code, typename MessageMapEntry<T>::Handler handler,
                                           UINT message = kReflectBase + WM_NOTIFY) {
   return MessageMapEntry<T>(MessageMapEntry<T>::Kind::kNotifyCode, message, 0, code, handler);
+}
+
+// A message registered by name (RegisterWindowMessage), such as the
+// shell's "TaskbarCreated": `registered` answers its number.
+template <class T>
+constexpr MessageMapEntry<T> OnRegisteredMessage(typename MessageMapEntry<T>::RegisteredMessage registered,
+                                                 typename MessageMapEntry<T>::Handler handler) {
+  return MessageMapEntry<T>(MessageMapEntry<T>::Kind::kRegistered, registered, handler);
 }
 
 // Derive as `class CMainFrame : public MessageMapped<CMainFrame>` and define

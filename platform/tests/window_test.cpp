@@ -11,6 +11,11 @@
 namespace zentalo::platform {
 namespace {
 
+UINT ProbeRegisteredMessage() {
+  static const UINT id = RegisterWindowMessageA("ZentaloWindowTestProbe");
+  return id;
+}
+
 class ProbeWindow : public MessageMapped<ProbeWindow> {
  public:
   static const MessageMapEntry<ProbeWindow> kMessageMap[];
@@ -26,12 +31,17 @@ class ProbeWindow : public MessageMapped<ProbeWindow> {
     seen.push_back(WM_CLOSE);  // swallowed: the window stays
     return 0;
   }
+  LRESULT OnRegistered(WPARAM, LPARAM) {
+    seen.push_back(ProbeRegisteredMessage());
+    return 7;
+  }
   void OnFinalDestroy() override { finalDestroyed = true; }
 };
 
 const MessageMapEntry<ProbeWindow> ProbeWindow::kMessageMap[] = {
     {WM_USER, &ProbeWindow::OnUser},
     {WM_CLOSE, &ProbeWindow::OnClose},
+    OnRegisteredMessage<ProbeWindow>(&ProbeRegisteredMessage, &ProbeWindow::OnRegistered),
     {0, nullptr},
 };
 
@@ -42,13 +52,16 @@ TEST(Window, MessageMapDispatchesAndFallsBackToDefault) {
   ASSERT_NE(hwnd, nullptr);
 
   EXPECT_EQ(SendMessageA(hwnd, WM_USER, 2, 3), 5);
+  // A registered message by its run-time number; message 0 never matches it.
+  EXPECT_EQ(SendMessageA(hwnd, ProbeRegisteredMessage(), 0, 0), 7);
+  SendMessageA(hwnd, WM_NULL, 0, 0);
   SendMessageA(hwnd, WM_CLOSE, 0, 0);
   EXPECT_TRUE(IsWindow(hwnd));
   // Unhandled: the default procedure answers WM_GETTEXT.
   char title[16] = {};
   EXPECT_EQ(GetWindowTextA(hwnd, title, sizeof title), 5);
   EXPECT_STREQ(title, "probe");
-  EXPECT_EQ(window.seen, (std::vector<UINT>{WM_USER, WM_CLOSE}));
+  EXPECT_EQ(window.seen, (std::vector<UINT>{WM_USER, ProbeRegisteredMessage(), WM_CLOSE}));
 
   window.Destroy();
   EXPECT_FALSE(IsWindow(hwnd));

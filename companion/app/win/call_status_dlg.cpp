@@ -34,6 +34,7 @@ const platform::MessageMapEntry<CCallStatusDlg> CCallStatusDlg::kMessageMap[] = 
     {WM_DEVICE_ADDED, &CCallStatusDlg::OnDeviceAdded},
     {WM_DEVICE_REMOVED, &CCallStatusDlg::OnDeviceRemoved},
     {WM_TRAY_NOTIFY, &CCallStatusDlg::OnTrayNotify},
+    platform::OnRegisteredMessage<CCallStatusDlg>(&TaskbarCreatedMessage, &CCallStatusDlg::OnTaskbarCreated),
     {WM_TIMER, &CCallStatusDlg::OnTimer},
     {WM_PAINT, &CCallStatusDlg::OnPaint},
     {WM_CLOSE, &CCallStatusDlg::OnClose},
@@ -199,6 +200,11 @@ LRESULT CCallStatusDlg::OnTrayNotify(WPARAM, LPARAM lParam) {
     default:
       break;
   }
+  return 0;
+}
+
+LRESULT CCallStatusDlg::OnTaskbarCreated(WPARAM, LPARAM) {
+  tray_.Restore();
   return 0;
 }
 

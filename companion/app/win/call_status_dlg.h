@@ -49,6 +49,7 @@ class CCallStatusDlg : public platform::MessageMapped<CCallStatusDlg, platform::
   LRESULT OnDeviceAdded(WPARAM, LPARAM);
   LRESULT OnDeviceRemoved(WPARAM, LPARAM);
   LRESULT OnTrayNotify(WPARAM, LPARAM lParam);
+  LRESULT OnTaskbarCreated(WPARAM, LPARAM);
   LRESULT OnTimer(WPARAM timerId, LPARAM);
   LRESULT OnPaint(WPARAM, LPARAM);
   LRESULT OnClose(WPARAM, LPARAM);

@@ -15,6 +15,11 @@ constexpr UINT kBalloonTimeoutMs = 15000;
 
 }  // namespace
 
+UINT TaskbarCreatedMessage() {
+  static const UINT message = RegisterWindowMessageA("TaskbarCreated");
+  return message;
+}
+
 TrayIcon::~TrayIcon() {
   Remove();
 }
@@ -44,10 +49,32 @@ void TrayIcon::Show(int iconId, const char* tip) {
   HICON icon = static_cast<HICON>(LoadImageA(platform::Application::Instance(),
                                              MAKEINTRESOURCEA(iconId), IMAGE_ICON, 16, 16, 0));
   if (added_) Notify(NIM_DELETE, nullptr, nullptr);
+  // Kept even when the shell refuses it (no notification area yet at
+  // logon): "TaskbarCreated" brings it in later.
   Notify(NIM_ADD, icon, tip);
   added_ = true;
   if (icon_ != nullptr) DestroyIcon(icon_);
   icon_ = icon;
+  iconId_ = iconId;
+  tip_ = tip != nullptr ? tip : "";
+}
+
+bool TrayIcon::Restore() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!added_ || removed_) return false;
+  // The message also comes when the taskbar merely changed and still has
+  // the icon: then it is brought up to date instead.
+  return Notify(NIM_ADD, icon_, tip_.c_str()) || Notify(NIM_MODIFY, icon_, tip_.c_str());
+}
+
+int TrayIcon::ShownIconId() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return added_ && !removed_ ? iconId_ : 0;
+}
+
+std::string TrayIcon::ShownTip() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return added_ && !removed_ ? tip_ : std::string();
 }
 
 bool TrayIcon::ShowBalloon(const std::string& title, const std::string& text) {
@@ -74,6 +101,8 @@ void TrayIcon::Remove() {
   removed_ = true;
   if (icon_ != nullptr) DestroyIcon(icon_);
   icon_ = nullptr;
+  iconId_ = 0;
+  tip_.clear();
 }
 
 }  // namespace zentalo::companion

@@ -9,6 +9,10 @@
 // thread and the start-up sequence both change it, so changes are serialised.
 namespace zentalo::companion {
 
+// The message Explorer broadcasts to every top-level window when it starts
+// again: the notification area then holds no icon.
+UINT TaskbarCreatedMessage();
+
 class TrayIcon {
  public:
   TrayIcon() = default;
@@ -27,12 +31,23 @@ class TrayIcon {
   // Removes the icon for good: later Show calls (a start-up sequence still
   // running while the companion closes) no longer bring it back.
   void Remove();
+  // Puts the icon back as it was last shown, icon and tip, after the shell
+  // lost it: Explorer restarted and broadcast "TaskbarCreated". Nothing
+  // when the icon was never shown or was removed. True when the shell has
+  // the icon afterwards.
+  bool Restore();
+
+  // What the icon shows (0 and an empty tip when it shows nothing).
+  int ShownIconId() const;
+  std::string ShownTip() const;
 
  private:
   bool Notify(DWORD message, HICON icon, const char* tip);
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   HWND owner_ = nullptr;
   HICON icon_ = nullptr;
+  int iconId_ = 0;
+  std::string tip_;
   bool added_ = false;
   bool removed_ = false;
 };

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shellapi.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -246,6 +248,37 @@ TEST(Tray, WaitingForTheAddressBookWindowLeavesTheCompanionAnswering) {
   const std::vector<std::string> events = log.Events();
   EXPECT_EQ(std::vector<std::string>(events.end() - 3, events.end()),
             (std::vector<std::string>{"AboutRequest", "answered while the contacts wait", "ContactsRequest"}));
+}
+
+// The shell's answer for the companion's icon: NIM_MODIFY that changes
+// nothing fails when the notification area has no such icon.
+bool ShellHasCompanionIcon() {
+  NOTIFYICONDATAA data;
+  std::memset(&data, 0, sizeof data);
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = CallStatus();
+  data.uID = 1;
+  return data.hWnd != nullptr && Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+}
+
+// Explorer's restart as the companion sees it: the notification area
+// starts empty and "TaskbarCreated" goes to every top-level window.
+TEST(Tray, IconComesBackWhenExplorerRestarts) {
+  Installation install;
+  ASSERT_TRUE(install.Start());
+  ASSERT_TRUE(WaitUntil(ShellHasCompanionIcon));
+  NOTIFYICONDATAA data;
+  std::memset(&data, 0, sizeof data);
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = CallStatus();
+  data.uID = 1;
+  ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &data));
+  ASSERT_FALSE(ShellHasCompanionIcon());
+
+  PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+  EXPECT_TRUE(WaitUntil(ShellHasCompanionIcon));
+  // And it still answers the icon's clicks.
+  EXPECT_TRUE(TrayMenuOpensAndCloses());
 }
 
 struct UpdateCase {

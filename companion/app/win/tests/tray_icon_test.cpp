@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <shellapi.h>
+
+#include <cstring>
 #include <string>
 
 #include "platform/window.h"
@@ -16,6 +19,25 @@ class IconOwner : public platform::MessageMapped<IconOwner> {
 };
 const platform::MessageMapEntry<IconOwner> IconOwner::kMessageMap[] = {{0, nullptr}};
 
+// Asks the shell about, or takes away, the icon of `owner` as Explorer's
+// restart would.
+bool ShellHasIcon(HWND owner) {
+  NOTIFYICONDATAA data;
+  std::memset(&data, 0, sizeof data);
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = owner;
+  data.uID = 1;
+  return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;  // changes nothing; fails for no icon
+}
+void ShellLosesIcon(HWND owner) {
+  NOTIFYICONDATAA data;
+  std::memset(&data, 0, sizeof data);
+  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
+  data.hWnd = owner;
+  data.uID = 1;
+  Shell_NotifyIconA(NIM_DELETE, &data);
+}
+
 TEST(TrayIcon, BalloonNeedsTheIconInTheNotificationArea) {
   IconOwner owner;
   ASSERT_TRUE(owner.Create("ZentaloTrayIconTestOwner", "", WS_POPUP, 0, 0, 0, 0, 0));
@@ -27,6 +49,37 @@ TEST(TrayIcon, BalloonNeedsTheIconInTheNotificationArea) {
   EXPECT_TRUE(tray.ShowBalloon("Incoming call", std::string(400, 'x')));  // cut, not refused
   tray.Remove();
   EXPECT_FALSE(tray.ShowBalloon("Incoming call", "John Q Smith\n5550100"));
+}
+
+TEST(TrayIcon, RestoreBringsBackTheIconAsLastShownAfterTheShellLostIt) {
+  IconOwner owner;
+  ASSERT_TRUE(owner.Create("ZentaloTrayIconTestOwner", "", WS_POPUP, 0, 0, 0, 0, 0));
+  TrayIcon tray;
+  tray.Attach(owner.hwnd());
+  EXPECT_FALSE(tray.Restore());  // never shown: nothing to bring back
+  EXPECT_FALSE(ShellHasIcon(owner.hwnd()));
+
+  tray.Show(IDI_ZENTALOPLUGIN_NOT_READY, "ZentaloPlugin (Please plug in and start MJ)");
+  tray.Show(IDI_ZENTALOPLUGIN_READY, "ZentaloPlugin (Ready)");
+  ASSERT_TRUE(ShellHasIcon(owner.hwnd()));
+  ShellLosesIcon(owner.hwnd());
+  ASSERT_FALSE(ShellHasIcon(owner.hwnd()));
+
+  EXPECT_TRUE(tray.Restore());
+  EXPECT_TRUE(ShellHasIcon(owner.hwnd()));
+  EXPECT_EQ(tray.ShownIconId(), IDI_ZENTALOPLUGIN_READY);
+  EXPECT_EQ(tray.ShownTip(), "ZentaloPlugin (Ready)");
+  EXPECT_TRUE(tray.ShowBalloon("Incoming call", "John Q Smith\n5550100"));
+
+  // A broadcast while the shell still has the icon keeps one icon.
+  EXPECT_TRUE(tray.Restore());
+  EXPECT_TRUE(ShellHasIcon(owner.hwnd()));
+
+  tray.Remove();
+  EXPECT_FALSE(ShellHasIcon(owner.hwnd()));
+  EXPECT_FALSE(tray.Restore());  // removed for good
+  EXPECT_FALSE(ShellHasIcon(owner.hwnd()));
+  EXPECT_EQ(tray.ShownTip(), "");
 }
 
 }  // namespace
