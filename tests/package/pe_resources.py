@@ -23,14 +23,14 @@ class PeFormatError(Exception):
 class _Image:
     def __init__(self, data):
         self.data = data
-        if self._read("<2s", 0)[0] != b"MZ":
+        if self.unpack("<2s", 0)[0] != b"MZ":
             raise PeFormatError("no MZ header")
-        pe = self._read("<I", 0x3C)[0]
-        if self._read("<4s", pe)[0] != b"PE\0\0":
+        pe = self.unpack("<I", 0x3C)[0]
+        if self.unpack("<4s", pe)[0] != b"PE\0\0":
             raise PeFormatError("no PE signature")
-        _, sections, _, _, _, optional_size, _ = self._read("<HHIIIHH", pe + 4)
+        _, sections, _, _, _, optional_size, _ = self.unpack("<HHIIIHH", pe + 4)
         optional = pe + 24
-        magic = self._read("<H", optional)[0]
+        magic = self.unpack("<H", optional)[0]
         if magic == 0x10B:
             count_at, directories_at = optional + 92, optional + 96
         elif magic == 0x20B:
@@ -39,17 +39,17 @@ class _Image:
             raise PeFormatError("unknown optional header 0x%x" % magic)
         if directories_at > optional + optional_size:
             raise PeFormatError("optional header too short")
-        count = self._read("<I", count_at)[0]
+        count = self.unpack("<I", count_at)[0]
         self.resource_rva = 0
         if count > _RESOURCE_DIRECTORY_INDEX:
-            self.resource_rva, _ = self._read("<II", directories_at + 8 * _RESOURCE_DIRECTORY_INDEX)
+            self.resource_rva, _ = self.unpack("<II", directories_at + 8 * _RESOURCE_DIRECTORY_INDEX)
         self.sections = []
         for i in range(sections):
-            fields = self._read("<8sIIII", optional + optional_size + 40 * i)
+            fields = self.unpack("<8sIIII", optional + optional_size + 40 * i)
             _, virtual_size, address, raw_size, raw_offset = fields
             self.sections.append((address, max(virtual_size, raw_size), raw_offset, raw_size))
 
-    def _read(self, fmt, offset):
+    def unpack(self, fmt, offset):
         size = struct.calcsize(fmt)
         if offset < 0 or offset + size > len(self.data):
             raise PeFormatError("read past the end of the file at 0x%x" % offset)
@@ -79,12 +79,12 @@ def read_resources(data):
         if offset in visited:
             raise PeFormatError("resource directory loop")
         visited.add(offset)
-        named, ids = image._read("<HH", offset + 12)
+        named, ids = image.unpack("<HH", offset + 12)
         for i in range(named + ids):
-            name_field, data_field = image._read("<II", offset + 16 + 8 * i)
+            name_field, data_field = image.unpack("<II", offset + 16 + 8 * i)
             if name_field & 0x80000000:
                 at = base + (name_field & 0x7FFFFFFF)
-                length = image._read("<H", at)[0]
+                length = image.unpack("<H", at)[0]
                 raw = image.data[at + 2:at + 2 + 2 * length]
                 if len(raw) != 2 * length:
                     raise PeFormatError("resource name past the end of the file")
@@ -99,7 +99,7 @@ def read_resources(data):
             else:
                 if len(path) != 2:
                     raise PeFormatError("resource data above the language level")
-                rva, size, _, _ = image._read("<IIII", base + below)
+                rva, size, _, _ = image.unpack("<IIII", base + below)
                 start = image.offset_of(rva, size)
                 found[path + (key,)] = image.data[start:start + size]
 
