@@ -18,7 +18,8 @@
 //   ui-driver type <text>             clicks into the quick-dial search box and types
 //   ui-driver key <virtual key>       presses a key in the address book's focused control
 //   ui-driver balloon                 waits for a notification balloon and prints the
-//                                     rectangle from it to the desktop's corner
+//                                     rectangle from it to the desktop's corner, then
+//                                     its text on one line
 #include <windows.h>
 #include <commctrl.h>
 
@@ -239,6 +240,12 @@ int Balloon(const Args&) {
   box.right = desktop.right;
   box.bottom = desktop.bottom;
   Print(ui::Geometry(box));
+  // A tooltip answers WM_GETTEXT with the text it shows.
+  std::string text = TextOf(balloon);
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  Print(text);
   return 0;
 }
 
