@@ -1,70 +1,282 @@
 // Demo and picture tool: drives the address book from outside as a user
-// would, for scripts that show it working.
-//   ui-driver show                   shows the address book as the companion does
-//   ui-driver command <id>           a menu command of the address book
-//   ui-driver click-row <n>          clicks row n of the contact list
-//   ui-driver page <n>               turns the open "Properties" sheet to page n
-//   ui-driver cancel                 cancels the open "Properties" sheet
-//   ui-driver wait <class> <title>   waits up to 15 s for a top-level window
-// Exits 0 when it found what it needed, 1 otherwise.
+// would, for scripts that show it working. Every verb waits for what it
+// needs with a deadline (15 s) and exits 0 when it was carried out, 1 when
+// not, 2 for an unknown verb.
+//   ui-driver show                    shows the address book as the companion does
+//   ui-driver wait <class> <title>    waits for a top-level window
+//   ui-driver rect <class> <title>    prints a shown top-level window's rectangle
+//                                     ("WxH+X+Y", cut to the desktop) once it is painted
+//   ui-driver command <id>            a menu command of the address book
+//   ui-driver click-row <n>           clicks row n of the contact list
+//   ui-driver rows <caption>...       prints the contact list's rows, those columns
+//   ui-driver page <n>                turns the open "Properties" sheet to page n
+//   ui-driver set-field <page> <control id> <text>
+//                                     types into a field of the "Properties" sheet
+//   ui-driver ok | cancel             closes the "Properties" sheet with OK or Cancel
+//   ui-driver open-file <path>        chooses a file in the "Open" dialog
+//   ui-driver answer <button id>      prints the address book's message and answers it
+//   ui-driver type <text>             clicks into the quick-dial search box and types
+//   ui-driver key <virtual key>       presses a key in the address book's focused control
+//   ui-driver balloon                 waits for a notification balloon and prints the
+//                                     rectangle from it to the desktop's corner, then
+//                                     its text on one line
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/win/command_channel.h"
+#include "tests/support/message_box_probe.h"
+#include "tests/support/remote_list_view.h"
+#include "tests/support/wait.h"
+#include "tools/ui-driver/window_lookup.h"
 
 namespace {
 
-HWND WaitFor(const char* className, const char* title) {
-  for (int i = 0; i < 150; ++i) {
-    if (HWND found = FindWindowA(className, title)) return found;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-  }
-  return nullptr;
+using Args = std::vector<std::string>;
+namespace ui = zentalo::uidriver;
+using zentalo::testing::WaitUntil;
+
+constexpr char kSheetTitle[] = "Properties";
+constexpr int kFileNameBoxId = 0x47C;
+
+void Print(const std::string& line) {
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);
 }
+
+std::string TextOf(HWND window) {
+  // WM_GETTEXT is marshalled across processes; GetWindowText is not asked
+  // of another process's control.
+  char text[1024] = {};
+  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndActive == window ? info.hwndFocus : nullptr;
+}
+
+void PostClick(HWND window) {
+  PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+}
+
+int Show(const Args&) {
+  HWND book = ui::WaitForAddressBook();
+  if (book == nullptr) return 1;
+  ShowWindow(book, SW_SHOWNORMAL);
+  SetWindowPos(book, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetWindowPos(book, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetForegroundWindow(book);
+  return WaitUntil([&] { return IsWindowVisible(book) != FALSE; }) ? 0 : 1;
+}
+
+int Wait(const Args& a) { return ui::WaitForTopLevel(a[0].c_str(), a[1].c_str()) != nullptr ? 0 : 1; }
+
+int Rect(const Args& a) {
+  HWND window = ui::WaitForTopLevel(a[0].c_str(), a[1].c_str(), /*visible=*/true);
+  if (window == nullptr) return 1;
+  // Painted before the answer: the window's own thread paints every part
+  // that needs it within this call.
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RECT box{};
+  GetWindowRect(window, &box);
+  Print(ui::Geometry(box));
+  return 0;
+}
+
+int Command(const Args& a) {
+  HWND book = ui::WaitForAddressBook();
+  if (book == nullptr) return 1;
+  PostMessageA(book, WM_COMMAND, MAKEWPARAM(std::atoi(a[0].c_str()), 0), 0);
+  return 0;
+}
+
+int ClickRow(const Args& a) {
+  HWND book = ui::WaitForAddressBook();
+  HWND list = book != nullptr ? ui::ContactList(book) : nullptr;
+  if (list == nullptr) return 1;
+  RECT header{};
+  GetWindowRect(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), &header);
+  const int y = (header.bottom - header.top) + 17 * std::atoi(a[0].c_str()) + 8;
+  PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, y));
+  PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(60, y));
+  return 0;
+}
+
+int Rows(const Args& captions) {
+  HWND book = ui::WaitForAddressBook();
+  HWND list = book != nullptr ? ui::ContactList(book) : nullptr;
+  if (list == nullptr) return 1;
+  zentalo::testing::RemoteListView view(list);
+  if (!view.ok()) return 1;
+  const std::vector<std::string> shown = view.Captions();
+  std::vector<int> columns;
+  for (const std::string& caption : captions) {
+    int column = -1;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (shown[i] == caption) column = static_cast<int>(i);
+    }
+    if (column < 0) return 1;
+    columns.push_back(column);
+  }
+  for (int row = 0; row < view.RowCount(); ++row) {
+    std::string line;
+    for (int column : columns) line += (line.empty() ? "" : " | ") + view.CellText(row, column);
+    Print(line);
+  }
+  return 0;
+}
+
+int Page(const Args& a) {
+  HWND sheet = ui::WaitForTopLevel("#32770", kSheetTitle, /*visible=*/true);
+  if (sheet == nullptr) return 1;
+  SendMessageA(sheet, PSM_SETCURSEL, std::atoi(a[0].c_str()), 0);
+  return 0;
+}
+
+int SetField(const Args& a) {
+  HWND sheet = ui::WaitForTopLevel("#32770", kSheetTitle, /*visible=*/true);
+  if (sheet == nullptr) return 1;
+  const int id = std::atoi(a[1].c_str());
+  HWND page = ui::SheetPage(sheet, std::atoi(a[0].c_str()), id);
+  if (page == nullptr) return 1;
+  // Clicked into first, so that the field holds the caret after the text
+  // as it would after typing.
+  HWND field = GetDlgItem(page, id);
+  PostClick(field);
+  if (!WaitUntil([&] { return FocusOf(sheet) == field; })) return 1;
+  SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[2].c_str()));
+  SendMessageA(field, EM_SETSEL, a[2].size(), a[2].size());
+  return TextOf(field) == a[2] ? 0 : 1;
+}
+
+int CloseSheet(WPARAM button) {
+  HWND sheet = ui::WaitForTopLevel("#32770", kSheetTitle, /*visible=*/true);
+  if (sheet == nullptr) return 1;
+  // The sheet ignores a posted click on its own buttons; this is its message
+  // for them.
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(sheet, PSM_PRESSBUTTON, button, 0, SMTO_NORMAL, 5000, &ignored);
+  return WaitUntil([&] { return IsWindow(sheet) == FALSE; }) ? 0 : 1;
+}
+
+int Ok(const Args&) { return CloseSheet(PSBTN_OK); }
+int Cancel(const Args&) { return CloseSheet(PSBTN_CANCEL); }
+
+int OpenFile(const Args& a) {
+  HWND dialog = ui::WaitForTopLevel("#32770", "Open", /*visible=*/true);
+  if (dialog == nullptr) return 1;
+  HWND name = nullptr;
+  if (!WaitUntil([&] { return (name = GetDlgItem(dialog, kFileNameBoxId)) != nullptr; })) return 1;
+  SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(a[0].c_str()));
+  PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+  return WaitUntil([&] { return IsWindow(dialog) == FALSE; }) ? 0 : 1;
+}
+
+int Answer(const Args& a) {
+  HWND box = nullptr;
+  std::string text;
+  if (!WaitUntil([&] {
+        box = zentalo::testing::FindMessageBox(zentalo::kAddressBookWindowTitle);
+        text = box != nullptr ? zentalo::testing::MessageBoxText(box) : std::string();
+        return !text.empty();
+      })) {
+    return 1;
+  }
+  Print(text);
+  zentalo::testing::AnswerMessageBox(box, std::atoi(a[0].c_str()));
+  return WaitUntil([&] { return IsWindow(box) == FALSE; }) ? 0 : 1;
+}
+
+int Type(const Args& a) {
+  HWND book = ui::WaitForAddressBook();
+  HWND edit = book != nullptr ? ui::SearchBoxEdit(book) : nullptr;
+  if (edit == nullptr || !WaitUntil([&] { return IsWindowVisible(book) != FALSE; })) return 1;
+  // The user clicks into the box (which activates the window, and the
+  // window empties the box as it gets the focus) and then types.
+  PostClick(edit);
+  if (!WaitUntil([&] { return FocusOf(book) == edit; })) return 1;
+  SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+  // The characters as the keyboard's translation delivers them; key downs
+  // posted here would be translated into characters a second time.
+  for (char c : a[0]) {
+    PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
+    PostMessageA(edit, WM_KEYUP, VkKeyScanA(c) & 0xFF, 0xC0000001);
+  }
+  if (!WaitUntil([&] { return TextOf(edit).size() >= a[0].size(); })) return 1;
+  Print(TextOf(edit));
+  return 0;
+}
+
+int Key(const Args& a) {
+  HWND book = ui::WaitForAddressBook();
+  HWND focus = nullptr;
+  if (book == nullptr || !WaitUntil([&] { return (focus = FocusOf(book)) != nullptr; })) return 1;
+  const WPARAM key = static_cast<WPARAM>(std::strtoul(a[0].c_str(), nullptr, 0));
+  PostMessageA(focus, WM_KEYDOWN, key, 1);
+  PostMessageA(focus, WM_KEYUP, key, 0xC0000001);
+  return 0;
+}
+
+int Balloon(const Args&) {
+  HWND balloon = ui::WaitForBalloon();
+  if (balloon == nullptr) return 1;
+  RECT box{};
+  RECT desktop{};
+  GetWindowRect(balloon, &box);
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  // The balloon with the notification area below it: a margin around the
+  // balloon, down to the desktop's corner.
+  box.left -= 24;
+  box.top -= 16;
+  box.right = desktop.right;
+  box.bottom = desktop.bottom;
+  Print(ui::Geometry(box));
+  // A tooltip answers WM_GETTEXT with the text it shows.
+  std::string text = TextOf(balloon);
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  Print(text);
+  return 0;
+}
+
+struct Verb {
+  const char* name;
+  std::size_t minArgs;
+  bool moreArgs;  // takes any number beyond minArgs
+  int (*run)(const Args&);
+};
+
+constexpr Verb kVerbs[] = {
+    {"show", 0, false, Show},         {"wait", 2, false, Wait},
+    {"rect", 2, false, Rect},         {"command", 1, false, Command},
+    {"click-row", 1, false, ClickRow}, {"rows", 1, true, Rows},
+    {"page", 1, false, Page},         {"set-field", 3, false, SetField},
+    {"ok", 0, false, Ok},             {"cancel", 0, false, Cancel},
+    {"open-file", 1, false, OpenFile}, {"answer", 1, false, Answer},
+    {"type", 1, false, Type},         {"key", 1, false, Key},
+    {"balloon", 0, false, Balloon},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
-  const std::string verb = argv[1];
-  if (verb == "wait" && argc >= 4) return WaitFor(argv[2], argv[3]) != nullptr ? 0 : 1;
-  if (verb == "page" && argc >= 3) {
-    HWND sheet = WaitFor("#32770", "Properties");
-    if (sheet == nullptr) return 1;
-    SendMessageA(sheet, PSM_SETCURSEL, std::atoi(argv[2]), 0);
-    return 0;
-  }
-  if (verb == "cancel") {
-    HWND sheet = WaitFor("#32770", "Properties");
-    if (sheet == nullptr) return 1;
-    SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
-    return 0;
-  }
-  HWND book = zentalo::FindAddressBookWindow();
-  if (book == nullptr) return 1;
-  if (verb == "show") {
-    ShowWindow(book, SW_SHOWNORMAL);
-    SetWindowPos(book, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    SetWindowPos(book, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-    return 0;
-  }
-  if (verb == "command" && argc >= 3) {
-    PostMessageA(book, WM_COMMAND, MAKEWPARAM(std::atoi(argv[2]), 0), 0);
-    return 0;
-  }
-  if (verb == "click-row" && argc >= 3) {
-    HWND view = FindWindowExA(book, nullptr, "ZentaloAddressView", nullptr);
-    HWND list = view != nullptr ? GetDlgItem(view, 1000) : nullptr;
-    if (list == nullptr) return 1;
-    RECT header{};
-    GetWindowRect(reinterpret_cast<HWND>(SendMessageA(list, LVM_GETHEADER, 0, 0)), &header);
-    const int y = (header.bottom - header.top) + 17 * std::atoi(argv[2]) + 8;
-    PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, y));
-    PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(60, y));
-    return 0;
+  const std::string name = argv[1];
+  const Args args(argv + 2, argv + argc);
+  for (const Verb& verb : kVerbs) {
+    if (name != verb.name) continue;
+    if (args.size() < verb.minArgs || (!verb.moreArgs && args.size() != verb.minArgs)) return 2;
+    return verb.run(args);
   }
   return 2;
 }
