@@ -30,7 +30,7 @@ inline constexpr int kColumnAlignCentre = 2;
 struct ColumnDef {
   int id = 0;          // also the sub-item number and the bit (id % 32) of the masks
   int format = kColumnAlignLeft;
-  int width = 0;       // pixels
+  int width = 0;       // pixels at 96 DPI (the list scales it to the screen)
   int image = -1;      // header image for kColumnHeaderImage; -1 for none
   std::uint32_t flags = 0;
   std::optional<std::string> caption;

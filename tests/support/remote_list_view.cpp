@@ -100,6 +100,16 @@ int RemoteListView::SelectedRow() const {
 
 namespace zentalo::testing {
 
+int RemoteListView::RowHeight() const {
+  RECT rect{};
+  rect.left = LVIR_BOUNDS;
+  if (!Write(&rect, sizeof rect) ||
+      !SendMessageA(list_, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(memory_)) || !Read(&rect, sizeof rect)) {
+    return 0;
+  }
+  return rect.bottom - rect.top;
+}
+
 void RemoteListView::Select(int row) const {
   LVITEMA item{};
   item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;

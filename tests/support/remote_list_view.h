@@ -26,6 +26,8 @@ class RemoteListView {
   // One row's texts, every column.
   std::vector<std::string> Row(int row) const;
   int SelectedRow() const;
+  // The height of a row in pixels (0 without rows).
+  int RowHeight() const;
   // Selects and focuses one row, as a click on it would.
   void Select(int row) const;
 

@@ -5,13 +5,14 @@
 #include "addressbook/contacts/win/person_prop_sheet.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
 namespace {
 
 constexpr COLORREF kEmailColour = RGB(0, 0, 255);
 constexpr int kReservedRows = 100;
-constexpr int kRowHeight = 17;
+constexpr int kRowHeight = 17;  // at 96 DPI
 constexpr int kMargin = 2;
 
 HFONT CreatePointFont(int tenthsOfPoint, const char* face) {
@@ -82,7 +83,7 @@ void CAddressView::SetUpColumns() {
   list_.SetListStyle(0, RLS_FILL_WIDTH | RLS_VERT_LINES | RLS_HORZ_LINES | RLS_SORTING, 0);
   list_.ApplyColumnLayout();
   list_.ReserveRows(kReservedRows);
-  list_.SetRowHeight(kRowHeight);
+  list_.SetRowHeight(zentalo::platform::ScaleToScreen(kRowHeight));
   list_.SetCellInfoHandler([this](HWND, CellInfo& info) { return CellInfoFor(info); });
 }
 

@@ -6,6 +6,7 @@
 
 #include "addressbook/listctrl/list_rules.h"
 #include "platform/scoped_handle.h"
+#include "platform/screen_dpi.h"
 
 using zentalo::platform::kReflectBase;
 using zentalo::platform::MessageMapEntry;
@@ -225,9 +226,12 @@ void CReportHeaderCtrl::DrawMarker(int position) {
   zentalo::platform::ScopedPen redPen(CreatePen(PS_SOLID, 1, kMarkerColour));
   SelectedObject selectBrush(dc.get(), red.get());
   SelectedObject selectPen(dc.get(), redPen.get());
-  const POINT corners[3] = {{x - 3, h - 1}, {x + 3, h - 1}, {x, h - 8}};
+  // A triangle 7 pixels wide and 8 high at 96 DPI, pointing up at the gap.
+  const int half = zentalo::platform::ScaleToScreen(3);
+  const int tall = zentalo::platform::ScaleToScreen(8);
+  const POINT corners[3] = {{x - half, h - 1}, {x + half, h - 1}, {x, h - tall}};
   Polygon(dc.get(), corners, 3);
-  markerArea_ = RECT{x - 4, h - 8, x + 4, h};
+  markerArea_ = RECT{x - half - 1, h - tall, x + half + 1, h};
   markerShown_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include "addressbook/listctrl/list_rules.h"
 #include "addressbook/listctrl/sort_keys.h"
 #include "platform/application.h"
+#include "platform/screen_dpi.h"
 
 using zentalo::platform::kReflectBase;
 using zentalo::platform::MessageMapEntry;
@@ -143,7 +144,9 @@ bool CReportListCtrl::ApplyLayout(const CColumnLayout& layout) {
     // Left, right or centre only: a hand-edited value must not switch on
     // other list view formats.
     column.fmt = def.format & LVCFMT_JUSTIFYMASK;
-    column.cx = def.width;
+    // The layout keeps widths at 96 DPI, so that one settings file suits
+    // every screen.
+    column.cx = zentalo::platform::ScaleToScreen(def.width);
     column.pszText = const_cast<char*>(caption.c_str());
     column.iSubItem = def.id;
     const int position = static_cast<int>(SendMessageA(hwnd(), LVM_INSERTCOLUMNA, before + ids.size(),
@@ -186,7 +189,7 @@ bool CReportListCtrl::CaptureLayout(CColumnLayout& layout) const {
     HDITEMA header{};
     header.mask = HDI_WIDTH;
     SendMessageA(header_.hwnd(), HDM_GETITEMA, item, reinterpret_cast<LPARAM>(&header));
-    shown.push_back(ShownColumn{ColumnIdAt(item), header.cxy});
+    shown.push_back(ShownColumn{ColumnIdAt(item), zentalo::platform::ScaleFromScreen(header.cxy)});
   }
   layout.SetShownAndWidths(shown);
   return true;

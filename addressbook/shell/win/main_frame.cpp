@@ -11,6 +11,7 @@
 #include "common/verbs.h"
 #include "common/win/command_channel.h"
 #include "platform/file_dialog.h"
+#include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
 using zentalo::platform::MessageMapEntry;
@@ -70,8 +71,13 @@ bool CMainFrame::CreateHidden() {
   HMENU menu = LoadMenuA(zentalo::platform::Application::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME));
   // Exactly "Zentalo": the companion finds the window by this title, so it
   // never carries the document's name.
+  // 1000 by 600 at 96 DPI, as much of it as the screen's work area holds.
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  const int width = std::min<int>(zentalo::platform::ScaleToScreen(1000), work.right - work.left);
+  const int height = std::min<int>(zentalo::platform::ScaleToScreen(600), work.bottom - work.top);
   if (Create(kClassName, zentalo::kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT,
-             CW_USEDEFAULT, 1000, 600, nullptr, menu)) {
+             CW_USEDEFAULT, width, height, nullptr, menu)) {
     return true;
   }
   if (menu != nullptr && IsMenu(menu)) DestroyMenu(menu);

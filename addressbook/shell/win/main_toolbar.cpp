@@ -5,7 +5,10 @@
 #include <iterator>
 
 #include "platform/application.h"
+#include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
+
+using zentalo::platform::ScaleToScreen;
 
 namespace {
 
@@ -24,6 +27,44 @@ constexpr int kImageCount = 7;
 // box's 90 pixels.
 constexpr int kButtonWidth = CMainToolBar::kImageWidth + 8;
 constexpr int kButtonHeight = 88;
+// The search box's slot, from its top to its bottom in toolbar coordinates.
+constexpr int kSearchSlotTop = 1;
+constexpr int kSearchSlotBottom = 91;
+// The images' light grey is see-through.
+constexpr COLORREF kImageBackground = RGB(192, 192, 192);
+
+// The toolbar bitmap's images at the screen's scale. Each image pixel
+// becomes a block of whole pixels, never a blend, so the see-through grey
+// stays exact and the drawings stay crisp.
+HIMAGELIST LoadToolbarImages(int imageWidth, int imageHeight) {
+  HINSTANCE instance = zentalo::platform::Application::Instance();
+  if (imageWidth == CMainToolBar::kImageWidth && imageHeight == CMainToolBar::kImageHeight) {
+    return ImageList_LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), imageWidth, 0, kImageBackground,
+                                IMAGE_BITMAP, LR_CREATEDIBSECTION);
+  }
+  zentalo::platform::ScopedBitmap source(static_cast<HBITMAP>(
+      LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  if (!source) return nullptr;
+  BITMAP info{};
+  GetObjectA(source.get(), sizeof info, &info);
+  const int count = info.bmWidth / CMainToolBar::kImageWidth;
+  if (count <= 0) return nullptr;
+  zentalo::platform::WindowDc screen(nullptr);
+  zentalo::platform::ScopedBitmap scaled(CreateCompatibleBitmap(screen.get(), count * imageWidth, imageHeight));
+  zentalo::platform::ScopedMemoryDc from(CreateCompatibleDC(screen.get()));
+  zentalo::platform::ScopedMemoryDc to(CreateCompatibleDC(screen.get()));
+  if (!scaled || !from || !to) return nullptr;
+  {
+    zentalo::platform::SelectedObject fromBitmap(from.get(), source.get());
+    zentalo::platform::SelectedObject toBitmap(to.get(), scaled.get());
+    SetStretchBltMode(to.get(), COLORONCOLOR);
+    StretchBlt(to.get(), 0, 0, count * imageWidth, imageHeight, from.get(), 0, 0,
+               count * CMainToolBar::kImageWidth, CMainToolBar::kImageHeight, SRCCOPY);
+  }
+  HIMAGELIST images = ImageList_Create(imageWidth, imageHeight, ILC_COLOR24 | ILC_MASK, count, 0);
+  if (images != nullptr) ImageList_AddMasked(images, scaled.get(), kImageBackground);
+  return images;
+}
 
 }  // namespace
 
@@ -32,10 +73,10 @@ bool CMainToolBar::Create(HWND frame) {
                       CCS_TOP | CCS_NODIVIDER;
   if (!CreateControl(TOOLBARCLASSNAMEA, "", style, 0, 0, 0, 0, 0, frame, ID_TOOLBAR)) return false;
   SendMessageA(hwnd(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
-  SendMessageA(hwnd(), TB_SETBITMAPSIZE, 0, MAKELPARAM(kImageWidth, kImageHeight));
-  // The images' light grey background is see-through.
-  images_.reset(ImageList_LoadImageA(zentalo::platform::Application::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME),
-                                     kImageWidth, 0, RGB(192, 192, 192), IMAGE_BITMAP, LR_CREATEDIBSECTION));
+  const int imageWidth = ScaleToScreen(kImageWidth);
+  const int imageHeight = ScaleToScreen(kImageHeight);
+  SendMessageA(hwnd(), TB_SETBITMAPSIZE, 0, MAKELPARAM(imageWidth, imageHeight));
+  images_.reset(LoadToolbarImages(imageWidth, imageHeight));
   if (!images_ || ImageList_GetImageCount(images_.get()) < kImageCount) return false;
   SendMessageA(hwnd(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_.get()));
   TBBUTTON buttons[std::size(kButtons)] = {};
@@ -46,7 +87,7 @@ bool CMainToolBar::Create(HWND frame) {
     buttons[i].fsStyle = kButtons[i].command != 0 ? BTNS_BUTTON : BTNS_SEP;
   }
   if (!SendMessageA(hwnd(), TB_ADDBUTTONSA, std::size(buttons), reinterpret_cast<LPARAM>(buttons))) return false;
-  SendMessageA(hwnd(), TB_SETBUTTONSIZE, 0, MAKELPARAM(kButtonWidth, kButtonHeight));
+  SendMessageA(hwnd(), TB_SETBUTTONSIZE, 0, MAKELPARAM(ScaleToScreen(kButtonWidth), ScaleToScreen(kButtonHeight)));
   Layout();
   return true;
 }
@@ -57,13 +98,13 @@ RECT CMainToolBar::MakeSearchSlot() {
   if (index < 0) return rect;
   SendMessageA(hwnd(), TB_DELETEBUTTON, index, 0);
   TBBUTTON slot{};
-  slot.iBitmap = kSearchSlotWidth;  // a separator's width
+  slot.iBitmap = ScaleToScreen(kSearchSlotWidth);  // a separator's width
   slot.idCommand = ID_SEARCH_BOX;
   slot.fsStyle = BTNS_SEP;
   SendMessageA(hwnd(), TB_INSERTBUTTONA, index, reinterpret_cast<LPARAM>(&slot));
   SendMessageA(hwnd(), TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
-  rect.top = 1;
-  rect.bottom = 91;
+  rect.top = ScaleToScreen(kSearchSlotTop);
+  rect.bottom = ScaleToScreen(kSearchSlotBottom);
   return rect;
 }
 

@@ -12,6 +12,7 @@
 // tooltips and the status bar prompts come from the commands' strings.
 class CMainToolBar : public zentalo::platform::Window {
  public:
+  // Pixels at 96 DPI; the toolbar scales them to the screen.
   static constexpr int kImageWidth = 50;
   static constexpr int kImageHeight = 72;
   static constexpr int kSearchSlotWidth = 575;

@@ -4,7 +4,9 @@
 
 #include "addressbook/shell/win/log_to_companion.h"
 #include "addressbook/shell/win/search_entry_order.h"
+#include "common/dpi_scale.h"
 #include "common/win/command_channel.h"
+#include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
 using zentalo::platform::MessageMapEntry;
@@ -31,7 +33,10 @@ CQuickDialCombo::~CQuickDialCombo() {
 }
 
 bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
-  const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_SORT;
+  // The list fills the slot to its bottom whatever the font's height; a
+  // list of whole entries would leave a strip that nothing paints.
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_SORT |
+                      CBS_NOINTEGRALHEIGHT;
   if (!CreateControl(WC_COMBOBOXA, "", style, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                      toolbar, ID_SEARCH_BOX)) {
     return false;
@@ -105,8 +110,12 @@ std::string CQuickDialCombo::EntryText(int entry) const {
 void CQuickDialCombo::LoadComboBox(const CAddressDoc& document) {
   if (hwnd() == nullptr) return;
   LOGFONTA description{};
-  description.lfHeight = kFontHeight;
-  lstrcpynA(description.lfFaceName, kFontFace, LF_FACESIZE);
+  description.lfHeight = zentalo::platform::ScaleToScreen(kFontHeight);
+  const bool designDpi = zentalo::platform::ScreenDpi() == zentalo::kDesignDpi;
+  lstrcpynA(description.lfFaceName, designDpi ? kFontFace : kScalableFontFace, LF_FACESIZE);
+  // Names, kinds and numbers stand in columns only in a fixed-pitch font,
+  // so a stand-in for a missing face must be one too.
+  description.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   zentalo::platform::ScopedFont font(CreateFontIndirectA(&description));
   SendMessageA(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
   // The box uses the new font now; the previous one can go.

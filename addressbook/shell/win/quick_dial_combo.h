@@ -20,8 +20,11 @@
 // button dials the selected entry through the companion.
 class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo> {
  public:
+  // 12 pixels at 96 DPI. "Courier" is a bitmap font of a few fixed sizes;
+  // on a screen of more DPI its outline twin scales with the rest.
   static constexpr int kFontHeight = 12;
   static constexpr char kFontFace[] = "Courier";
+  static constexpr char kScalableFontFace[] = "Courier New";
 
   CQuickDialCombo();
   ~CQuickDialCombo() override;

@@ -47,7 +47,8 @@ void TrayIcon::Show(int iconId, const char* tip) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (removed_ || owner_ == nullptr) return;
   HICON icon = static_cast<HICON>(LoadImageA(platform::Application::Instance(),
-                                             MAKEINTRESOURCEA(iconId), IMAGE_ICON, 16, 16, 0));
+                                             MAKEINTRESOURCEA(iconId), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), 0));
   if (added_) Notify(NIM_DELETE, nullptr, nullptr);
   // Kept even when the shell refuses it (no notification area yet at
   // logon): "TaskbarCreated" brings it in later.
