@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the companion's tray icons (16x16 and 32x32, 32-bit with alpha).
+"""Draws the companion's tray icons (16 to 48 pixels square, 32-bit with
+alpha): the notification area asks for 16 at 96 DPI, 20 at 120, 24 at 144,
+32 at 192, and the About box for 32 and more.
 
 ready.ico (green), not_ready.ico (grey with a red bar), initializing.ico
 (amber): a round badge with a white telephone handset. Run it from any folder;
@@ -67,7 +69,7 @@ def image(form, size):
 
 
 def write_icon(form):
-    images = [(size, image(form, size)) for size in (16, 32)]
+    images = [(size, image(form, size)) for size in (16, 20, 24, 32, 40, 48)]
     data = struct.pack("<HHH", 0, 1, len(images))
     offset = 6 + 16 * len(images)
     for size, blob in images:
