@@ -21,22 +21,17 @@ const platform::MessageMapEntry<IconOwner> IconOwner::kMessageMap[] = {{0, nullp
 
 // Asks the shell about, or takes away, the icon of `owner` as Explorer's
 // restart would.
-bool ShellHasIcon(HWND owner) {
+bool NotifyShell(DWORD message, HWND owner) {
   NOTIFYICONDATAA data;
   std::memset(&data, 0, sizeof data);
   data.cbSize = NOTIFYICONDATAA_V1_SIZE;
   data.hWnd = owner;
   data.uID = 1;
-  return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;  // changes nothing; fails for no icon
+  return Shell_NotifyIconA(message, &data) != FALSE;
 }
-void ShellLosesIcon(HWND owner) {
-  NOTIFYICONDATAA data;
-  std::memset(&data, 0, sizeof data);
-  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-  data.hWnd = owner;
-  data.uID = 1;
-  Shell_NotifyIconA(NIM_DELETE, &data);
-}
+// NIM_MODIFY that changes nothing fails for an icon the shell lacks.
+bool ShellHasIcon(HWND owner) { return NotifyShell(NIM_MODIFY, owner); }
+void ShellLosesIcon(HWND owner) { NotifyShell(NIM_DELETE, owner); }
 
 TEST(TrayIcon, BalloonNeedsTheIconInTheNotificationArea) {
   IconOwner owner;
