@@ -1,7 +1,7 @@
 #pragma once
 
 // Resource ids of Zentalo.exe. The menu, the accelerators, the toolbar
-// bitmap and the window title share IDR_MAINFRAME.
+// bitmap, the icon and the window title share IDR_MAINFRAME.
 #define IDR_MAINFRAME 128
 #define IDP_OLE_INIT_FAILED 100
 

@@ -4,7 +4,9 @@ alpha): the notification area asks for 16 at 96 DPI, 20 at 120, 24 at 144,
 32 at 192, and the About box for 32 and more.
 
 ready.ico (green), not_ready.ico (grey with a red bar), initializing.ico
-(amber): a round badge with a white telephone handset. Run it from any folder;
+(amber): a round badge with a white telephone handset. addressbook.ico, the
+address book's own: a blue badge with a white card showing a person and
+two lines of text. Run it from any folder;
 it writes the .ico files beside itself. The build uses the committed files.
 """
 import math
@@ -49,6 +51,34 @@ def pixel(form, size, col, row):
     return colour + (255,)
 
 
+def address_book_point(x, y):
+    if math.hypot(x - 0.5, y - 0.5) > 0.48:
+        return (0, 0, 0, 0)
+    blue = (40, 90, 180, 255)
+    card = 0.20 < x < 0.80 and 0.26 < y < 0.74
+    if not card:
+        return blue
+    head = math.hypot(x - 0.36, y - 0.42) < 0.08
+    body = math.hypot(x - 0.36, y - 0.66) < 0.12 and y < 0.69
+    lines = 0.52 < x < 0.72 and (0.38 < y < 0.44 or 0.54 < y < 0.60)
+    if head or body or lines:
+        return blue
+    return (255, 255, 255, 255)
+
+
+def address_book_pixel(size, col, row):
+    """Averages 4x4 samples, so that the card keeps its shape at 16 pixels."""
+    total = [0, 0, 0, 0]
+    for sy in range(4):
+        for sx in range(4):
+            r, g, b, a = address_book_point((col + (sx + 0.5) / 4) / size, (row + (sy + 0.5) / 4) / size)
+            total = [total[0] + r * a, total[1] + g * a, total[2] + b * a, total[3] + a]
+    alpha = total[3]
+    if alpha == 0:
+        return (0, 0, 0, 0)
+    return (round(total[0] / alpha), round(total[1] / alpha), round(total[2] / alpha), round(alpha / 16))
+
+
 def image(form, size):
     """A DIB for the icon directory: header, BGRA rows bottom-up, AND mask."""
     header = struct.pack("<IiiHHIIiiII", 40, size, size * 2, 1, 32, 0, 0, 0, 0, 0, 0)
@@ -59,7 +89,10 @@ def image(form, size):
         line = bytearray()
         bits = bytearray(mask_stride)
         for col in range(size):
-            r, g, b, a = pixel(form, size, col, row)
+            if form == "addressbook.ico":
+                r, g, b, a = address_book_pixel(size, col, row)
+            else:
+                r, g, b, a = pixel(form, size, col, row)
             line += bytes((b, g, r, a))
             if a == 0:
                 bits[col // 8] |= 0x80 >> (col % 8)
@@ -82,5 +115,5 @@ def write_icon(form):
 
 
 if __name__ == "__main__":
-    for name in FORMS:
+    for name in list(FORMS) + ["addressbook.ico"]:
         write_icon(name)

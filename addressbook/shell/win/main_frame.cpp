@@ -78,6 +78,14 @@ bool CMainFrame::CreateHidden() {
   const int height = std::min<int>(zentalo::platform::ScaleToScreen(600), work.bottom - work.top);
   if (Create(kClassName, zentalo::kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT,
              CW_USEDEFAULT, width, height, nullptr, menu)) {
+    // Shared icons: the system keeps them, nothing to destroy.
+    HINSTANCE instance = zentalo::platform::Application::Instance();
+    const auto icon = [&](int size) {
+      return reinterpret_cast<LPARAM>(
+          LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, size, size, LR_SHARED));
+    };
+    SendMessageA(hwnd(), WM_SETICON, ICON_BIG, icon(GetSystemMetrics(SM_CXICON)));
+    SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, icon(GetSystemMetrics(SM_CXSMICON)));
     return true;
   }
   if (menu != nullptr && IsMenu(menu)) DestroyMenu(menu);
