@@ -31,7 +31,7 @@ ROOT = Path(__file__).resolve().parents[2]
 OUT = Path(os.environ.get("ZENTALO_BUILD_DIR") or ROOT / "build")
 PACKAGE_DIR = OUT / "package"
 FIXTURE_DIR = Path(__file__).resolve().parent / "fixture"
-RELEASE = re.search(r'kRelease\[\] = "([^"]+)"', (ROOT / "common/release.h").read_text()).group(1)
+RELEASE = re.search(r'#define ZENTALO_RELEASE "([^"]+)"', (ROOT / "common/release_version.h").read_text()).group(1)
 MSI = PACKAGE_DIR / f"Zentalo-{RELEASE}.msi"
 ZIP = PACKAGE_DIR / f"Zentalo-{RELEASE}.zip"
 SYMBOLS_ZIP = PACKAGE_DIR / f"Zentalo-{RELEASE}-symbols.zip"
@@ -327,6 +327,12 @@ class PackageTest(unittest.TestCase):
                 run([f"{arch}-w64-mingw32-gcc", "-o", stripped, FIXTURE_DIR / "sample.c"])
                 self.assertIsNone(pe_resources.manifest_text(stripped.read_bytes()))
 
+    def test_programs_carry_the_release_in_their_version_resource(self):
+        major, minor = (int(part) for part in RELEASE.split("."))
+        for name in PROGRAMS:
+            with self.subTest(program=name):
+                self.assertEqual(pe_resources.file_version(self.packaged[name].read_bytes()), (major, minor, 0, 0))
+
     def test_programs_carry_their_manifest_and_keyrelay_none(self):
         texts = {}
         for name in BINARIES:
@@ -341,6 +347,9 @@ class PackageTest(unittest.TestCase):
                 identities = [(e.get("name"), e.get("version")) for e in root.iter()
                               if local[e] == "assemblyIdentity"]
                 self.assertIn(("Microsoft.Windows.Common-Controls", "6.0.0.0"), identities)
+                # The program's own identity, first, names the release too.
+                major, minor = (int(part) for part in RELEASE.split("."))
+                self.assertEqual(identities[0][1], f"{major}.{minor}.0.0")
                 self.assertIn("dpiAware", local.values())
 
 

@@ -13,6 +13,7 @@ import struct
 import sys
 
 RT_MANIFEST = 24
+RT_VERSION = 16
 _RESOURCE_DIRECTORY_INDEX = 2
 
 
@@ -110,6 +111,20 @@ def read_resources(data):
 def manifests(data):
     """Every manifest resource (type 24): {(name, language): bytes}."""
     return {k[1:]: v for k, v in read_resources(data).items() if k[0] == RT_MANIFEST}
+
+
+def file_version(data):
+    """The version resource's fixed file version (four numbers), or None
+    when the binary has no version resource."""
+    for key, blob in read_resources(data).items():
+        if key[0] != RT_VERSION:
+            continue
+        at = blob.find(struct.pack("<I", 0xFEEF04BD))
+        if at < 0:
+            raise PeFormatError("version resource without its fixed part")
+        ms, ls = struct.unpack_from("<II", blob, at + 8)
+        return (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+    return None
 
 
 def manifest_text(data):
