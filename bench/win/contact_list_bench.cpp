@@ -19,27 +19,15 @@
 #include "addressbook/store/contact_file.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
 #include "bench/realistic_contacts.h"
+#include "bench/win/window_bench_support.h"
 #include "common/win/command_channel.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-class QuietHost : public DocumentHost {
- public:
-  void ShowError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
-  void Log(const std::string&) override {}
-};
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
+using zentalo::bench::Clock;
+using zentalo::bench::Pump;
+using zentalo::bench::QuietHost;
+using zentalo::bench::Seconds;
 
 // Our way: the real frame and view.
 struct OursResult {

@@ -14,9 +14,9 @@
 #include "tests/support/child_process.h"
 #include "tests/support/companion_log_reader.h"
 #include "tests/support/deliverables.h"
+#include "tests/support/simulated_softphone.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wait.h"
-#include "tools/softphone-sim/sim_control.h"
 
 namespace {
 
@@ -39,9 +39,8 @@ std::size_t Presses(const std::string& journal) { return ReadLines(journal).size
 int main() {
   TempFolder folder;
   const std::string journal = folder.path() + "journal.txt";
-  ChildProcess softphone;
-  if (!softphone.Start(BinaryFolder() + "softphone-sim.exe", "--journal \"" + journal + "\"") ||
-      !WaitUntil([] { return zentalo::sim::FindControlWindow() != nullptr; })) {
+  zentalo::testing::SimulatedSoftphone softphone;
+  if (!softphone.Start(journal)) {
     std::printf("the simulated softphone did not start\n");
     return 1;
   }
@@ -74,8 +73,7 @@ int main() {
 
   PostMessageA(zentalo::FindCallStatusWindow(), WM_CLOSE, 0, 0);
   companion.WaitForExit(10000);
-  zentalo::sim::SendSimCommand({"quit"});
-  softphone.WaitForExit(10000);
+  softphone.Quit();
 
   std::vector<double> sorted = times;
   std::sort(sorted.begin(), sorted.end());

@@ -19,30 +19,18 @@
 #include "addressbook/store/address_doc.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
 #include "bench/realistic_contacts.h"
+#include "bench/win/window_bench_support.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using zentalo::bench::Clock;
+using zentalo::bench::Pump;
+using zentalo::bench::QuietHost;
+using zentalo::bench::Seconds;
 
 constexpr std::size_t kContacts = 10000;
 constexpr double kTargetSeconds = 0.5;
 constexpr double kTargetRatio = 10.0;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-
-class QuietHost : public DocumentHost {
- public:
-  void ShowError(const std::string&) override {}
-  void Log(const std::string&) override {}
-};
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
 
 HWND Parent() {
   static HWND parent = CreateWindowExA(0, "STATIC", "quick dial bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700,

@@ -15,6 +15,7 @@
 #include "tests/support/companion_log_reader.h"
 #include "tests/support/deliverables.h"
 #include "tests/support/test_files.h"
+#include "tests/support/simulated_softphone.h"
 #include "tests/support/wait.h"
 #include "tools/softphone-sim/sim_control.h"
 
@@ -25,24 +26,6 @@ constexpr char kCompanion[] = "ZentaloPlugin.exe";
 constexpr char kLogFile[] = "ZentaloPlugin$Logfile.log";
 
 HWND FindSoftphone() { return FindWindowA(softphone::kWindowClass, softphone::kWindowTitle); }
-
-// The simulated softphone, started from the build folder.
-class Softphone {
- public:
-  ~Softphone() { Quit(); }
-  static std::string Path() { return BinaryFolder() + "softphone-sim.exe"; }
-  bool Start() {
-    return process_.Start(Path(), "") && WaitUntil([] { return sim::FindControlWindow() != nullptr; });
-  }
-  bool Quit() {
-    if (!process_.IsRunning()) return true;
-    sim::SendSimCommand({"quit"});
-    return process_.WaitForExit(10000);
-  }
-
- private:
-  ChildProcess process_;
-};
 
 // The companion in a folder of its own, with the simulated telephone's
 // device file beside it.
@@ -108,7 +91,7 @@ class DecoyWindow {
 };
 
 TEST(SoftphoneBridge, FindsHooksAndRehooksTheSoftphone) {
-  Softphone softphone;
+  SimulatedSoftphone softphone;
   ASSERT_TRUE(softphone.Start());
   DecoyWindow decoy;
   ASSERT_EQ(FindSoftphone(), decoy.hwnd());  // the walk starts at the decoy
@@ -118,7 +101,7 @@ TEST(SoftphoneBridge, FindsHooksAndRehooksTheSoftphone) {
   // The simulated softphone takes no message while nobody touches it, like
   // an idle real one: the companion wakes it once hooked, so that keyrelay
   // reports the attachment at once.
-  const std::string attached = "DialerAttached: " + Softphone::Path();
+  const std::string attached = "DialerAttached: " + SimulatedSoftphone::Path();
   ASSERT_TRUE(companion.WaitForCount(attached, 1)) << ::testing::PrintToString(companion.Events());
   std::vector<std::string> events = companion.Events();
   const auto hooked = std::find(events.begin(), events.end(), "Hok");
@@ -152,7 +135,7 @@ TEST(SoftphoneBridge, TelephoneIsLookedForOnlyWhileTheSoftphoneIsHeld) {
   // Longer than a scan period: with no softphone there is no scan.
   EXPECT_FALSE(WaitUntil([&] { return companion.Count("SerialNumberFound") > 0; }, std::chrono::milliseconds(4000)));
 
-  Softphone softphone;
+  SimulatedSoftphone softphone;
   ASSERT_TRUE(softphone.Start());
   ASSERT_TRUE(companion.WaitForCount("DeviceAdded", 1));
   const std::string found = companion.LastLineOf("SerialNumberFound");
@@ -184,7 +167,7 @@ TEST(SoftphoneBridge, TelephoneIsLookedForOnlyWhileTheSoftphoneIsHeld) {
 }
 
 TEST(SoftphoneBridge, OnlyTheContactsWidgetOpensTheContactsFromInsideTheSoftphone) {
-  Softphone softphone;
+  SimulatedSoftphone softphone;
   ASSERT_TRUE(softphone.Start());
   Companion companion(/*withAddressBook=*/true);
   ASSERT_TRUE(companion.Plug("hid 06e6 c200 33 ab12345678\n"));
@@ -205,7 +188,7 @@ TEST(SoftphoneBridge, OnlyTheContactsWidgetOpensTheContactsFromInsideTheSoftphon
 }
 
 TEST(SoftphoneBridge, ARefusedHookLeavesTheCompanionAnsweringThroughTheRetries) {
-  Softphone softphone;
+  SimulatedSoftphone softphone;
   ASSERT_TRUE(softphone.Start());
   Companion companion;
   // Every hook installation fails, as with a softphone that refuses it.

@@ -19,6 +19,7 @@
 #include "tests/support/deliverables.h"
 #include "tests/support/remote_list_view.h"
 #include "tests/support/test_files.h"
+#include "tests/support/simulated_softphone.h"
 #include "tests/support/wait.h"
 #include "tools/softphone-sim/sim_control.h"
 
@@ -48,14 +49,7 @@ CPerson Contact(const char* first, const char* last, CPerson::Field field, const
 // The simulated softphone with its keypad journal.
 class Softphone {
  public:
-  ~Softphone() {
-    if (process_.IsRunning()) sim::SendSimCommand({"quit"});
-    process_.WaitForExit(10000);
-  }
-  bool Start() {
-    return process_.Start(BinaryFolder() + "softphone-sim.exe", "--journal \"" + journal_ + "\"") &&
-           WaitUntil([] { return sim::FindControlWindow() != nullptr; });
-  }
+  bool Start() { return process_.Start(journal_); }
   std::vector<std::string> Journal() const { return ReadLines(journal_); }
   bool WaitForPresses(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(15)) const {
     return WaitUntil([&] { return Journal().size() >= count; }, timeout);
@@ -69,7 +63,7 @@ class Softphone {
  private:
   TempFolder folder_;
   std::string journal_ = folder_.path() + "journal.txt";
-  ChildProcess process_;
+  SimulatedSoftphone process_;
 };
 
 // The companion in a folder of its own with the telephone plugged in and,

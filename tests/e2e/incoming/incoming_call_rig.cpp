@@ -79,13 +79,11 @@ IncomingCallRig::~IncomingCallRig() {
   companion_.WaitForExit(10000);
   // The address book ends by itself once the companion is gone.
   WaitUntil([] { return FindAddressBookWindow() == nullptr; });
-  if (softphone_.IsRunning()) sim::SendSimCommand({"quit"});
-  softphone_.WaitForExit(10000);
+  // The softphone quits as its member goes, after this.
 }
 
 bool IncomingCallRig::Start() {
-  return prepared_ && softphone_.Start(BinaryFolder() + "softphone-sim.exe", "") &&
-         WaitUntil([] { return sim::FindControlWindow() != nullptr; }) &&
+  return prepared_ && softphone_.Start() &&
          companion_.Start(File("ZentaloPlugin.exe"), "/simtelephone \"" + File("devices.txt") + "\"") &&
          log_.WaitForCount("Hok");
 }

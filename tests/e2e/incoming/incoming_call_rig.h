@@ -9,6 +9,7 @@
 #include "addressbook/store/person.h"
 #include "tests/support/child_process.h"
 #include "tests/support/companion_log_reader.h"
+#include "tests/support/simulated_softphone.h"
 #include "tests/support/test_files.h"
 
 // The whole system for incoming calls: the simulated softphone, the real
@@ -70,7 +71,7 @@ class IncomingCallRig {
   TempFolder folder_;
   CompanionLogReader log_;
   LoopbackReceiver receiver_;
-  ChildProcess softphone_;
+  SimulatedSoftphone softphone_;
   ChildProcess companion_;
   bool prepared_ = false;
 };

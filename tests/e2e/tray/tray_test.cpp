@@ -18,6 +18,7 @@
 #include "tests/support/http_stub_server.h"
 #include "tests/support/message_box_probe.h"
 #include "tests/support/test_files.h"
+#include "tests/support/simulated_softphone.h"
 #include "tests/support/wait.h"
 #include "tools/softphone-sim/sim_control.h"
 
@@ -55,21 +56,6 @@ bool AddressBookVisible() {
   const std::vector<HWND> books = AddressBookWindows();
   return books.size() == 1 && IsWindowVisible(books.front());
 }
-
-class Softphone {
- public:
-  ~Softphone() {
-    if (process_.IsRunning()) sim::SendSimCommand({"quit"});
-    process_.WaitForExit(10000);
-  }
-  bool Start() {
-    return process_.Start(BinaryFolder() + "softphone-sim.exe", "") &&
-           WaitUntil([] { return sim::FindControlWindow() != nullptr; });
-  }
-
- private:
-  ChildProcess process_;
-};
 
 class Installation {
  public:
@@ -142,7 +128,7 @@ bool TrayMenuOpensAndCloses() {
 }
 
 TEST(Tray, FromNotReadyToReadyAndBackOut) {
-  Softphone softphone;
+  SimulatedSoftphone softphone;
   ASSERT_TRUE(softphone.Start());
   Installation install;
   ASSERT_TRUE(install.Start());
@@ -221,7 +207,7 @@ TEST(Tray, FromNotReadyToReadyAndBackOut) {
 }
 
 TEST(Tray, WaitingForTheAddressBookWindowLeavesTheCompanionAnswering) {
-  Softphone softphone;
+  SimulatedSoftphone softphone;
   ASSERT_TRUE(softphone.Start());
   // No Zentalo.exe: nothing ever opens the window the companion waits for.
   Installation install(/*withAddressBook=*/false);
@@ -250,16 +236,18 @@ TEST(Tray, WaitingForTheAddressBookWindowLeavesTheCompanionAnswering) {
             (std::vector<std::string>{"AboutRequest", "answered while the contacts wait", "ContactsRequest"}));
 }
 
-// The shell's answer for the companion's icon: NIM_MODIFY that changes
-// nothing fails when the notification area has no such icon.
-bool ShellHasCompanionIcon() {
+// Asks the shell about the companion's icon, or takes it away.
+bool NotifyShellAboutCompanionIcon(DWORD message) {
   NOTIFYICONDATAA data;
   std::memset(&data, 0, sizeof data);
   data.cbSize = NOTIFYICONDATAA_V1_SIZE;
   data.hWnd = CallStatus();
   data.uID = 1;
-  return data.hWnd != nullptr && Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+  return data.hWnd != nullptr && Shell_NotifyIconA(message, &data) != FALSE;
 }
+// NIM_MODIFY that changes nothing fails when the notification area has no
+// such icon.
+bool ShellHasCompanionIcon() { return NotifyShellAboutCompanionIcon(NIM_MODIFY); }
 
 // Wine's desktop process, which holds the notification area, ends when the
 // last program with a window has gone (the companion of an earlier test),
@@ -287,12 +275,7 @@ TEST(Tray, IconComesBackWhenExplorerRestarts) {
   Installation install;
   ASSERT_TRUE(install.Start());
   ASSERT_TRUE(WaitUntil(ShellHasCompanionIcon));
-  NOTIFYICONDATAA data;
-  std::memset(&data, 0, sizeof data);
-  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-  data.hWnd = CallStatus();
-  data.uID = 1;
-  ASSERT_TRUE(Shell_NotifyIconA(NIM_DELETE, &data));
+  ASSERT_TRUE(NotifyShellAboutCompanionIcon(NIM_DELETE));
   ASSERT_FALSE(ShellHasCompanionIcon());
 
   PostMessageA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0);
