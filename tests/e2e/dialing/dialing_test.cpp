@@ -142,6 +142,12 @@ struct SearchBox {
     PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
     PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC0000001);
   }
+  // What the edit field shows.
+  std::string EditText() const {
+    char text[256] = "";
+    SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+  }
   // A double click on the entry shown at `entry` of the list.
   void DoubleClick(int entry) const {
     const int top = static_cast<int>(SendMessageA(list, LB_GETTOPINDEX, 0, 0));
@@ -221,8 +227,11 @@ TEST(QuickDial, TypingANameAndEnterPressTheSoftphonesKeypadAndTheListFollows) {
   ASSERT_TRUE(install.log().WaitForCount("ContactsRequest", 2));
   ASSERT_TRUE(box.WaitUntilReadyToType());
   box.Type("comma");
-  int entry = -1;
-  ASSERT_TRUE(WaitUntil([&] { return (entry = static_cast<int>(SendMessageA(box.list, LB_GETCURSEL, 0, 0))) >= 0; }));
+  // The typed letters are posted: once the field shows them all, the
+  // search has selected the entry they begin (not the one dialed before).
+  ASSERT_TRUE(WaitUntil([&] { return box.EditText() == "comma"; }));
+  const int entry = static_cast<int>(SendMessageA(box.list, LB_GETCURSEL, 0, 0));
+  ASSERT_GE(entry, 0);
   box.DoubleClick(entry);
   ASSERT_TRUE(softphone.WaitForPresses(13));
   EXPECT_FALSE(softphone.WaitForPresses(14, std::chrono::milliseconds(2000)));
