@@ -9,7 +9,8 @@ namespace zentalo::companion {
 
 const platform::MessageMapEntry<CAboutDlg> CAboutDlg::kMessageMap[] = {
     {WM_INITDIALOG, &CAboutDlg::OnInitDialog},
-    {WM_COMMAND, &CAboutDlg::OnCommand},
+    platform::OnCommandId<CAboutDlg>(IDOK, &CAboutDlg::OnEnd),
+    platform::OnCommandId<CAboutDlg>(IDCANCEL, &CAboutDlg::OnEnd),
     {0, nullptr},
 };
 
@@ -20,8 +21,8 @@ LRESULT CAboutDlg::OnInitDialog(WPARAM, LPARAM) {
   return TRUE;
 }
 
-LRESULT CAboutDlg::OnCommand(WPARAM wParam, LPARAM) {
-  if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndModal(LOWORD(wParam));
+LRESULT CAboutDlg::OnEnd(WPARAM wParam, LPARAM) {
+  EndModal(LOWORD(wParam));
   return 0;
 }
 

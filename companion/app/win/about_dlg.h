@@ -17,7 +17,8 @@ class CAboutDlg : public platform::MessageMapped<CAboutDlg, platform::Dialog> {
 
  private:
   LRESULT OnInitDialog(WPARAM, LPARAM);
-  LRESULT OnCommand(WPARAM wParam, LPARAM);
+  // OK or Cancel (Escape, the close box): ends the box with that id.
+  LRESULT OnEnd(WPARAM wParam, LPARAM);
 };
 
 }  // namespace zentalo::companion

@@ -38,7 +38,12 @@ const platform::MessageMapEntry<CCallStatusDlg> CCallStatusDlg::kMessageMap[] = 
     {WM_TIMER, &CCallStatusDlg::OnTimer},
     {WM_PAINT, &CCallStatusDlg::OnPaint},
     {WM_CLOSE, &CCallStatusDlg::OnClose},
-    {WM_COMMAND, &CCallStatusDlg::OnCommand},
+    platform::OnCommandId<CCallStatusDlg>(ID_TRAY_ABOUT, &CCallStatusDlg::OnAbout),
+    platform::OnCommandId<CCallStatusDlg>(ID_TRAY_HELP, &CCallStatusDlg::OnHelp),
+    platform::OnCommandId<CCallStatusDlg>(ID_TRAY_CONTACTS, &CCallStatusDlg::OnContacts),
+    platform::OnCommandId<CCallStatusDlg>(ID_TRAY_UPDATE_CHECK, &CCallStatusDlg::OnUpdateCheck),
+    platform::OnCommandId<CCallStatusDlg>(ID_TRAY_EXIT, &CCallStatusDlg::OnExit),
+    platform::OnCommandId<CCallStatusDlg>(IDCLOSE, &CCallStatusDlg::OnClose),
     {WM_STATE_LINE_CHANGED, &CCallStatusDlg::OnStateLineChanged},
     {0, nullptr},
 };
@@ -270,30 +275,29 @@ LRESULT CCallStatusDlg::OnClose(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT CCallStatusDlg::OnCommand(WPARAM wParam, LPARAM) {
-  switch (LOWORD(wParam)) {
-    case ID_TRAY_ABOUT:
-      ShowAbout();
-      break;
-    case ID_TRAY_HELP:
-      ShowHelp();
-      break;
-    case ID_TRAY_CONTACTS:
-      ShowContacts();
-      break;
-    case ID_TRAY_UPDATE_CHECK:
-      update_.Run(hwnd());
-      break;
-    case ID_TRAY_EXIT:
-      LogEvent("ExitRequest");
-      CloseCompanion();
-      break;
-    case IDCLOSE:
-      CloseCompanion();
-      break;
-    default:
-      break;
-  }
+LRESULT CCallStatusDlg::OnAbout(WPARAM, LPARAM) {
+  ShowAbout();
+  return 0;
+}
+
+LRESULT CCallStatusDlg::OnHelp(WPARAM, LPARAM) {
+  ShowHelp();
+  return 0;
+}
+
+LRESULT CCallStatusDlg::OnContacts(WPARAM, LPARAM) {
+  ShowContacts();
+  return 0;
+}
+
+LRESULT CCallStatusDlg::OnUpdateCheck(WPARAM, LPARAM) {
+  update_.Run(hwnd());
+  return 0;
+}
+
+LRESULT CCallStatusDlg::OnExit(WPARAM, LPARAM) {
+  LogEvent("ExitRequest");
+  CloseCompanion();
   return 0;
 }
 

@@ -53,7 +53,12 @@ class CCallStatusDlg : public platform::MessageMapped<CCallStatusDlg, platform::
   LRESULT OnTimer(WPARAM timerId, LPARAM);
   LRESULT OnPaint(WPARAM, LPARAM);
   LRESULT OnClose(WPARAM, LPARAM);
-  LRESULT OnCommand(WPARAM wParam, LPARAM);
+  // Tray menu commands; IDCLOSE closes as WM_CLOSE does.
+  LRESULT OnAbout(WPARAM, LPARAM);
+  LRESULT OnHelp(WPARAM, LPARAM);
+  LRESULT OnContacts(WPARAM, LPARAM);
+  LRESULT OnUpdateCheck(WPARAM, LPARAM);
+  LRESULT OnExit(WPARAM, LPARAM);
   LRESULT OnStateLineChanged(WPARAM, LPARAM);
 
   // Timer bodies. Finding and hooking the softphone, dialing and showing
