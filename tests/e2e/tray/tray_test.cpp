@@ -194,7 +194,7 @@ TEST(Tray, FromNotReadyToReadyAndBackOut) {
   EXPECT_EQ(events[events.size() - 2], "ExitRequest");
   EXPECT_EQ(events.back(), "ProgramClose");
   EXPECT_EQ(log.Count("AboutRequest"), 1u);
-  EXPECT_TRUE(WaitUntil([] { return AddressBookWindows().empty(); }, std::chrono::seconds(5)));
+  EXPECT_TRUE(WaitUntil([] { return AddressBookWindows().empty(); }));
 }
 
 TEST(Tray, WaitingForTheAddressBookWindowLeavesTheCompanionAnswering) {
