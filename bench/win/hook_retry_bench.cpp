@@ -103,10 +103,9 @@ int main() {
   const double closeMs = companion.TimedClose();
   softphone.Quit();
 
-  std::vector<double> sorted = answers;
-  std::sort(sorted.begin(), sorted.end());
-  const double slowest = sorted.empty() ? 0 : sorted.back();
-  const double median = sorted.empty() ? 0 : sorted[sorted.size() / 2];
+  std::sort(answers.begin(), answers.end());
+  const double slowest = answers.empty() ? 0 : answers.back();
+  const double median = answers.empty() ? 0 : answers[answers.size() / 2];
   std::printf("%zu commands during a round of hook tries: median %.0f ms, slowest %.0f ms (target %.0f ms)\n",
               answers.size(), median, slowest, kAnswerTargetMs);
   std::printf("closing during the tries: %.0f ms, at rest %.0f ms (target at most %.0f ms more)\n", closeMs,
