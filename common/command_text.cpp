@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/protocol/verbs.h"
+
 namespace zentalo {
 namespace {
 
@@ -70,7 +72,7 @@ std::string DeriveArgument(std::string_view verb, std::string_view text) {
 }
 
 std::string DeriveDialNumber(std::string_view text) {
-  return RemoveEvery(RemoveEvery(text, "DIAL"), " ");
+  return RemoveEvery(RemoveEvery(text, protocol::verb::kDial), " ");
 }
 
 std::string ReadCommandBlock(const void* data, std::size_t size) {

@@ -1,13 +1,13 @@
 #include "keyrelay/relay_rules.h"
 
 #include "common/command_text.h"
-#include "common/verbs.h"
-#include "companion/bridge/softphone_interface.h"
+#include "common/protocol/softphone_interface.h"
+#include "common/protocol/verbs.h"
 
 namespace zentalo::keyrelay {
 
 std::string FilePathCommand(std::string_view path) {
-  return BuildCommandText(verb::kFilePath, path, kFilePathBufferSize);
+  return BuildCommandText(protocol::verb::kFilePath, path, kFilePathBufferSize);
 }
 
 std::string StoredSoftphonePath(std::string_view path) {

@@ -1,7 +1,7 @@
 #include "addressbook/contacts/contact_actions.h"
 
 #include "common/command_text.h"
-#include "common/verbs.h"
+#include "common/protocol/verbs.h"
 
 namespace {
 
@@ -30,10 +30,10 @@ std::optional<std::string> Build(const char* verb, std::string_view prefix, std:
 
 std::optional<std::string> BuildEmailCommandText(std::string_view address) {
   constexpr std::string_view kMailto = "mailto:";
-  return Build(zentalo::verb::kEmail, StartsWithNoCase(address, kMailto) ? std::string_view() : kMailto, address);
+  return Build(zentalo::protocol::verb::kEmail, StartsWithNoCase(address, kMailto) ? std::string_view() : kMailto, address);
 }
 
 std::optional<std::string> BuildOpenUrlCommandText(std::string_view address) {
   const bool hasScheme = StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://");
-  return Build(zentalo::verb::kOpenUrl, hasScheme ? std::string_view() : std::string_view("http://"), address);
+  return Build(zentalo::protocol::verb::kOpenUrl, hasScheme ? std::string_view() : std::string_view("http://"), address);
 }

@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "common/command_text.h"
-#include "common/verbs.h"
+#include "common/protocol/caller_name_line.h"
+#include "common/protocol/verbs.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ std::string NormaliseNumber(std::string_view text) {
 }
 
 std::string IncomingCallerNumber(std::string_view commandText) {
-  return NormaliseNumber(zentalo::RemoveEvery(commandText, zentalo::verb::kLookupCallerName));
+  return NormaliseNumber(zentalo::RemoveEvery(commandText, zentalo::protocol::verb::kLookupCallerName));
 }
 
 std::string StoredNumberForMatch(std::string_view field) {
@@ -179,13 +180,6 @@ std::size_t CallerNameIndex::FindFirst(std::string_view pattern) const {
   return std::string::npos;
 }
 
-std::string CallerNameFoundLogLine(std::string_view callerName) {
-  std::string line = std::string(kCallerNameFoundPrefix) + " ";
-  const std::size_t room = kCallerNameBufferSize - 1 - line.size();
-  line.append(callerName.substr(0, room));
-  return line;
-}
-
 std::string SocketStartFailLogLine(int error) { return "DLLSocketWSAFail" + std::to_string(error); }
 
 std::string SocketOpenFailLogLine(int error) { return "DLLSocketAllocFail" + std::to_string(error); }
@@ -207,7 +201,7 @@ bool BuildCallerNameDatagram(std::string_view number, std::string_view callerNam
 }
 
 bool IsLookupCallerNameCommand(std::string_view commandText) {
-  return zentalo::CommandVerb(commandText) == zentalo::verb::kLookupCallerName;
+  return zentalo::CommandVerb(commandText) == zentalo::protocol::verb::kLookupCallerName;
 }
 
 void LookUpCallerName(std::string_view commandText, const std::vector<CPerson>& contacts,
@@ -217,10 +211,10 @@ void LookUpCallerName(std::string_view commandText, const std::vector<CPerson>& 
   const std::size_t found = index.Find(contacts, contactsGeneration, number);
   const std::string name = found == CallerNameIndex::kNoContact ? std::string() : CallerName(contacts[found]);
   if (name.empty()) {
-    actions.Log(kCallerNameNotFoundLogLine);
+    actions.Log(zentalo::protocol::kCallerNameNotFoundLine);
     return;
   }
-  actions.Log(CallerNameFoundLogLine(name));
+  actions.Log(zentalo::protocol::CallerNameFoundLine(name));
   CallerNameDatagram datagram;
   if (BuildCallerNameDatagram(number, name, datagram)) actions.Announce(datagram);
 }

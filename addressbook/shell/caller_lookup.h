@@ -88,13 +88,8 @@ class CallerNameIndex {
   std::vector<std::uint32_t> gramPositions_;
 };
 
-// The log lines of a lookup. The found line is built in a 64-byte buffer:
-// "CallerNameFound: ", a blank and the name, cut to 63 characters (the name
-// cut, the words before it always whole).
-inline constexpr std::size_t kCallerNameBufferSize = 64;
-inline constexpr char kCallerNameFoundPrefix[] = "CallerNameFound: ";
-inline constexpr char kCallerNameNotFoundLogLine[] = "CallerNameNotFound";
-std::string CallerNameFoundLogLine(std::string_view callerName);
+// The log lines of a lookup beside the found and not-found lines, which are
+// the companion's to read (common/protocol/caller_name_line.h).
 // "DLLSocketWSAFail" and "DLLSocketAllocFail", each followed by the
 // system's error number in decimal.
 std::string SocketStartFailLogLine(int error);
@@ -104,7 +99,8 @@ std::string SocketOpenFailLogLine(int error);
 // name, zero-filled to 64 bytes with at least one zero. A name too long is
 // cut to fit; the number is never cut. False (and no datagram) when the
 // number leaves no room for a blank and at least one character of the name.
-using CallerNameDatagram = std::array<char, kCallerNameBufferSize>;
+inline constexpr std::size_t kCallerNameDatagramSize = 64;
+using CallerNameDatagram = std::array<char, kCallerNameDatagramSize>;
 inline constexpr char kAnnouncementPrefix[] = "zpl: CALLERNAME ";
 bool BuildCallerNameDatagram(std::string_view number, std::string_view callerName, CallerNameDatagram& datagram);
 

@@ -1,7 +1,7 @@
 #include "addressbook/shell/search_entries.h"
 
 #include "common/command_text.h"
-#include "common/verbs.h"
+#include "common/protocol/verbs.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ std::optional<std::string> NumberFromEditText(std::string_view editText) {
 }
 
 std::optional<std::string> BuildDialCommandText(std::string_view number) {
-  const std::string_view verb = zentalo::verb::kDial;
+  const std::string_view verb = zentalo::protocol::verb::kDial;
   if (number.find('\0') != std::string_view::npos) return std::nullopt;
   if (verb.size() + 1 + number.size() > zentalo::kMaxCommandLength) return std::nullopt;
   return zentalo::BuildCommandText(verb, number);

@@ -141,7 +141,7 @@ int main(int argc, char** argv) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
   // The watchdog would close the frame without a companion.
-  HWND callStatus = CreateWindowExA(0, "#32770", zentalo::kCallStatusWindowTitle, WS_POPUP, 0, 0, 1, 1, nullptr,
+  HWND callStatus = CreateWindowExA(0, zentalo::protocol::kCallStatusWindowClass, zentalo::protocol::kCallStatusWindowTitle, WS_POPUP, 0, 0, 1, 1, nullptr,
                                     nullptr, GetModuleHandleA(nullptr), nullptr);
 
   char folder[MAX_PATH] = {};

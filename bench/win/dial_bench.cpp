@@ -11,9 +11,8 @@
 #include <vector>
 
 #include "common/win/command_channel.h"
-#include "tests/support/child_process.h"
+#include "tests/support/companion_installation.h"
 #include "tests/support/companion_log_reader.h"
-#include "tests/support/deliverables.h"
 #include "tests/support/simulated_softphone.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wait.h"
@@ -22,7 +21,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using zentalo::testing::BinaryFolder;
-using zentalo::testing::ChildProcess;
 using zentalo::testing::CompanionLogReader;
 using zentalo::testing::ReadLines;
 using zentalo::testing::TempFolder;
@@ -44,13 +42,9 @@ int main() {
     std::printf("the simulated softphone did not start\n");
     return 1;
   }
-  const std::string devices = folder.path() + "devices.txt";
-  zentalo::testing::WriteFileBytes(devices, "hid 06e6 c200 33 ab12345678\n");
-  zentalo::testing::CopyDeliverables(folder.path(), {"ZentaloPlugin.exe"});
-  ChildProcess companion;
-  const CompanionLogReader log(folder.path() + "ZentaloPlugin$Logfile.log");
-  const bool ready = companion.Start(folder.path() + "ZentaloPlugin.exe", "/simtelephone \"" + devices + "\"") &&
-                     log.WaitForCount("DeviceAdded") && WaitUntil([&] {
+  zentalo::testing::CompanionInstallation companion;
+  const CompanionLogReader& log = companion.log();
+  const bool ready = companion.Plug() && companion.Start() && log.WaitForCount("DeviceAdded") && WaitUntil([&] {
                        zentalo::SendCommand(zentalo::FindCallStatusWindow(), "DIAL");
                        return log.Count("DialNumber") > 0;
                      });
@@ -71,8 +65,7 @@ int main() {
   const std::vector<std::string> lines = ReadLines(journal);
   const bool allPressed = lines.size() == static_cast<std::size_t>(kRuns) * 10;
 
-  PostMessageA(zentalo::FindCallStatusWindow(), WM_CLOSE, 0, 0);
-  companion.WaitForExit(10000);
+  companion.Close();
   softphone.Quit();
 
   std::vector<double> sorted = times;

@@ -16,9 +16,8 @@
 #include <vector>
 
 #include "common/win/command_channel.h"
-#include "tests/support/child_process.h"
+#include "tests/support/companion_installation.h"
 #include "tests/support/companion_log_reader.h"
-#include "tests/support/deliverables.h"
 #include "tests/support/simulated_softphone.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wait.h"
@@ -26,9 +25,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using zentalo::testing::ChildProcess;
 using zentalo::testing::CompanionLogReader;
-using zentalo::testing::TempFolder;
 
 constexpr double kAnswerTargetMs = 1000;
 constexpr double kCloseOverRestTargetMs = 500;
@@ -42,26 +39,20 @@ double MillisecondsSince(Clock::time_point start) {
 class Companion {
  public:
   explicit Companion(const std::string& moreArguments) {
-    zentalo::testing::CopyDeliverables(folder_.path(), {"ZentaloPlugin.exe"});
-    ready_ = process_.Start(folder_.path() + "ZentaloPlugin.exe",
-                            "/simtelephone \"" + folder_.path() + "devices.txt\"" + moreArguments) &&
-             log_.WaitForCount("ProgramStart") &&
+    ready_ = installation_.Start(moreArguments) && log().WaitForCount("ProgramStart") &&
              zentalo::testing::WaitUntilHiddenWindowAnswers(zentalo::FindCallStatusWindow());
   }
   bool ready() const { return ready_; }
-  const CompanionLogReader& log() const { return log_; }
+  const CompanionLogReader& log() const { return installation_.log(); }
   // How long from asking it to close until its process has ended; negative
   // if it did not end.
   double TimedClose() {
     const Clock::time_point closing = Clock::now();
-    PostMessageA(zentalo::FindCallStatusWindow(), WM_CLOSE, 0, 0);
-    return process_.WaitForExit(15000) ? MillisecondsSince(closing) : -1;
+    return installation_.Close() ? MillisecondsSince(closing) : -1;
   }
 
  private:
-  TempFolder folder_;
-  ChildProcess process_;
-  CompanionLogReader log_{folder_.path() + "ZentaloPlugin$Logfile.log"};
+  zentalo::testing::CompanionInstallation installation_;
   bool ready_ = false;
 };
 

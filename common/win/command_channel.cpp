@@ -14,17 +14,17 @@ void SendCommand(HWND target, const std::string& text, WPARAM wParam) {
 }
 
 HWND FindCallStatusWindow() {
-  return FindWindowA(kCallStatusWindowClass, kCallStatusWindowTitle);
+  return FindWindowA(protocol::kCallStatusWindowClass, protocol::kCallStatusWindowTitle);
 }
 
 HWND FindAddressBookWindow() {
   // The address book's message boxes carry its title too; a command sent to
   // one of them would be lost, and hiding one would strand the user.
-  for (HWND window = FindWindowExA(nullptr, nullptr, nullptr, kAddressBookWindowTitle); window != nullptr;
-       window = FindWindowExA(nullptr, window, nullptr, kAddressBookWindowTitle)) {
+  for (HWND window = FindWindowExA(nullptr, nullptr, nullptr, protocol::kAddressBookWindowTitle); window != nullptr;
+       window = FindWindowExA(nullptr, window, nullptr, protocol::kAddressBookWindowTitle)) {
     char className[16] = {};
     GetClassNameA(window, className, sizeof className);
-    if (lstrcmpA(className, kDialogWindowClass) != 0) return window;
+    if (lstrcmpA(className, protocol::kDialogWindowClass) != 0) return window;
   }
   return nullptr;
 }

@@ -4,16 +4,11 @@
 
 #include <string>
 
+#include "common/protocol/window_names.h"
+
 // The command channel on Win32: a synchronous WM_COPYDATA whose block is the
 // command text with its NUL (dwData 0, cbData = length + 1).
 namespace zentalo {
-
-// The system's dialog box class: the call status window's, and every
-// message box's.
-inline constexpr char kDialogWindowClass[] = "#32770";
-inline constexpr char kCallStatusWindowClass[] = "#32770";
-inline constexpr char kCallStatusWindowTitle[] = "ZentaloPlugin - Call Status";
-inline constexpr char kAddressBookWindowTitle[] = "Zentalo";
 
 // Sends and waits until the receiver has handled the text. The result is not
 // used; a null window drops the command without a report.
@@ -22,8 +17,8 @@ void SendCommand(HWND target, const std::string& text, WPARAM wParam = 0);
 // The companion's call status window, looked up afresh for every command.
 HWND FindCallStatusWindow();
 
-// The address book's main window: exact title "Zentalo", any class but a
-// dialog box's (the address book's message boxes have the same title).
+// The address book's main window: its exact title, any class but a dialog
+// box's (the address book's message boxes have the same title).
 HWND FindAddressBookWindow();
 
 // The command text of a received WM_COPYDATA (lParam), read only within the

@@ -1,13 +1,12 @@
 #include "companion/app/caller_name_notice.h"
 
+#include <optional>
+#include <utility>
+
+#include "common/protocol/caller_name_line.h"
 #include "companion/app/command_handler.h"
 
 namespace zentalo::companion {
-namespace {
-
-constexpr std::string_view kFoundPrefix = "CallerNameFound: ";
-
-}  // namespace
 
 void CallerNameNotice::BeginLookup() {
   underWay_ = true;
@@ -19,11 +18,7 @@ void CallerNameNotice::Observe(std::string_view commandText) {
   // LOGDATA is honoured whatever the ready flag; so is the report.
   const Command command = InterpretCommand(commandText, /*ready=*/false);
   if (command.kind != CommandKind::kLogData) return;
-  const std::string_view line = command.argument;
-  if (line.substr(0, kFoundPrefix.size()) != kFoundPrefix) return;
-  std::string_view name = line.substr(kFoundPrefix.size());
-  if (!name.empty() && name.front() == ' ') name.remove_prefix(1);
-  if (!name.empty()) name_ = std::string(name);
+  if (std::optional<std::string> name = protocol::ParseCallerNameFoundLine(command.argument)) name_ = std::move(*name);
 }
 
 std::string CallerNameNotice::EndLookup() {

@@ -4,9 +4,9 @@
 #include <string_view>
 
 // Showing the user the caller's name the address book found. The address
-// book reports it only in its log line "CallerNameFound: " (a blank, then
-// the name), which it sends as LOGDATA while the companion's LOOKUPCALLERNAME
-// is still under way. Only a report that arrives then is taken; the same
+// book reports it only in its found line (common/protocol/caller_name_line.h),
+// which it sends as LOGDATA while the companion's LOOKUPCALLERNAME is still
+// under way. Only a report that arrives then is taken; the same
 // line at any other time is logged and nothing more.
 namespace zentalo::companion {
 

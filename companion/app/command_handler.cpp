@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "common/command_text.h"
-#include "common/verbs.h"
+#include "common/protocol/verbs.h"
 
 namespace zentalo::companion {
 namespace {
@@ -34,14 +34,14 @@ void OpenOrReport(const std::string& target, bool allowed, const char* successEv
 Command InterpretCommand(std::string_view text, bool ready) {
   const std::string verb = CommandVerb(text);
   if (ready) {
-    if (verb == verb::kDial) return {CommandKind::kDial, DeriveDialNumber(text)};
-    if (verb == verb::kEmail) return {CommandKind::kEmail, DeriveArgument(verb::kEmail, text)};
-    if (verb == verb::kOpenUrl) return {CommandKind::kOpenUrl, DeriveArgument(verb::kOpenUrl, text)};
-    if (verb == verb::kOpenContacts) return {CommandKind::kOpenContacts, std::string()};
-    if (verb == verb::kStopDialing) return {CommandKind::kStopDialing, std::string()};
+    if (verb == protocol::verb::kDial) return {CommandKind::kDial, DeriveDialNumber(text)};
+    if (verb == protocol::verb::kEmail) return {CommandKind::kEmail, DeriveArgument(protocol::verb::kEmail, text)};
+    if (verb == protocol::verb::kOpenUrl) return {CommandKind::kOpenUrl, DeriveArgument(protocol::verb::kOpenUrl, text)};
+    if (verb == protocol::verb::kOpenContacts) return {CommandKind::kOpenContacts, std::string()};
+    if (verb == protocol::verb::kStopDialing) return {CommandKind::kStopDialing, std::string()};
   }
-  if (verb == verb::kLogData) return {CommandKind::kLogData, DeriveArgument(verb::kLogData, text)};
-  if (verb == verb::kFilePath) return {CommandKind::kFilePath, DeriveArgument(verb::kFilePath, text)};
+  if (verb == protocol::verb::kLogData) return {CommandKind::kLogData, DeriveArgument(protocol::verb::kLogData, text)};
+  if (verb == protocol::verb::kFilePath) return {CommandKind::kFilePath, DeriveArgument(protocol::verb::kFilePath, text)};
   return {};
 }
 

@@ -1,6 +1,6 @@
 #include "companion/bridge/dial_sequence.h"
 
-#include "companion/bridge/softphone_interface.h"
+#include "common/protocol/softphone_interface.h"
 
 namespace zentalo::bridge {
 

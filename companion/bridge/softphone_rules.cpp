@@ -1,6 +1,6 @@
 #include "companion/bridge/softphone_rules.h"
 
-#include "companion/bridge/softphone_interface.h"
+#include "common/protocol/softphone_interface.h"
 
 namespace zentalo::bridge {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/protocol/softphone_interface.h"
 #include "common/win/command_channel.h"
-#include "companion/bridge/softphone_interface.h"
 #include "keyrelay/keyrelay.h"
 #include "tests/support/child_process.h"
 #include "tests/support/test_files.h"
@@ -27,7 +27,7 @@ int Handle32(HWND window) { return static_cast<int>(reinterpret_cast<std::intptr
 class CommandRecorder {
  public:
   CommandRecorder() {
-    window_ = CreateWindowExA(0, kCallStatusWindowClass, kCallStatusWindowTitle, WS_POPUP, 0, 0, 10, 10,
+    window_ = CreateWindowExA(0, protocol::kCallStatusWindowClass, protocol::kCallStatusWindowTitle, WS_POPUP, 0, 0, 10, 10,
                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     previous_ = reinterpret_cast<WNDPROC>(

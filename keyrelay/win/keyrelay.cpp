@@ -8,9 +8,9 @@
 #include <string>
 
 #include "common/command_text.h"
-#include "common/verbs.h"
+#include "common/protocol/softphone_interface.h"
+#include "common/protocol/verbs.h"
 #include "common/win/command_channel.h"
-#include "companion/bridge/softphone_interface.h"
 #include "keyrelay/keyrelay.h"
 #include "keyrelay/relay_rules.h"
 #include "keyrelay/shared_section.h"
@@ -69,7 +69,7 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam) {
     if (wParam == PM_REMOVE && msg != nullptr) {
       if (msg->message == zentalo::softphone::kHandsetKeyMessage &&
           zentalo::keyrelay::IsHangUpKey(msg->wParam)) {
-        Notify(zentalo::BuildCommandText(zentalo::verb::kStopDialing, zentalo::kShortCommandBufferSize));
+        Notify(zentalo::BuildCommandText(zentalo::protocol::verb::kStopDialing, zentalo::kShortCommandBufferSize));
       } else if (msg->message == zentalo::softphone::kRelaunchMessage && g_shared.softphonePath[0] != '\0') {
         char path[sizeof g_shared.softphonePath];
         std::memcpy(path, g_shared.softphonePath, sizeof path);
@@ -90,9 +90,9 @@ void OnChildClicked(LPARAM point) {
   if (child == nullptr) return;
   using namespace zentalo::softphone;
   if (child == FindWindowExA(softphone, nullptr, kWidgetClass, kContactsWidget)) {
-    Notify(zentalo::BuildCommandText(zentalo::verb::kOpenContacts, zentalo::kShortCommandBufferSize));
+    Notify(zentalo::BuildCommandText(zentalo::protocol::verb::kOpenContacts, zentalo::kShortCommandBufferSize));
   } else if (child == FindWindowExA(softphone, nullptr, kWidgetClass, kStopWidget)) {
-    Notify(zentalo::BuildCommandText(zentalo::verb::kStopDialing, zentalo::kShortCommandBufferSize));
+    Notify(zentalo::BuildCommandText(zentalo::protocol::verb::kStopDialing, zentalo::kShortCommandBufferSize));
   }
 }
 

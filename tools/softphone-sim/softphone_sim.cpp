@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/command_text.h"
-#include "companion/bridge/softphone_interface.h"
+#include "common/protocol/softphone_interface.h"
 #include "platform/application.h"
 #include "platform/window.h"
 #include "tools/softphone-sim/sim_control.h"

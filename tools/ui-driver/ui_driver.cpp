@@ -185,7 +185,7 @@ int Answer(const Args& a) {
   HWND box = nullptr;
   std::string text;
   if (!WaitUntil([&] {
-        box = zentalo::testing::FindMessageBox(zentalo::kAddressBookWindowTitle);
+        box = zentalo::testing::FindMessageBox(zentalo::protocol::kAddressBookWindowTitle);
         text = box != nullptr ? zentalo::testing::MessageBoxText(box) : std::string();
         return !text.empty();
       })) {

@@ -5,15 +5,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/protocol/address_book_controls.h"
 #include "common/win/command_channel.h"
 #include "tests/support/wait.h"
 
 namespace zentalo::uidriver {
 namespace {
 
-constexpr int kToolbarId = 59392;
-constexpr int kSearchBoxId = 32796;
-constexpr int kComboEditId = 1001;
 constexpr int kContactListId = 1000;
 
 BOOL CALLBACK NoteBalloon(HWND window, LPARAM found) {
@@ -45,13 +43,13 @@ HWND WaitForAddressBook() {
 }
 
 HWND ContactList(HWND book) {
-  HWND view = FindWindowExA(book, nullptr, "ZentaloAddressView", nullptr);
+  HWND view = FindWindowExA(book, nullptr, protocol::kAddressViewWindowClass, nullptr);
   return view != nullptr ? GetDlgItem(view, kContactListId) : nullptr;
 }
 
 HWND SearchBoxEdit(HWND book) {
-  HWND combo = GetDlgItem(GetDlgItem(book, kToolbarId), kSearchBoxId);
-  return combo != nullptr ? GetDlgItem(combo, kComboEditId) : nullptr;
+  HWND combo = GetDlgItem(GetDlgItem(book, protocol::kToolbarId), protocol::kSearchBoxId);
+  return combo != nullptr ? GetDlgItem(combo, protocol::kComboEditId) : nullptr;
 }
 
 HWND SheetPage(HWND sheet, int index, int controlId) {

@@ -10,6 +10,7 @@
 #include "addressbook/contacts/win/contact_list_ctrl.h"
 #include "addressbook/listctrl/settings_store.h"
 #include "addressbook/store/address_doc.h"
+#include "common/protocol/window_names.h"
 #include "platform/scoped_handle.h"
 #include "platform/window.h"
 
@@ -24,7 +25,7 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
                      private ContactListActions,
                      private ContactCommandActions {
  public:
-  static constexpr char kClassName[] = "ZentaloAddressView";
+  static constexpr const char* kClassName = zentalo::protocol::kAddressViewWindowClass;
   static constexpr char kLayoutSection[] = "ColumnsList";
 
   // `settings` holds the column layout; it outlives the view.

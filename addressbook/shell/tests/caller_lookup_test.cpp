@@ -165,13 +165,8 @@ TEST(CallerLookup, DatagramIsSixtyFourBytesZeroFilled) {
   EXPECT_EQ(std::string(datagram.data(), 64), expected + std::string(64 - expected.size(), '\0'));
 }
 
-TEST(CallerLookup, LongNamesAreCutSoThatLineAndDatagramStayWellFormed) {
+TEST(CallerLookup, LongNamesAreCutSoThatTheDatagramStaysWellFormed) {
   const std::string name(80, 'N');
-  // The log line: 63 characters at most, its words whole, the name cut.
-  const std::string line = CallerNameFoundLogLine(name);
-  EXPECT_EQ(line, "CallerNameFound:  " + std::string(45, 'N'));
-  EXPECT_EQ(CallerNameFoundLogLine(std::string(45, 'M')), "CallerNameFound:  " + std::string(45, 'M'));
-
   // The datagram: the number whole, the name cut, the last byte zero.
   CallerNameDatagram datagram;
   const std::string number = "5550100100";

@@ -8,7 +8,7 @@
 #include "addressbook/shell/win/caller_lookup_command.h"
 #include "addressbook/shell/win/log_to_companion.h"
 #include "common/command_text.h"
-#include "common/verbs.h"
+#include "common/protocol/verbs.h"
 #include "common/win/command_channel.h"
 #include "platform/file_dialog.h"
 #include "platform/screen_dpi.h"
@@ -76,7 +76,7 @@ bool CMainFrame::CreateHidden() {
   SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
   const int width = std::min<int>(zentalo::platform::ScaleToScreen(1000), work.right - work.left);
   const int height = std::min<int>(zentalo::platform::ScaleToScreen(600), work.bottom - work.top);
-  if (Create(kClassName, zentalo::kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT,
+  if (Create(kClassName, zentalo::protocol::kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT,
              CW_USEDEFAULT, width, height, nullptr, menu)) {
     // Shared icons: the system keeps them, nothing to destroy.
     HINSTANCE instance = zentalo::platform::Application::Instance();
@@ -167,7 +167,7 @@ LRESULT CMainFrame::OnTimer(WPARAM id, LPARAM) {
 
 LRESULT CMainFrame::OnCopyData(WPARAM wParam, LPARAM lParam) {
   const std::string text = zentalo::ReadCommandText(lParam);
-  if (zentalo::CommandVerb(text) == zentalo::verb::kClose) {
+  if (zentalo::CommandVerb(text) == zentalo::protocol::verb::kClose) {
     CloseForGood();
     return 0;  // the window is gone; nothing is left to pass on
   }

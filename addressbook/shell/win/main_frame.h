@@ -9,6 +9,7 @@
 #include "addressbook/shell/win/main_toolbar.h"
 #include "addressbook/shell/win/quick_dial_combo.h"
 #include "addressbook/store/address_doc.h"
+#include "common/protocol/window_names.h"
 #include "platform/application.h"
 #include "platform/one_shot_timer.h"
 #include "platform/window.h"
@@ -23,7 +24,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
   static constexpr UINT_PTR kWatchdogTimer = 13;
   static constexpr UINT kWatchdogFirstCheckMs = 3000;
   static constexpr UINT kWatchdogIntervalMs = 1000;
-  static constexpr char kClassName[] = "ZentaloMainFrame";
+  static constexpr const char* kClassName = zentalo::protocol::kAddressBookWindowClass;
 
   // `settings` keeps the column layout; `searchBox` is created here, in the
   // toolbar. `endsProgram`: destroying the window ends the message loop.

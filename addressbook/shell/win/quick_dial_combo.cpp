@@ -5,6 +5,7 @@
 #include "addressbook/shell/win/log_to_companion.h"
 #include "addressbook/shell/win/search_entry_order.h"
 #include "common/dpi_scale.h"
+#include "common/protocol/address_book_controls.h"
 #include "common/win/command_channel.h"
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
@@ -14,7 +15,7 @@ using zentalo::platform::OnControl;
 
 namespace {
 // The edit field of a combo box has this id.
-constexpr int kComboEditId = 1001;
+constexpr int kComboEditId = zentalo::protocol::kComboEditId;
 }  // namespace
 
 const MessageMapEntry<CQuickDialCombo> CQuickDialCombo::kMessageMap[] = {

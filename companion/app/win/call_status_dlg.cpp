@@ -4,7 +4,7 @@
 #include <shellapi.h>
 
 #include "common/command_text.h"
-#include "common/verbs.h"
+#include "common/protocol/verbs.h"
 #include "common/win/command_channel.h"
 #include "companion/app/address_book_launch.h"
 #include "companion/app/state_line.h"
@@ -177,7 +177,7 @@ LRESULT CCallStatusDlg::OnDeviceAdded(WPARAM, LPARAM) {
 LRESULT CCallStatusDlg::OnDeviceRemoved(WPARAM, LPARAM) {
   ShowWindow(hwnd(), SW_HIDE);
   if (HWND addressBook = FindAddressBookWindow()) {
-    SendCommand(addressBook, BuildCommandText(verb::kClose), 0);
+    SendCommand(addressBook, BuildCommandText(protocol::verb::kClose), 0);
   }
   state_.Update([](StateFields& fields) {
     fields.dialNumber.clear();

@@ -2,7 +2,7 @@
 
 #include "common/command_text.h"
 #include "common/program_settings.h"
-#include "common/verbs.h"
+#include "common/protocol/verbs.h"
 #include "common/win/command_channel.h"
 #include "common/win/program_settings.h"
 #include "companion/bridge/win/call_window_search.h"
@@ -66,7 +66,7 @@ void IncomingCallWatch::ReadCallTexts(std::string& third, std::string& fourth) {
 
 void IncomingCallWatch::SendLookup(const std::string& number) {
   notice_.BeginLookup();
-  SendCommand(FindAddressBookWindow(), BuildCommandText(verb::kLookupCallerName, number));
+  SendCommand(FindAddressBookWindow(), BuildCommandText(protocol::verb::kLookupCallerName, number));
   const std::string name = notice_.EndLookup();
   if (!name.empty()) ShowCallerBalloon(name, number);
 }

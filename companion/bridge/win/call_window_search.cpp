@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "common/protocol/softphone_interface.h"
 #include "companion/bridge/incoming_call.h"
-#include "companion/bridge/softphone_interface.h"
 
 namespace zentalo::bridge {
 namespace {

@@ -1,7 +1,7 @@
 #include "companion/bridge/win/softphone_dialer.h"
 
+#include "common/protocol/softphone_interface.h"
 #include "common/win/command_channel.h"
-#include "companion/bridge/softphone_interface.h"
 #include "companion/bridge/win/softphone_search.h"
 
 namespace zentalo::bridge {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "common/protocol/softphone_interface.h"
 #include "companion/bridge/backend_switch.h"
-#include "companion/bridge/softphone_interface.h"
 #include "companion/bridge/softphone_rules.h"
 #include "keyrelay/keyrelay.h"
 

@@ -19,7 +19,7 @@
 namespace zentalo::testing {
 namespace {
 
-HWND FindMainFrame() { return FindWindowA("ZentaloMainFrame", "Zentalo"); }
+HWND FindMainFrame() { return FindWindowA(protocol::kAddressBookWindowClass, protocol::kAddressBookWindowTitle); }
 
 class AddressBookE2E : public ::testing::Test {
  protected:

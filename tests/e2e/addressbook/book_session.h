@@ -23,7 +23,7 @@
 
 namespace zentalo::testing {
 
-inline HWND FindMainFrame() { return FindWindowA("ZentaloMainFrame", "Zentalo"); }
+inline HWND FindMainFrame() { return FindWindowA(protocol::kAddressBookWindowClass, protocol::kAddressBookWindowTitle); }
 
 inline CPerson Contact(const char* first, const char* middle, const char* last, const char* city = "",
                        const char* street = "") {
@@ -70,7 +70,7 @@ class BookSession : public ::testing::Test {
     SetWindowPos(frame, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     HWND list = nullptr;
     EXPECT_TRUE(WaitUntil([&] {
-      HWND view = FindWindowExA(frame, nullptr, "ZentaloAddressView", nullptr);
+      HWND view = FindWindowExA(frame, nullptr, protocol::kAddressViewWindowClass, nullptr);
       list = view != nullptr ? GetDlgItem(view, 1000) : nullptr;
       return list != nullptr && IsWindowVisible(list);
     }));

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "common/dpi_scale.h"
+#include "common/protocol/address_book_controls.h"
 #include "platform/scoped_handle.h"
 
 namespace zentalo::testing {
@@ -68,7 +69,7 @@ class DisplayScaleE2E : public BookSession {
     measures.buttonWidth = LOWORD(size);
     measures.buttonHeight = HIWORD(size);
     RECT box{};
-    GetWindowRect(GetDlgItem(toolbar, 32796), &box);
+    GetWindowRect(GetDlgItem(toolbar, protocol::kSearchBoxId), &box);
     measures.searchBoxWidth = box.right - box.left;
     measures.searchBoxHeight = box.bottom - box.top;
     RemoteListView view(list);

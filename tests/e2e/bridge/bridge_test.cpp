@@ -9,66 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "common/protocol/softphone_interface.h"
 #include "common/win/command_channel.h"
-#include "companion/bridge/softphone_interface.h"
 #include "tests/support/child_process.h"
+#include "tests/support/companion_installation.h"
 #include "tests/support/companion_log_reader.h"
-#include "tests/support/deliverables.h"
-#include "tests/support/test_files.h"
 #include "tests/support/simulated_softphone.h"
+#include "tests/support/test_files.h"
 #include "tests/support/wait.h"
 #include "tools/softphone-sim/sim_control.h"
 
 namespace zentalo::testing {
 namespace {
 
-constexpr char kCompanion[] = "ZentaloPlugin.exe";
-constexpr char kLogFile[] = "ZentaloPlugin$Logfile.log";
-
 HWND FindSoftphone() { return FindWindowA(softphone::kWindowClass, softphone::kWindowTitle); }
-
-// The companion in a folder of its own, with the simulated telephone's
-// device file beside it.
-class Companion {
- public:
-  // With a stand-in address book as Zentalo.exe when asked for.
-  explicit Companion(bool withAddressBook = false) {
-    copied_ = CopyDeliverables(folder_.path(), {kCompanion});
-    if (withAddressBook) {
-      copied_ = CopyFileTo(BinaryFolder() + "address_book_standin.exe", folder_.path() + "Zentalo.exe") && copied_;
-    }
-  }
-  ~Companion() {
-    PostMessageA(FindCallStatusWindow(), WM_CLOSE, 0, 0);
-    process_.WaitForExit(10000);
-    // The stand-in address book ends by itself once the companion has gone.
-    WaitUntil([] { return FindAddressBookWindow() == nullptr; });
-  }
-  bool Start(const std::string& moreArguments = std::string()) {
-    return copied_ && process_.Start(folder_.path() + kCompanion,
-                                     "/simtelephone \"" + DeviceFile() + "\"" + moreArguments);
-  }
-  bool WaitForExit(DWORD timeoutMs) { return process_.WaitForExit(timeoutMs); }
-  std::string DeviceFile() const { return folder_.path() + "devices.txt"; }
-  bool Plug(const std::string& devices) const { return WriteFileBytes(DeviceFile(), devices); }
-  bool Unplug() const { return DeleteFileA(DeviceFile().c_str()) != FALSE; }
-
-  const CompanionLogReader& log() const { return log_; }
-  std::vector<std::string> Events() const { return log_.Events(); }
-  std::size_t Count(const std::string& event) const { return log_.Count(event); }
-  bool WaitForCount(const std::string& event, std::size_t count) const { return log_.WaitForCount(event, count); }
-  std::string LastLineOf(const std::string& event) const { return log_.LastLineOf(event); }
-  bool Close() {
-    PostMessageA(FindCallStatusWindow(), WM_CLOSE, 0, 0);
-    return process_.WaitForExit(15000);
-  }
-
- private:
-  TempFolder folder_;
-  CompanionLogReader log_{folder_.path() + kLogFile};
-  ChildProcess process_;
-  bool copied_ = false;
-};
 
 // A window that looks like the softphone's but lacks the minimize box,
 // above the real one in z-order: the search must pass it over.
@@ -95,15 +49,15 @@ TEST(SoftphoneBridge, FindsHooksAndRehooksTheSoftphone) {
   ASSERT_TRUE(softphone.Start());
   DecoyWindow decoy;
   ASSERT_EQ(FindSoftphone(), decoy.hwnd());  // the walk starts at the decoy
-  Companion companion;
+  CompanionInstallation companion;
   ASSERT_TRUE(companion.Start());
 
   // The simulated softphone takes no message while nobody touches it, like
   // an idle real one: the companion wakes it once hooked, so that keyrelay
   // reports the attachment at once.
   const std::string attached = "DialerAttached: " + SimulatedSoftphone::Path();
-  ASSERT_TRUE(companion.WaitForCount(attached, 1)) << ::testing::PrintToString(companion.Events());
-  std::vector<std::string> events = companion.Events();
+  ASSERT_TRUE(companion.log().WaitForCount(attached, 1)) << ::testing::PrintToString(companion.log().Events());
+  std::vector<std::string> events = companion.log().Events();
   const auto hooked = std::find(events.begin(), events.end(), "Hok");
   ASSERT_NE(hooked, events.end());
   EXPECT_LT(hooked, std::find(events.begin(), events.end(), attached));
@@ -121,39 +75,39 @@ TEST(SoftphoneBridge, FindsHooksAndRehooksTheSoftphone) {
   // A restarted softphone is a new window: hooked and attached again.
   ASSERT_TRUE(softphone.Quit());
   ASSERT_TRUE(softphone.Start());
-  EXPECT_TRUE(companion.WaitForCount("Hok", 2));
-  EXPECT_TRUE(companion.WaitForCount(attached, 2));
-  EXPECT_EQ(companion.Count("Hretry"), 0u);
+  EXPECT_TRUE(companion.log().WaitForCount("Hok", 2));
+  EXPECT_TRUE(companion.log().WaitForCount(attached, 2));
+  EXPECT_EQ(companion.log().Count("Hretry"), 0u);
   ASSERT_TRUE(companion.Close());
 }
 
 TEST(SoftphoneBridge, TelephoneIsLookedForOnlyWhileTheSoftphoneIsHeld) {
-  Companion companion;
-  ASSERT_TRUE(companion.Plug("hid 06e6 c200 33 AB12345678\n"));
+  CompanionInstallation companion;
+  ASSERT_TRUE(companion.PlugDevices("hid 06e6 c200 33 AB12345678\n"));
   ASSERT_TRUE(companion.Start());
-  ASSERT_TRUE(companion.WaitForCount("ProgramStart", 1));
+  ASSERT_TRUE(companion.log().WaitForCount("ProgramStart", 1));
   // Longer than a scan period: with no softphone there is no scan.
-  EXPECT_FALSE(WaitUntil([&] { return companion.Count("SerialNumberFound") > 0; }, std::chrono::milliseconds(4000)));
+  EXPECT_FALSE(WaitUntil([&] { return companion.log().Count("SerialNumberFound") > 0; }, std::chrono::milliseconds(4000)));
 
   SimulatedSoftphone softphone;
   ASSERT_TRUE(softphone.Start());
-  ASSERT_TRUE(companion.WaitForCount("DeviceAdded", 1));
-  const std::string found = companion.LastLineOf("SerialNumberFound");
+  ASSERT_TRUE(companion.log().WaitForCount("DeviceAdded", 1));
+  const std::string found = companion.log().LastLineOf("SerialNumberFound");
   EXPECT_EQ(FieldOf(found, "sn"), "ab12345678");
   EXPECT_EQ(FieldOf(found, "pi"), "C200");
 
   ASSERT_TRUE(companion.Unplug());
-  ASSERT_TRUE(companion.WaitForCount("DeviceRemoved", 1));
-  EXPECT_EQ(FieldOf(companion.LastLineOf("DeviceRemoved"), "sn"), "");
+  ASSERT_TRUE(companion.log().WaitForCount("DeviceRemoved", 1));
+  EXPECT_EQ(FieldOf(companion.log().LastLineOf("DeviceRemoved"), "sn"), "");
 
   // The 65-byte variant; then closing the softphone counts as the telephone
   // going away.
-  ASSERT_TRUE(companion.Plug("hid 06e6 c200 65 cd12345678\n"));
-  ASSERT_TRUE(companion.WaitForCount("DeviceAdded", 2));
+  ASSERT_TRUE(companion.PlugDevices("hid 06e6 c200 65 cd12345678\n"));
+  ASSERT_TRUE(companion.log().WaitForCount("DeviceAdded", 2));
   ASSERT_TRUE(softphone.Quit());
-  ASSERT_TRUE(companion.WaitForCount("DeviceRemoved", 2));
+  ASSERT_TRUE(companion.log().WaitForCount("DeviceRemoved", 2));
 
-  const std::vector<std::string> events = companion.Events();
+  const std::vector<std::string> events = companion.log().Events();
   std::vector<std::string> deviceEvents;
   for (const std::string& event : events) {
     if (event == "MJPlusFound" || event == "SerialNumberFound" || event == "DeviceAdded" || event == "DeviceRemoved") {
@@ -162,15 +116,15 @@ TEST(SoftphoneBridge, TelephoneIsLookedForOnlyWhileTheSoftphoneIsHeld) {
   }
   EXPECT_EQ(deviceEvents, (std::vector<std::string>{"SerialNumberFound", "DeviceAdded", "DeviceRemoved", "MJPlusFound",
                                                      "SerialNumberFound", "DeviceAdded", "DeviceRemoved"}));
-  EXPECT_EQ(FieldOf(companion.LastLineOf("MJPlusFound"), "pi"), "C202");
+  EXPECT_EQ(FieldOf(companion.log().LastLineOf("MJPlusFound"), "pi"), "C202");
   ASSERT_TRUE(companion.Close());
 }
 
 TEST(SoftphoneBridge, OnlyTheContactsWidgetOpensTheContactsFromInsideTheSoftphone) {
   SimulatedSoftphone softphone;
   ASSERT_TRUE(softphone.Start());
-  Companion companion(/*withAddressBook=*/true);
-  ASSERT_TRUE(companion.Plug("hid 06e6 c200 33 ab12345678\n"));
+  CompanionInstallation companion(CompanionInstallation::AddressBook::kStandIn);
+  ASSERT_TRUE(companion.PlugDevices("hid 06e6 c200 33 ab12345678\n"));
   ASSERT_TRUE(companion.Start());
   // Ready once the start-up sequence has started the address book.
   ASSERT_TRUE(WaitUntil([] { return FindAddressBookWindow() != nullptr; }));
@@ -181,52 +135,52 @@ TEST(SoftphoneBridge, OnlyTheContactsWidgetOpensTheContactsFromInsideTheSoftphon
            {"key", "142"}, {"click", "1027"}, {"click", "8808"}, {"click", "1038"}, {"click", "8808"}}) {
     ASSERT_TRUE(sim::SendSimCommand(command)) << command[0] << " " << command[1];
   }
-  EXPECT_TRUE(companion.WaitForCount("ContactsRequest", 2));
+  EXPECT_TRUE(companion.log().WaitForCount("ContactsRequest", 2));
   ASSERT_TRUE(softphone.Quit());  // everything it sent has been handled
-  EXPECT_EQ(companion.Count("ContactsRequest"), 2u);
+  EXPECT_EQ(companion.log().Count("ContactsRequest"), 2u);
   ASSERT_TRUE(companion.Close());
 }
 
 TEST(SoftphoneBridge, ARefusedHookLeavesTheCompanionAnsweringThroughTheRetries) {
   SimulatedSoftphone softphone;
   ASSERT_TRUE(softphone.Start());
-  Companion companion;
+  CompanionInstallation companion;
   // Every hook installation fails, as with a softphone that refuses it.
   ASSERT_TRUE(companion.Start(" /failhook"));
-  ASSERT_TRUE(companion.WaitForCount("ProgramStart", 1));
+  ASSERT_TRUE(companion.log().WaitForCount("ProgramStart", 1));
   ASSERT_TRUE(WaitUntilHiddenWindowAnswers(FindCallStatusWindow()));
 
   // Ten tries a second apart (about ten seconds) before "Hretry": commands
   // sent meanwhile are handled between the tries, not after them all.
   // (How fast they are answered is measured by hook_retry_bench.)
   std::vector<std::string> sent;
-  while (companion.Count("Hretry") == 0 && sent.size() < 100) {
+  while (companion.log().Count("Hretry") == 0 && sent.size() < 100) {
     const std::string text = "during the hook tries " + std::to_string(sent.size());
     SendCommand(FindCallStatusWindow(), "LOGDATA " + text);
     sent.push_back(text);
-    WaitUntil([&] { return companion.Count("Hretry") > 0; }, std::chrono::milliseconds(250));
+    WaitUntil([&] { return companion.log().Count("Hretry") > 0; }, std::chrono::milliseconds(250));
   }
-  std::vector<std::string> events = companion.Events();
+  std::vector<std::string> events = companion.log().Events();
   const auto gaveUp = std::find(events.begin(), events.end(), "Hretry");
   ASSERT_NE(gaveUp, events.end());
   const auto handledBefore = std::count_if(events.begin(), gaveUp, [](const std::string& e) {
     return e.rfind("during the hook tries ", 0) == 0;
   });
   EXPECT_GE(handledBefore, 5) << ::testing::PrintToString(events);
-  EXPECT_EQ(companion.Count("Hok"), 0u);
+  EXPECT_EQ(companion.log().Count("Hok"), 0u);
 
   // The next tick finds the window and holds it while it tries again; the
   // device watcher, which looks for the telephone only while a softphone
   // window is held, then reports it, and its message is handled within the
   // tries. Closing then ends them at once, "ProgramClose" the last line.
-  ASSERT_TRUE(companion.Plug("hid 06e6 c200 33 ab12345678\n"));
-  ASSERT_TRUE(companion.WaitForCount("DeviceAdded", 1));
+  ASSERT_TRUE(companion.PlugDevices("hid 06e6 c200 33 ab12345678\n"));
+  ASSERT_TRUE(companion.log().WaitForCount("DeviceAdded", 1));
   PostMessageA(FindCallStatusWindow(), WM_CLOSE, 0, 0);
-  ASSERT_TRUE(companion.WaitForExit(15000));
-  events = companion.Events();
+  ASSERT_TRUE(companion.process().WaitForExit(15000));
+  events = companion.log().Events();
   EXPECT_EQ(events.back(), "ProgramClose");
-  EXPECT_EQ(companion.Count("Hretry"), 1u);
-  EXPECT_EQ(companion.Count("Hok"), 0u);
+  EXPECT_EQ(companion.log().Count("Hretry"), 1u);
+  EXPECT_EQ(companion.log().Count("Hok"), 0u);
 }
 
 }  // namespace

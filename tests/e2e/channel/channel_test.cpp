@@ -84,13 +84,13 @@ TEST(CommandChannel, TheAddressBookIsNeverOneOfItsOwnMessageBoxes) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "ChannelTestMainFrame";
   RegisterClassA(&wc);
-  HWND frame = CreateWindowExA(0, wc.lpszClassName, kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+  HWND frame = CreateWindowExA(0, wc.lpszClassName, protocol::kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
                                nullptr, nullptr, wc.hInstance, nullptr);
   ASSERT_NE(frame, nullptr);
-  std::thread box([] { MessageBoxA(nullptr, "Data File is corrupted", kAddressBookWindowTitle, MB_OK); });
+  std::thread box([] { MessageBoxA(nullptr, "Data File is corrupted", protocol::kAddressBookWindowTitle, MB_OK); });
   HWND shown = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (shown = FindMessageBox(kAddressBookWindowTitle)) != nullptr; }));
-  ASSERT_EQ(FindWindowA(nullptr, kAddressBookWindowTitle), shown);  // what a title-only search finds
+  ASSERT_TRUE(WaitUntil([&] { return (shown = FindMessageBox(protocol::kAddressBookWindowTitle)) != nullptr; }));
+  ASSERT_EQ(FindWindowA(nullptr, protocol::kAddressBookWindowTitle), shown);  // what a title-only search finds
 
   EXPECT_EQ(FindAddressBookWindow(), frame);
   DestroyWindow(frame);

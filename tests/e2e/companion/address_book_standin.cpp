@@ -72,7 +72,7 @@ const zentalo::platform::MessageMapEntry<StandInWindow> StandInWindow::kMessageM
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
   g_folder = zentalo::FolderOfPath(zentalo::platform::Application::ModulePath());
   StandInWindow window;
-  if (!window.Create("ZentaloStandIn", zentalo::kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW, 0,
+  if (!window.Create("ZentaloStandIn", zentalo::protocol::kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW, 0,
                      CW_USEDEFAULT, CW_USEDEFAULT, 300, 200)) {
     return 1;
   }

@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "common/win/command_channel.h"
+#include "platform/scoped_handle.h"
 #include "tests/support/child_process.h"
+#include "tests/support/companion_installation.h"
 #include "tests/support/companion_log_reader.h"
-#include "tests/support/deliverables.h"
 #include "tests/support/message_box_probe.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wait.h"
@@ -23,30 +24,24 @@ namespace {
 constexpr UINT kDeviceAdded = 0x1400;
 constexpr UINT kDeviceRemoved = 0x1401;
 constexpr int kStateLineControl = 1007;
-constexpr char kCompanion[] = "ZentaloPlugin.exe";
 constexpr char kLogFile[] = "ZentaloPlugin$Logfile.log";
 
-// One companion started from a folder of its own.
+// One companion started from a folder of its own, on the real device
+// backend, read event by event.
 class Companion {
  public:
-  explicit Companion(bool withAddressBook = false) {
-    copied_ = CopyDeliverables(folder_.path(), {kCompanion});
-    if (withAddressBook) {
-      copied_ = CopyFileTo(BinaryFolder() + "address_book_standin.exe", folder_.path() + "Zentalo.exe") && copied_;
-    }
-  }
-  ~Companion() {
-    process_.Terminate();
-    // A stand-in address book ends by itself once the window is gone.
-    WaitUntil([] { return FindWindowA(nullptr, kAddressBookWindowTitle) == nullptr; });
-  }
+  explicit Companion(bool withAddressBook = false)
+      : installation_(withAddressBook ? CompanionInstallation::AddressBook::kStandIn
+                                      : CompanionInstallation::AddressBook::kNone) {}
+  // Ended at once: a test may leave a message box open.
+  ~Companion() { installation_.process().Terminate(); }
 
-  bool Start() { return copied_ && process_.Start(folder_.path() + kCompanion, ""); }
+  bool Start() { return installation_.StartWithArguments(""); }
   bool WaitForStart() {
     return WaitUntil([&] { return !Events().empty() && Events().front() == "ProgramStart"; }) &&
            WaitUntil([] { return FindCallStatusWindow() != nullptr; });
   }
-  std::string File(const std::string& name) const { return folder_.path() + name; }
+  std::string File(const std::string& name) const { return installation_.File(name); }
   std::vector<std::string> Lines() const { return ReadLines(File(kLogFile)); }
   std::vector<std::string> Events() const {
     std::vector<std::string> events;
@@ -77,16 +72,11 @@ class Companion {
     SendMessageA(FindCallStatusWindow(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&block));
   }
   // Closes the companion as the system would and waits for it to end.
-  bool Close() {
-    PostMessageA(FindCallStatusWindow(), WM_CLOSE, 0, 0);
-    return process_.WaitForExit(15000);
-  }
-  ChildProcess& process() { return process_; }
+  bool Close() { return installation_.Close(); }
+  ChildProcess& process() { return installation_.process(); }
 
  private:
-  TempFolder folder_;
-  ChildProcess process_;
-  bool copied_ = false;
+  CompanionInstallation installation_;
 };
 
 // The softphone's registry value, set for one test and removed afterwards.
@@ -95,8 +85,8 @@ class SoftphoneRegistryValue {
   ~SoftphoneRegistryValue() {
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+      const platform::ScopedRegKey owner(key);
       RegDeleteValueA(key, "usd");
-      RegCloseKey(key);
     }
   }
   bool Set(const std::string& text) {
@@ -105,10 +95,9 @@ class SoftphoneRegistryValue {
                         nullptr) != ERROR_SUCCESS) {
       return false;
     }
-    const LONG status = RegSetValueExA(key, "usd", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                       static_cast<DWORD>(text.size() + 1));
-    RegCloseKey(key);
-    return status == ERROR_SUCCESS;
+    const platform::ScopedRegKey owner(key);
+    return RegSetValueExA(key, "usd", 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
   }
 
  private:

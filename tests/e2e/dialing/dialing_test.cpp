@@ -12,24 +12,19 @@
 #include <vector>
 
 #include "addressbook/store/contact_file.h"
+#include "common/protocol/address_book_controls.h"
 #include "common/win/command_channel.h"
-#include "companion/app/address_book_launch.h"
 #include "tests/support/child_process.h"
+#include "tests/support/companion_installation.h"
 #include "tests/support/companion_log_reader.h"
-#include "tests/support/deliverables.h"
 #include "tests/support/remote_list_view.h"
-#include "tests/support/test_files.h"
 #include "tests/support/simulated_softphone.h"
+#include "tests/support/test_files.h"
 #include "tests/support/wait.h"
 #include "tools/softphone-sim/sim_control.h"
 
 namespace zentalo::testing {
 namespace {
-
-constexpr char kSerial[] = "ab12345678";
-constexpr int kToolbarId = 59392;
-constexpr int kSearchBoxId = 32796;
-constexpr int kComboEditId = 1001;
 
 // The keypad widgets a number presses, as the journal names them.
 std::vector<std::string> Keys(const std::string& digits) {
@@ -70,39 +65,30 @@ class Softphone {
 // when given contacts, the real address book beside it with their file.
 class Installation {
  public:
-  explicit Installation(const std::vector<CPerson>* contacts = nullptr) : log_(folder_.path() + "ZentaloPlugin$Logfile.log") {
-    copied_ = CopyDeliverables(folder_.path(), contacts != nullptr ? std::vector<std::string>{"ZentaloPlugin.exe", "Zentalo.exe"}
-                                                                   : std::vector<std::string>{"ZentaloPlugin.exe"});
-    if (contacts != nullptr) {
-      std::string bytes;
-      copied_ = copied_ && WriteContactFile(*contacts, bytes) &&
-                WriteFileBytes(folder_.path() + "Contacts$" + companion::ScrambleUserId(kSerial) + ".dat", bytes);
-    }
-    copied_ = copied_ && WriteFileBytes(folder_.path() + "devices.txt", std::string("hid 06e6 c200 33 ") + kSerial + "\n");
-  }
-  ~Installation() {
-    if (HWND window = FindCallStatusWindow()) PostMessageA(window, WM_CLOSE, 0, 0);
-    process_.WaitForExit(10000);
-    WaitUntil([] { return FindAddressBookWindow() == nullptr; });
+  explicit Installation(const std::vector<CPerson>* contacts = nullptr)
+      : installation_(contacts != nullptr ? CompanionInstallation::AddressBook::kReal
+                                          : CompanionInstallation::AddressBook::kNone) {
+    std::string bytes;
+    prepared_ = installation_.Plug() &&
+                (contacts == nullptr ||
+                 (WriteContactFile(*contacts, bytes) && WriteFileBytes(installation_.UserContactFile(), bytes)));
   }
   // Started, the softphone hooked and the telephone accepted.
   bool Start() {
-    return copied_ && process_.Start(folder_.path() + "ZentaloPlugin.exe", "/simtelephone \"" + folder_.path() + "devices.txt\"") &&
-           log_.WaitForCount("DeviceAdded") && WaitUntil([&] { return ReadyForDial(); });
+    return prepared_ && installation_.Start() && log().WaitForCount("DeviceAdded") &&
+           WaitUntil([&] { return ReadyForDial(); });
   }
-  const CompanionLogReader& log() const { return log_; }
+  const CompanionLogReader& log() const { return installation_.log(); }
 
  private:
   // The start-up sequence opens the gate for DIAL: an empty one dials
   // nothing but is logged once the companion is ready.
   bool ReadyForDial() const {
     SendCommand(FindCallStatusWindow(), "DIAL");
-    return log_.Count("DialNumber") > 0;
+    return log().Count("DialNumber") > 0;
   }
-  TempFolder folder_;
-  CompanionLogReader log_;
-  ChildProcess process_;
-  bool copied_ = false;
+  CompanionInstallation installation_;
+  bool prepared_ = false;
 };
 
 // The address book's search box as a user reaches it.
@@ -114,8 +100,8 @@ struct SearchBox {
 
   bool Find() {
     frame = FindAddressBookWindow();
-    combo = frame != nullptr ? GetDlgItem(GetDlgItem(frame, kToolbarId), kSearchBoxId) : nullptr;
-    edit = combo != nullptr ? GetDlgItem(combo, kComboEditId) : nullptr;
+    combo = frame != nullptr ? GetDlgItem(GetDlgItem(frame, protocol::kToolbarId), protocol::kSearchBoxId) : nullptr;
+    edit = combo != nullptr ? GetDlgItem(combo, protocol::kComboEditId) : nullptr;
     list = combo != nullptr ? FindWindowExA(combo, nullptr, "ComboLBox", nullptr) : nullptr;
     return edit != nullptr && list != nullptr;
   }
@@ -161,7 +147,7 @@ struct SearchBox {
 };
 
 HWND ContactList(HWND frame) {
-  HWND view = FindWindowExA(frame, nullptr, "ZentaloAddressView", nullptr);
+  HWND view = FindWindowExA(frame, nullptr, protocol::kAddressViewWindowClass, nullptr);
   return view != nullptr ? GetDlgItem(view, 1000) : nullptr;
 }
 

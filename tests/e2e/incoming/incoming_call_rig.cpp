@@ -4,7 +4,6 @@
 
 #include "addressbook/store/contact_file.h"
 #include "common/win/command_channel.h"
-#include "tests/support/deliverables.h"
 #include "tests/support/wait.h"
 #include "tools/softphone-sim/sim_control.h"
 
@@ -64,34 +63,19 @@ void LoopbackReceiver::Drain() {
 }
 
 IncomingCallRig::IncomingCallRig(const std::vector<CPerson>& contacts, bool balloon)
-    : log_(folder_.path() + "ZentaloPlugin$Logfile.log") {
+    : installation_(CompanionInstallation::AddressBook::kReal) {
   std::string file;
   const std::string settings = "[AddressBook]\r\nCallerNamePort=" + std::to_string(receiver_.port()) +
                                "\r\n[Companion]\r\nCallerNameBalloon=" + (balloon ? "1" : "0") + "\r\n";
-  prepared_ = receiver_.port() != 0 && CopyDeliverables(folder_.path(), {"ZentaloPlugin.exe", "Zentalo.exe"}) &&
-              WriteContactFile(contacts, file) &&
-              WriteFileBytes(File(std::string("Contacts$") + kScrambledUserId + ".dat"), file) &&
-              WriteFileBytes(File("Zentalo.ini"), settings);
+  prepared_ = receiver_.port() != 0 && installation_.prepared() && WriteContactFile(contacts, file) &&
+              installation_.Put(std::string("Contacts$") + kScrambledUserId + ".dat", file) &&
+              installation_.Put("Zentalo.ini", settings);
 }
 
-IncomingCallRig::~IncomingCallRig() {
-  if (HWND window = FindCallStatusWindow()) PostMessageA(window, WM_CLOSE, 0, 0);
-  companion_.WaitForExit(10000);
-  // The address book ends by itself once the companion is gone.
-  WaitUntil([] { return FindAddressBookWindow() == nullptr; });
-  // The softphone quits as its member goes, after this.
-}
-
-bool IncomingCallRig::Start() {
-  return prepared_ && softphone_.Start() &&
-         companion_.Start(File("ZentaloPlugin.exe"), "/simtelephone \"" + File("devices.txt") + "\"") &&
-         log_.WaitForCount("Hok");
-}
+bool IncomingCallRig::Start() { return prepared_ && softphone_.Start() && installation_.Start() && log().WaitForCount("Hok"); }
 
 bool IncomingCallRig::Plug() {
-  const std::string contactFile = File(std::string("Contacts$") + kScrambledUserId + ".dat");
-  return WriteFileBytes(File("devices.txt"), std::string("hid 06e6 c200 33 ") + kSerial + "\n") &&
-         log_.WaitForCount("ContactsLoaded:  " + contactFile) &&
+  return installation_.Plug(kSerial) && log().WaitForCount("ContactsLoaded:  " + installation_.UserContactFile()) &&
          WaitUntil([] { return FindAddressBookWindow() != nullptr; });
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "addressbook/store/person.h"
-#include "tests/support/child_process.h"
+#include "tests/support/companion_installation.h"
 #include "tests/support/companion_log_reader.h"
 #include "tests/support/simulated_softphone.h"
 #include "tests/support/test_files.h"
@@ -40,12 +40,11 @@ class IncomingCallRig {
  public:
   // The serial the simulated telephone reports, and the user id the
   // address book receives for it (digits scrambled).
-  static constexpr char kSerial[] = "ab12345678";
-  static constexpr char kScrambledUserId[] = "ab39058146";
+  static constexpr const char* kSerial = CompanionInstallation::kSerial;
+  static constexpr const char* kScrambledUserId = CompanionInstallation::kScrambledUserId;
 
   // `balloon` is the [Companion] CallerNameBalloon setting.
   IncomingCallRig(const std::vector<CPerson>& contacts, bool balloon);
-  ~IncomingCallRig();
 
   // Starts the softphone and the companion; true once the softphone is hooked.
   bool Start();
@@ -63,16 +62,15 @@ class IncomingCallRig {
   // a line feed and its text; empty when none.
   static std::string BalloonRecord();
 
-  const CompanionLogReader& log() const { return log_; }
+  const CompanionLogReader& log() const { return installation_.log(); }
   LoopbackReceiver& receiver() { return receiver_; }
-  std::string File(const std::string& name) const { return folder_.path() + name; }
+  std::string File(const std::string& name) const { return installation_.File(name); }
 
  private:
-  TempFolder folder_;
-  CompanionLogReader log_;
   LoopbackReceiver receiver_;
+  // The softphone quits after the companion has closed.
   SimulatedSoftphone softphone_;
-  ChildProcess companion_;
+  CompanionInstallation installation_;
   bool prepared_ = false;
 };
 

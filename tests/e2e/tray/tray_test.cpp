@@ -13,12 +13,12 @@
 
 #include "common/win/command_channel.h"
 #include "tests/support/child_process.h"
+#include "tests/support/companion_installation.h"
 #include "tests/support/companion_log_reader.h"
-#include "tests/support/deliverables.h"
 #include "tests/support/http_stub_server.h"
 #include "tests/support/message_box_probe.h"
-#include "tests/support/test_files.h"
 #include "tests/support/simulated_softphone.h"
+#include "tests/support/test_files.h"
 #include "tests/support/wait.h"
 #include "tools/softphone-sim/sim_control.h"
 
@@ -57,38 +57,21 @@ bool AddressBookVisible() {
   return books.size() == 1 && IsWindowVisible(books.front());
 }
 
-class Installation {
+// The companion with the real address book beside it; without one when
+// asked, and the companion then waits in vain for its window.
+class Installation : public CompanionInstallation {
  public:
-  // Without the address book when asked: the companion then waits in vain
-  // for its window.
-  explicit Installation(bool withAddressBook = true) : log_(folder_.path() + "ZentaloPlugin$Logfile.log") {
-    copied_ = withAddressBook ? CopyDeliverables(folder_.path(), {"ZentaloPlugin.exe", "Zentalo.exe"})
-                              : CopyDeliverables(folder_.path(), {"ZentaloPlugin.exe"});
-  }
+  explicit Installation(bool withAddressBook = true)
+      : CompanionInstallation(withAddressBook ? AddressBook::kReal : AddressBook::kNone) {}
   ~Installation() {
-    if (HWND window = FindCallStatusWindow()) PostMessageA(window, WM_CLOSE, 0, 0);
-    companion_.WaitForExit(10000);
-    // The address book ends by itself once the companion is gone.
+    Close();
+    // Every address book, hidden ones too, ends once the companion is gone.
     WaitUntil([] { return AddressBookWindows().empty(); });
   }
-  bool Start() {
-    return copied_ &&
-           companion_.Start(folder_.path() + "ZentaloPlugin.exe", "/simtelephone \"" + DeviceFile() + "\"") &&
-           log_.WaitForCount("ProgramStart") && WaitUntil([] { return FindCallStatusWindow() != nullptr; });
+  // Started and answering commands; nothing plugged in yet.
+  bool StartAnswering() {
+    return Start() && log().WaitForCount("ProgramStart") && WaitUntil([] { return FindCallStatusWindow() != nullptr; });
   }
-  std::string File(const std::string& name) const { return folder_.path() + name; }
-  std::string DeviceFile() const { return File("devices.txt"); }
-  bool Plug(const std::string& serial) const {
-    return WriteFileBytes(DeviceFile(), "hid 06e6 c200 33 " + serial + "\n");
-  }
-  const CompanionLogReader& log() const { return log_; }
-  ChildProcess& companion() { return companion_; }
-
- private:
-  TempFolder folder_;
-  CompanionLogReader log_;
-  ChildProcess companion_;
-  bool copied_ = false;
 };
 
 HWND CallStatus() { return FindCallStatusWindow(); }
@@ -122,7 +105,7 @@ TEST(Tray, FromNotReadyToReadyAndBackOut) {
   SimulatedSoftphone softphone;
   ASSERT_TRUE(softphone.Start());
   Installation install;
-  ASSERT_TRUE(install.Start());
+  ASSERT_TRUE(install.StartAnswering());
   const CompanionLogReader& log = install.log();
   ASSERT_TRUE(log.WaitForCount("Hok"));
 
@@ -188,7 +171,7 @@ TEST(Tray, FromNotReadyToReadyAndBackOut) {
   ASSERT_TRUE(WaitUntil([&] { return FindWindowA("#32770", "About") != nullptr; }));
   PostMessageA(CallStatus(), WM_COMMAND, kExit, 0);
   DWORD exitCode = 1;
-  ASSERT_TRUE(install.companion().WaitForExit(15000, &exitCode));
+  ASSERT_TRUE(install.process().WaitForExit(15000, &exitCode));
   const std::vector<std::string> events = log.Events();
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events[events.size() - 2], "ExitRequest");
@@ -202,7 +185,7 @@ TEST(Tray, WaitingForTheAddressBookWindowLeavesTheCompanionAnswering) {
   ASSERT_TRUE(softphone.Start());
   // No Zentalo.exe: nothing ever opens the window the companion waits for.
   Installation install(/*withAddressBook=*/false);
-  ASSERT_TRUE(install.Start());
+  ASSERT_TRUE(install.StartAnswering());
   const CompanionLogReader& log = install.log();
   ASSERT_TRUE(log.WaitForCount("Hok"));
   ASSERT_TRUE(install.Plug("ab12345678"));
@@ -264,7 +247,7 @@ class NotificationAreaKeeper : public ::testing::Environment {
 // starts empty and "TaskbarCreated" goes to every top-level window.
 TEST(Tray, IconComesBackWhenExplorerRestarts) {
   Installation install;
-  ASSERT_TRUE(install.Start());
+  ASSERT_TRUE(install.StartAnswering());
   ASSERT_TRUE(WaitUntil(ShellHasCompanionIcon));
   ASSERT_TRUE(NotifyShellAboutCompanionIcon(NIM_DELETE));
   ASSERT_FALSE(ShellHasCompanionIcon());
@@ -285,7 +268,7 @@ TEST(UpdateCheck, ShowsTheAnswerOrTheWarning) {
   Installation install;
   ASSERT_TRUE(WriteFileBytes(install.File("Zentalo.ini"),
                              "[Companion]\r\nUpdateServer=" + server.address() + "\r\n"));
-  ASSERT_TRUE(install.Start());
+  ASSERT_TRUE(install.StartAnswering());
   const CompanionLogReader& log = install.log();
 
   const char warning[] =
@@ -335,7 +318,7 @@ TEST(UpdateCheck, AStalledServerGivesTheWarningAndTheCompanionAnswersMeanwhile) 
     Installation install;
     ASSERT_TRUE(WriteFileBytes(install.File("Zentalo.ini"),
                                "[Companion]\r\nUpdateServer=" + server.address() + "\r\n"));
-    ASSERT_TRUE(install.Start());
+    ASSERT_TRUE(install.StartAnswering());
     ASSERT_TRUE(WaitUntilHiddenWindowAnswers(CallStatus()));
     const CompanionLogReader& log = install.log();
 
@@ -371,12 +354,12 @@ TEST(UpdateCheck, ExitDuringTheRequestEndsTheCompanionAtOnce) {
   Installation install;
   ASSERT_TRUE(WriteFileBytes(install.File("Zentalo.ini"),
                              "[Companion]\r\nUpdateServer=" + server.address() + "\r\n"));
-  ASSERT_TRUE(install.Start());
+  ASSERT_TRUE(install.StartAnswering());
   PostMessageA(CallStatus(), WM_COMMAND, kUpdateCheck, 0);
   ASSERT_TRUE(WaitUntil([&] { return server.requestLines().size() == 1; }));
   PostMessageA(CallStatus(), WM_COMMAND, kExit, 0);
   // Well before the request's deadline: the exit does not wait for it.
-  ASSERT_TRUE(install.companion().WaitForExit(5000));
+  ASSERT_TRUE(install.process().WaitForExit(5000));
   const std::vector<std::string> events = install.log().Events();
   EXPECT_EQ(std::vector<std::string>(events.end() - 3, events.end()),
             (std::vector<std::string>{"UpdateRequest", "ExitRequest", "ProgramClose"}));
@@ -389,7 +372,7 @@ TEST(UpdateCheck, UnreachableServerGivesTheWarning) {
   Installation install;
   ASSERT_TRUE(WriteFileBytes(install.File("Zentalo.ini"),
                              "[Companion]\r\nUpdateServer=http://127.0.0.1:" + std::to_string(port) + "\r\n"));
-  ASSERT_TRUE(install.Start());
+  ASSERT_TRUE(install.StartAnswering());
   PostMessageA(CallStatus(), WM_COMMAND, kUpdateCheck, 0);
   HWND box = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox("Warning")) != nullptr; }));
@@ -398,7 +381,7 @@ TEST(UpdateCheck, UnreachableServerGivesTheWarning) {
 
   // Closed by the system, not by Exit: only "ProgramClose".
   PostMessageA(CallStatus(), WM_CLOSE, 0, 0);
-  ASSERT_TRUE(install.companion().WaitForExit(15000));
+  ASSERT_TRUE(install.process().WaitForExit(15000));
   EXPECT_EQ(install.log().Events().back(), "ProgramClose");
   EXPECT_EQ(install.log().Count("ExitRequest"), 0u);
 }

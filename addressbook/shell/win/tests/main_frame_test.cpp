@@ -8,8 +8,9 @@
 
 #include "addressbook/listctrl/settings_store.h"
 #include "addressbook/shell/win/main_frame.h"
-#include "addressbook/store/win/contact_file_system_win32.h"
 #include "addressbook/store/tests/recording_host.h"
+#include "addressbook/store/win/contact_file_system_win32.h"
+#include "common/protocol/address_book_controls.h"
 #include "common/win/command_channel.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wait.h"
@@ -26,7 +27,7 @@ using zentalo::testing::WriteFileBytes;
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    callStatus = CreateWindowExA(0, "#32770", zentalo::kCallStatusWindowTitle, WS_POPUP, 0, 0, 10, 10,
+    callStatus = CreateWindowExA(0, zentalo::protocol::kCallStatusWindowClass, zentalo::protocol::kCallStatusWindowTitle, WS_POPUP, 0, 0, 10, 10,
                                  nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(callStatus, nullptr);
     ASSERT_TRUE(WriteFileBytes(path, kAnn));
@@ -90,16 +91,16 @@ TEST_F(MainFrameTest, MenuToolbarStatusBarAndSearchBox) {
                                       "Delete &All=32804"}));
 
   // The toolbar's buttons in order; the search box's slot is a separator.
-  HWND toolbar = GetDlgItem(frame.hwnd(), 59392);
+  HWND toolbar = GetDlgItem(frame.hwnd(), zentalo::protocol::kToolbarId);
   ASSERT_NE(toolbar, nullptr);
   std::vector<int> commands;
   for (int i = 0; i < SendMessageA(toolbar, TB_BUTTONCOUNT, 0, 0); ++i) {
     TBBUTTON button{};
     SendMessageA(toolbar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button));
-    commands.push_back((button.fsStyle & BTNS_SEP) && button.idCommand != 32796 ? 0 : button.idCommand);
+    commands.push_back((button.fsStyle & BTNS_SEP) && button.idCommand != zentalo::protocol::kSearchBoxId ? 0 : button.idCommand);
   }
   EXPECT_EQ(commands, (std::vector<int>{57600, 32783, 32773, 0, 32778, 0, 32798, 32796, 32797}));
-  HWND box = GetDlgItem(toolbar, 32796);
+  HWND box = GetDlgItem(toolbar, zentalo::protocol::kSearchBoxId);
   ASSERT_EQ(box, searchBox.hwnd());
   RECT boxRect{};
   GetWindowRect(box, &boxRect);

@@ -55,7 +55,7 @@ void Pump() {
 class CommandRecorder {
  public:
   CommandRecorder() {
-    window_ = CreateWindowExA(0, zentalo::kCallStatusWindowClass, zentalo::kCallStatusWindowTitle, WS_POPUP, 0, 0,
+    window_ = CreateWindowExA(0, zentalo::protocol::kCallStatusWindowClass, zentalo::protocol::kCallStatusWindowTitle, WS_POPUP, 0, 0,
                               10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     previous_ = reinterpret_cast<WNDPROC>(

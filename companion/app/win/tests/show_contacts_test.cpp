@@ -52,7 +52,7 @@ class ShowContactsTest : public ::testing::Test {
     helper_.Destroy();
   }
   bool OpenBook() {
-    return book_.Create("ZentaloFakeAddressBook", kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 0, 200, 100);
+    return book_.Create("ZentaloFakeAddressBook", protocol::kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW, 0, 0, 0, 200, 100);
   }
 
   // No Zentalo.exe in it: starting the address book fails silently.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "companion/bridge/softphone_interface.h"
+#include "common/protocol/softphone_interface.h"
 #include "companion/bridge/win/device_backend.h"
 #include "companion/bridge/win/softphone_search.h"
 #include "keyrelay/keyrelay.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The verbs of the command channel. Compared exactly and with case.
-namespace zentalo::verb {
+namespace zentalo::protocol::verb {
 
 // From the address book to the companion.
 inline constexpr char kLogData[] = "LOGDATA";
@@ -18,4 +18,4 @@ inline constexpr char kOpenContacts[] = "OPENCONTACTS";
 inline constexpr char kClose[] = "CLOSE";
 inline constexpr char kLookupCallerName[] = "LOOKUPCALLERNAME";
 
-}  // namespace zentalo::verb
+}  // namespace zentalo::protocol::verb

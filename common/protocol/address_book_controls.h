@@ -1,0 +1,18 @@
+#pragma once
+
+#include "resources/zentalo_resource.h"
+
+// The address book's controls that the tools and tests drive from outside,
+// as a screen reader or a user would. Their numbers live in the resource
+// header (the .rc files need them as macros); these are the names outside
+// code uses.
+namespace zentalo::protocol {
+
+inline constexpr int kToolbarId = ID_TOOLBAR;
+// The quick-dial search box, a combo box placed on the toolbar.
+inline constexpr int kSearchBoxId = ID_SEARCH_BOX;
+// A combo box's own edit child always carries this id.
+inline constexpr int kComboEditId = 1001;
+inline constexpr int kContactListId = ID_CONTACT_LIST;
+
+}  // namespace zentalo::protocol
