@@ -26,43 +26,41 @@ bool ChildProcess::Start(const std::string& program, const std::string& argument
                       workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info)) {
     return false;
   }
-  job_ = CreateJobObjectA(nullptr, nullptr);
-  if (job_ != nullptr) {
+  const platform::ScopedHandle thread(info.hThread);
+  job_.reset(CreateJobObjectA(nullptr, nullptr));
+  if (job_) {
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
-    SetInformationJobObject(job_, JobObjectExtendedLimitInformation, &limits, sizeof limits);
-    AssignProcessToJobObject(job_, info.hProcess);
+    SetInformationJobObject(job_.get(), JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    AssignProcessToJobObject(job_.get(), info.hProcess);
   }
   ResumeThread(info.hThread);
-  CloseHandle(info.hThread);
-  process_ = info.hProcess;
+  process_.reset(info.hProcess);
   processId_ = info.dwProcessId;
   return true;
 }
 
 bool ChildProcess::WaitForExit(DWORD timeoutMs, DWORD* exitCode) {
-  if (process_ == nullptr) return false;
-  if (WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return false;
-  if (exitCode != nullptr) GetExitCodeProcess(process_, exitCode);
+  if (!process_) return false;
+  if (WaitForSingleObject(process_.get(), timeoutMs) != WAIT_OBJECT_0) return false;
+  if (exitCode != nullptr) GetExitCodeProcess(process_.get(), exitCode);
   return true;
 }
 
 bool ChildProcess::IsRunning() const {
-  return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+  return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
 }
 
 void ChildProcess::Terminate() {
   if (IsRunning()) {
-    TerminateProcess(process_, 255);
-    WaitForSingleObject(process_, 5000);
+    TerminateProcess(process_.get(), 255);
+    WaitForSingleObject(process_.get(), 5000);
   }
 }
 
 void ChildProcess::Close() {
-  if (process_ != nullptr) CloseHandle(process_);
-  if (job_ != nullptr) CloseHandle(job_);
-  process_ = nullptr;
-  job_ = nullptr;
+  process_.reset();
+  job_.reset();
   processId_ = 0;
 }
 

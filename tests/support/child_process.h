@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/scoped_handle.h"
+
 namespace zentalo::testing {
 
 // A program a test starts. It is ended when the object goes away (and by the
@@ -26,8 +28,8 @@ class ChildProcess {
 
  private:
   void Close();
-  HANDLE process_ = nullptr;
-  HANDLE job_ = nullptr;
+  platform::ScopedHandle process_;
+  platform::ScopedHandle job_;
   DWORD processId_ = 0;
 };
 

@@ -14,23 +14,22 @@ constexpr int kTextCapacity = 4096;
 RemoteListView::RemoteListView(HWND list) : list_(list) {
   DWORD processId = 0;
   GetWindowThreadProcessId(list, &processId);
-  process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-  if (process_ != nullptr) {
-    memory_ = static_cast<char*>(VirtualAllocEx(process_, nullptr, kBlockSize, MEM_COMMIT, PAGE_READWRITE));
+  process_.reset(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+  if (process_) {
+    memory_ = static_cast<char*>(VirtualAllocEx(process_.get(), nullptr, kBlockSize, MEM_COMMIT, PAGE_READWRITE));
   }
 }
 
 RemoteListView::~RemoteListView() {
-  if (memory_ != nullptr) VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
-  if (process_ != nullptr) CloseHandle(process_);
+  if (memory_ != nullptr) VirtualFreeEx(process_.get(), memory_, 0, MEM_RELEASE);
 }
 
 bool RemoteListView::Write(const void* data, SIZE_T size, SIZE_T offset) const {
-  return WriteProcessMemory(process_, memory_ + offset, data, size, nullptr) != 0;
+  return WriteProcessMemory(process_.get(), memory_ + offset, data, size, nullptr) != 0;
 }
 
 bool RemoteListView::Read(void* data, SIZE_T size, SIZE_T offset) const {
-  return ReadProcessMemory(process_, memory_ + offset, data, size, nullptr) != 0;
+  return ReadProcessMemory(process_.get(), memory_ + offset, data, size, nullptr) != 0;
 }
 
 int RemoteListView::RowCount() const { return static_cast<int>(SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)); }

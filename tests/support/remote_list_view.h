@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/scoped_handle.h"
+
 namespace zentalo::testing {
 
 // Reads another process's list view as a screen reader does: the requests
@@ -36,7 +38,7 @@ class RemoteListView {
   bool Read(void* data, SIZE_T size, SIZE_T offset = 0) const;
 
   HWND list_;
-  HANDLE process_ = nullptr;
+  platform::ScopedHandle process_;
   char* memory_ = nullptr;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "addressbook/store/contact_file.h"
+#include "common/protocol/address_book_controls.h"
 #include "common/win/command_channel.h"
 #include "tests/e2e/channel/hex.h"
 #include "tests/support/child_process.h"

@@ -10,8 +10,8 @@
 namespace zentalo::testing {
 namespace {
 
-constexpr int kAdd = 57600;
-constexpr int kViewEdit = 32783;
+constexpr int kAdd = ID_FILE_NEW;
+constexpr int kViewEdit = ID_CONTACT_EDIT;
 constexpr int kDelete = 32773;
 constexpr int kDeleteAll = 32804;
 

@@ -2,11 +2,15 @@
 // dialog filled in and confirmed, the question answered, the messages read.
 #include "tests/e2e/addressbook/book_session.h"
 
+#include <memory>
+
+#include "platform/scoped_handle.h"
+
 namespace zentalo::testing {
 namespace {
 
-constexpr int kImport = 32778;
-constexpr int kExport = 32805;
+constexpr int kImport = ID_CONTACT_IMPORT;
+constexpr int kExport = ID_CONTACT_EXPORT;
 
 class CsvE2E : public BookSession {
  protected:
@@ -55,12 +59,13 @@ TEST_F(CsvE2E, ImportReplacesAndAddsThenExportsWhatTheBookHolds) {
   EXPECT_TRUE(Logged("ImportContacts"));
 
   // A file that cannot be read: the message, and nothing changes.
-  HANDLE locked = CreateFileA(csv.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  auto locked = std::make_unique<platform::ScopedHandle>(
+      CreateFileA(csv.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(*locked);
   Command(kImport);
   ChooseFile("Open", csv);
   EXPECT_EQ(AnswerWith(IDOK), "Import file could not be opened");
-  CloseHandle(locked);
+  locked.reset();
   EXPECT_EQ(view.RowCount(), 2);
 
   const std::string exported = temp.path() + "out.csv";

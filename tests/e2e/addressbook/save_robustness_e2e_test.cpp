@@ -18,7 +18,7 @@ class SaveRobustnessE2E : public BookSession {
  protected:
   // Adds a contact through the property sheet, as a user does.
   void AddThroughEditor(const std::string& firstName) {
-    Command(57600);
+    Command(ID_FILE_NEW);
     HWND sheet = WaitForSheet();
     ASSERT_NE(sheet, nullptr);
     Type(sheet, 0, 2765, firstName.c_str());
