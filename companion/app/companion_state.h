@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-// The companion's run-time state, owned by the call status window. The
+// The companion's run-time state, owned by the companion's core. The
 // device watcher and the start-up sequence write some of it from their own
 // threads, and every thread logs it, so everything the log's state line
 // shows lives behind one lock and is only ever read as a copy.

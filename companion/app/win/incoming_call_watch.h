@@ -9,7 +9,7 @@
 #include "companion/app/win/tray_icon.h"
 #include "companion/bridge/incoming_call.h"
 
-// Incoming calls for the call status window: the softphone's caller pop-up
+// Incoming calls for the companion: the softphone's caller pop-up
 // looked for on every poll tick, the caller's name asked of the address
 // book, and the name it found shown as a balloon of the tray icon (unless
 // the setting [Companion] CallerNameBalloon is 0).
