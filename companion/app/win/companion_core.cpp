@@ -22,7 +22,7 @@ CompanionCore::CompanionCore(std::string programFolder)
       log_(state_, &ReadLocalTime),
       addressBook_(programFolder_),
       contacts_(addressBook_, *this),
-      update_(programFolder_, waits_, [this](const std::string& event) { LogEvent(event); }),
+      update_(programFolder_, waits_, *this),
       watcher_(state_, log_),
       incomingCalls_(state_, tray_, addressBook_, programFolder_, *this),
       poll_(state_, waits_, incomingCalls_, *this),

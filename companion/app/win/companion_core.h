@@ -33,7 +33,8 @@ namespace zentalo::companion {
 class CompanionCore : private CommandActions,
                       private bridge::DialerActions,
                       private IncomingCallActions,
-                      private OpenerActions {
+                      private OpenerActions,
+                      private UpdateCheckActions {
  public:
   // `programFolder` ends with its backslash (or is empty).
   explicit CompanionCore(std::string programFolder);
