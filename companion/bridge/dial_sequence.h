@@ -62,15 +62,16 @@ class DialSequence {
  public:
   explicit DialSequence(DialActions& actions) : actions_(actions) {}
 
-  // A DIAL of `number`: clean it, hide the address book and start stepping, or first wait for the softphone to come on screen (an
+  // A DIAL of `number`: clean it, hide the address book and start
+  // stepping, or first wait for the softphone to come on screen (an
   // off-screen one is asked to come back). A dial in progress is replaced
-  // and starts over from the new number's first character.
+  // and starts over from the new number's first character; an empty number
+  // dials nothing and only ends it.
   //
   // When no softphone window is found at all it is waited for in the same
   // way (there is nothing to ask to come back); one that appears on screen
   // within the 20 seconds is dialed, otherwise the dial is dropped without
   // a click.
-  // An empty number dials nothing and ends a dial in progress.
   void Start(const std::string& number);
   void OnShowTimer();
   void OnStepTimer();
