@@ -2,6 +2,8 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <setupapi.h>
+#include <wininet.h>
 
 #include <string>
 #include <utility>
@@ -78,6 +80,19 @@ struct MemoryDcTraits {  // CreateCompatibleDC
   static void Free(Handle h) { DeleteDC(h); }
 };
 
+struct InternetHandleTraits {  // WinINet sessions, connections and requests
+  using Handle = HINTERNET;
+  static Handle None() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Free(Handle h) { InternetCloseHandle(h); }
+};
+struct DeviceInfoListTraits {  // SetupDiGetClassDevs
+  using Handle = HDEVINFO;
+  static Handle None() { return INVALID_HANDLE_VALUE; }
+  static bool IsValid(Handle h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
+  static void Free(Handle h) { SetupDiDestroyDeviceInfoList(h); }
+};
+
 using ScopedHandle = ScopedHandleOf<KernelHandleTraits>;
 using ScopedRegKey = ScopedHandleOf<RegKeyTraits>;
 using ScopedFont = ScopedHandleOf<GdiObjectTraits<HFONT>>;
@@ -87,6 +102,8 @@ using ScopedBitmap = ScopedHandleOf<GdiObjectTraits<HBITMAP>>;
 using ScopedMenu = ScopedHandleOf<MenuTraits>;
 using ScopedImageList = ScopedHandleOf<ImageListTraits>;
 using ScopedMemoryDc = ScopedHandleOf<MemoryDcTraits>;
+using ScopedInternetHandle = ScopedHandleOf<InternetHandleTraits>;
+using ScopedDeviceInfoList = ScopedHandleOf<DeviceInfoListTraits>;
 
 // A window's device context from GetDC, released with ReleaseDC.
 class WindowDc {

@@ -13,7 +13,7 @@ inline constexpr char kCreateEmailFailMessage[] =
     "Unable to open create new e-mail in default e-mail client";
 inline constexpr char kOpenUrlFailMessage[] = "Unable to open URL in default browser";
 
-// The platform work a command leads to; the call status window implements it.
+// The platform work a command leads to; the companion's core implements it.
 class CommandActions {
  public:
   virtual ~CommandActions() = default;

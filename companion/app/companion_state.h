@@ -1,12 +1,11 @@
 #pragma once
 
 #include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <string>
 
-// The companion's run-time state, owned by the call status window. The
+// The companion's run-time state, owned by the companion's core. The
 // device watcher and the start-up sequence write some of it from their own
 // threads, and every thread logs it, so everything the log's state line
 // shows lives behind one lock and is only ever read as a copy.
@@ -25,10 +24,6 @@ struct StateFields {
   std::string windowsVersion;    // wv: "major.minor"
   std::string softphoneVersion;  // mv: the softphone's registry value "usd"
 
-  // The telephone's open HID interface (a HANDLE); null when none.
-  void* deviceHandle = nullptr;
-  // The telephone answers 65-byte feature reports instead of 33-byte ones.
-  bool largeReports = false;
   // The telephone is present and the start-up sequence has run: the five
   // gated verbs are honoured.
   bool ready = false;
@@ -55,9 +50,6 @@ class CompanionState {
   std::string UserId() const;
   bool IsReady() const;
   void SetReady(bool ready);
-
-  // Only the user-interface thread touches this one.
-  std::size_t dialPosition = 0;
 
   // The softphone window currently held (an HWND), written by the
   // user-interface thread and read by the device watcher.

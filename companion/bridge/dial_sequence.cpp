@@ -32,12 +32,11 @@ std::optional<int> KeypadWidgetFor(char c) {
   }
 }
 
-void DialSequence::Start() {
-  actions_.StopTimer(DialTimer::kStep);
-  actions_.StopTimer(DialTimer::kShow);
-  const std::string number = actions_.DialNumber();
+void DialSequence::Start(const std::string& number) {
+  Stop();
   if (number.empty()) return;
-  actions_.SetDialNumber(CleanDialNumber(number));
+  number_ = CleanDialNumber(number);
+  actions_.ShowDialNumber(number_);
   position_ = 0;
   actions_.HideAddressBook();
   switch (actions_.LookForSoftphone()) {
@@ -67,7 +66,7 @@ void DialSequence::OnShowTimer() {
 }
 
 void DialSequence::OnStepTimer() {
-  const std::string number = actions_.DialNumber();
+  const std::string& number = number_;
   if (position_ >= number.size()) return;
   const char c = number[position_++];
   unsigned next = kStepMs;
@@ -79,11 +78,11 @@ void DialSequence::OnStepTimer() {
   if (position_ < number.size()) actions_.StartTimer(DialTimer::kStep, next);
 }
 
-void DialSequence::Stop() { actions_.StopTimer(DialTimer::kStep); }
-
-void DialSequence::Cancel() {
+void DialSequence::Stop() {
   actions_.StopTimer(DialTimer::kStep);
   actions_.StopTimer(DialTimer::kShow);
+  number_.clear();
+  position_ = 0;
 }
 
 }  // namespace zentalo::bridge

@@ -24,9 +24,8 @@ std::optional<int> KeypadWidgetFor(char c);
 
 inline constexpr char kPause = 's';
 
-// The two one-shot timers of the call status window that dialing uses.
-inline constexpr unsigned kDialStepTimerId = 10;       // DIAL_STEP_TIMER
-inline constexpr unsigned kSoftphoneShowTimerId = 18;  // SOFTPHONE_SHOW_TIMER
+// The two one-shot timers dialing uses: the next keypad press, and the next
+// look for the softphone while waiting for it.
 enum class DialTimer { kStep, kShow };
 
 inline constexpr unsigned kStepMs = 1;
@@ -45,10 +44,8 @@ enum class SoftphoneView { kNotFound, kOnScreen, kOffScreen };
 class DialActions {
  public:
   virtual ~DialActions() = default;
-  // The companion state's dial number, read afresh at every tick: an
-  // incoming call empties it, which ends the dial.
-  virtual std::string DialNumber() = 0;
-  virtual void SetDialNumber(const std::string& number) = 0;
+  // The cleaned number being dialed, for the companion state's dial number.
+  virtual void ShowDialNumber(const std::string& number) = 0;
   // The address book's window made non-topmost, shown, then hidden.
   virtual void HideAddressBook() = 0;
   virtual SoftphoneView LookForSoftphone() = 0;
@@ -65,26 +62,30 @@ class DialSequence {
  public:
   explicit DialSequence(DialActions& actions) : actions_(actions) {}
 
-  // A DIAL stored a new dial number: clean it, hide the address book and
-  // start stepping, or first wait for the softphone to come on screen (an
+  // A DIAL of `number`: clean it, hide the address book and start
+  // stepping, or first wait for the softphone to come on screen (an
   // off-screen one is asked to come back). A dial in progress is replaced
-  // and starts over from the new number's first character.
+  // and starts over from the new number's first character; an empty number
+  // dials nothing and only ends it.
   //
   // When no softphone window is found at all it is waited for in the same
   // way (there is nothing to ask to come back); one that appears on screen
   // within the 20 seconds is dialed, otherwise the dial is dropped without
   // a click.
-  void Start();
+  void Start(const std::string& number);
   void OnShowTimer();
   void OnStepTimer();
   // STOPDIALING: no further character goes out. A dial still waiting for
-  // the softphone goes on once the softphone is on screen.
+  // the softphone ends too: nothing is pressed when the softphone shows.
   void Stop();
+  // A new incoming call ends the dial before its next press.
+  void StopForIncomingCall() { Stop(); }
   // The companion closes: no timer is left running.
-  void Cancel();
+  void Cancel() { Stop(); }
 
  private:
   DialActions& actions_;
+  std::string number_;
   std::size_t position_ = 0;
   int looksLeft_ = 0;
 };

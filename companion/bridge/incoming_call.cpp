@@ -27,10 +27,10 @@ void DetectIncomingCall(bool callWindowFound, IncomingCallHost& host) {
 
   host.BeginCall();
   host.Log(kIncomingCallEvent);
-  host.Wait(kCallSettleWaitMs);
+  if (!host.Wait(kCallSettleWaitMs)) return;
   int top = host.CallWindowTop();
   for (int step = 0; step < kCallOpenMaxSteps && top < 0; ++step) {
-    host.Wait(kCallOpenStepMs);
+    if (!host.Wait(kCallOpenStepMs)) return;
     top = host.CallWindowTop();
     host.Log(kWaitForWindowToOpenEvent);
   }

@@ -45,12 +45,14 @@ class IncomingCallHost {
   virtual bool CallFlag() = 0;
   // No pop-up: flag 0, caller name and number empty.
   virtual void EndCall() = 0;
-  // A new pop-up: flag 1 and the dial number emptied, which ends a dial.
+  // A new pop-up: flag 1 and the dial number emptied; a dial in progress
+  // ends.
   virtual void BeginCall() = 0;
   virtual void StoreCaller(const Caller& caller) = 0;
   virtual void Log(const std::string& event) = 0;
-  // Waits on the user-interface thread.
-  virtual void Wait(int milliseconds) = 0;
+  // Waits on the user-interface thread; false when the wait was abandoned
+  // (the companion closing), which ends the tick at once.
+  virtual bool Wait(int milliseconds) = 0;
   // The pop-up's top edge; a pop-up that has gone counts as on screen.
   virtual int CallWindowTop() = 0;
   // Its third and fourth children's texts; empty where a child is missing.
@@ -61,7 +63,8 @@ class IncomingCallHost {
 
 // One poll tick's detection, given whether the search found a pop-up. One
 // pop-up gives one "IncomingCall" and at most one LOOKUPCALLERNAME, however
-// many ticks see it; a number without a name is looked up.
+// many ticks see it; a number without a name is looked up. A tick whose
+// wait was abandoned does nothing more.
 void DetectIncomingCall(bool callWindowFound, IncomingCallHost& host);
 
 }  // namespace zentalo::bridge

@@ -12,7 +12,7 @@ namespace zentalo::bridge {
 // minimize box, the system menu and the popup bit.
 bool IsSoftphoneWindow(std::string_view title, std::string_view className, std::uint32_t style);
 
-// SOFTPHONE_POLL_TIMER: 1 ms at creation, then 100 ms while a softphone
+// The softphone poll timer: 1 ms at creation, then 100 ms while a softphone
 // window is held, 1000 ms otherwise.
 inline constexpr unsigned kPollTimerId = 13;
 inline constexpr unsigned kFirstPollMs = 1;

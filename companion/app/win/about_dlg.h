@@ -12,7 +12,6 @@ class CAboutDlg : public platform::MessageMapped<CAboutDlg, platform::Dialog> {
   static const platform::MessageMapEntry<CAboutDlg> kMessageMap[];
 
   INT_PTR Run(HWND owner);
-  bool IsOpen() const { return hwnd() != nullptr; }
   void Close() { EndModal(IDCANCEL); }
 
  private:

@@ -4,6 +4,7 @@
 #include "companion/app/win/call_status_dlg.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "platform/scoped_handle.h"
 #include "platform/window.h"
 
 namespace zentalo::companion {
@@ -22,8 +23,10 @@ const platform::MessageMapEntry<HiddenFrame> HiddenFrame::kMessageMap[] = {{0, n
 int CCompanionApp::Run() {
   // The handle stays open until the process ends, keeping the name alive;
   // ownership is given back at once so nobody waits on it.
+  static platform::ScopedHandle instanceMutex;
   HANDLE mutex = CreateMutexA(nullptr, TRUE, kSingleInstanceMutex);
   const bool alreadyRunning = GetLastError() == ERROR_ALREADY_EXISTS;
+  instanceMutex.reset(mutex);
   if (mutex != nullptr) ReleaseMutex(mutex);
   if (alreadyRunning) {
     platform::ShowMessageBox(nullptr, kAlreadyRunningMessage, "Warning", MB_OK);

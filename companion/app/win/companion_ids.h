@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-// Private window messages and timer ids of the call status window.
+// Private window messages of the call status window.
 namespace zentalo::companion {
 
 // Posted by the device watcher, wParam 0 and lParam 0.
@@ -14,9 +14,8 @@ inline constexpr UINT WM_TRAY_NOTIFY = 0x401;
 // on the user-interface thread, since workers never touch the controls.
 inline constexpr UINT WM_STATE_LINE_CHANGED = WM_APP + 0x10;
 
-// All timers are one-shot: each handler re-arms its timer explicitly.
-inline constexpr UINT_PTR DIAL_STEP_TIMER = 10;
-inline constexpr UINT_PTR SOFTPHONE_POLL_TIMER = 13;
-inline constexpr UINT_PTR SOFTPHONE_SHOW_TIMER = 18;
+// The window's timers are one-shot and belong to the subsystems that use
+// them: the softphone poll (bridge::kPollTimerId) and dialing
+// (bridge::kDialStepTimerId, bridge::kSoftphoneShowTimerId).
 
 }  // namespace zentalo::companion

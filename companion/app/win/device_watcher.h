@@ -8,6 +8,8 @@
 #include "companion/app/companion_state.h"
 #include "companion/bridge/device_layer.h"
 #include "companion/bridge/device_watcher.h"
+#include "platform/scoped_handle.h"
+#include "platform/worker_thread.h"
 
 // The device watcher's thread: finds the USB telephone while a softphone
 // window is held and posts WM_DEVICE_ADDED / WM_DEVICE_REMOVED to the call
@@ -33,9 +35,6 @@ class DeviceWatcher : private bridge::WatcherHost {
   static constexpr DWORD kPeriodMs = 3000;
 
  private:
-  static DWORD WINAPI ThreadMain(LPVOID self);
-  void Run();
-
   // bridge::WatcherHost.
   bool SoftphoneHeld() override;
   bool StopRequested() override;
@@ -50,9 +49,10 @@ class DeviceWatcher : private bridge::WatcherHost {
   CompanionState& state_;
   CompanionLog& log_;
   HWND window_ = nullptr;
-  HANDLE thread_ = nullptr;
-  HANDLE wake_ = nullptr;
+  platform::ScopedHandle wake_;
   std::unique_ptr<bridge::DeviceLayer> devices_;
+  // Last: it goes first, waiting for the thread that uses the rest.
+  platform::WorkerThread thread_;
 };
 
 }  // namespace zentalo::companion

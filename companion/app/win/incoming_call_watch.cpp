@@ -1,10 +1,8 @@
 #include "companion/app/win/incoming_call_watch.h"
 
-#include "common/command_text.h"
 #include "common/program_settings.h"
-#include "common/protocol/verbs.h"
-#include "common/win/command_channel.h"
 #include "common/win/program_settings.h"
+#include "companion/app/caller_name_notice.h"
 #include "companion/bridge/win/call_window_search.h"
 #include "platform/application.h"
 
@@ -35,11 +33,11 @@ void IncomingCallWatch::EndCall() {
 }
 
 void IncomingCallWatch::BeginCall() {
-  // An emptied dial number is what ends a dial in progress.
   state_.Update([](StateFields& fields) {
     fields.incomingCall = 1;
     fields.dialNumber.clear();
   });
+  companion_.EndDialForIncomingCall();
 }
 
 void IncomingCallWatch::StoreCaller(const bridge::Caller& caller) {
@@ -49,13 +47,13 @@ void IncomingCallWatch::StoreCaller(const bridge::Caller& caller) {
   });
 }
 
-void IncomingCallWatch::Log(const std::string& event) { log_(event); }
+void IncomingCallWatch::Log(const std::string& event) { companion_.LogEvent(event); }
 
-void IncomingCallWatch::Wait(int milliseconds) {
+bool IncomingCallWatch::Wait(int milliseconds) {
   // The companion's message loop runs meanwhile: the address book and
   // keyrelay inside the softphone are answered, and so are the user and
   // the timers (the poll tick is re-armed only after this one ends).
-  pause_(milliseconds);
+  return companion_.Pause(static_cast<unsigned>(milliseconds));
 }
 
 int IncomingCallWatch::CallWindowTop() { return bridge::CallWindowTop(callWindow_); }
@@ -65,9 +63,7 @@ void IncomingCallWatch::ReadCallTexts(std::string& third, std::string& fourth) {
 }
 
 void IncomingCallWatch::SendLookup(const std::string& number) {
-  notice_.BeginLookup();
-  SendCommand(FindAddressBookWindow(), BuildCommandText(protocol::verb::kLookupCallerName, number));
-  const std::string name = notice_.EndLookup();
+  const std::string name = addressBook_.AskCallerName(number);
   if (!name.empty()) ShowCallerBalloon(name, number);
 }
 

@@ -2,15 +2,14 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <string>
 
-#include "companion/app/caller_name_notice.h"
+#include "companion/app/address_book_actions.h"
 #include "companion/app/companion_state.h"
 #include "companion/app/win/tray_icon.h"
 #include "companion/bridge/incoming_call.h"
 
-// Incoming calls for the call status window: the softphone's caller pop-up
+// Incoming calls for the companion: the softphone's caller pop-up
 // looked for on every poll tick, the caller's name asked of the address
 // book, and the name it found shown as a balloon of the tray icon (unless
 // the setting [Companion] CallerNameBalloon is 0).
@@ -21,26 +20,32 @@ namespace zentalo::companion {
 // in control 1007, it is there to be read, never seen.
 inline constexpr int kCallerBalloonRecordId = 1008;
 
+// What the watch asks of the companion.
+class IncomingCallActions {
+ public:
+  virtual ~IncomingCallActions() = default;
+  virtual void LogEvent(const std::string& event) = 0;
+  // Waits while the message loop runs; false when the wait was abandoned.
+  virtual bool Pause(unsigned milliseconds) = 0;
+  // A new call ends the dial in progress.
+  virtual void EndDialForIncomingCall() = 0;
+};
+
 class IncomingCallWatch : private bridge::IncomingCallHost {
  public:
-  // `pause` waits the given milliseconds while the message loop runs.
-  IncomingCallWatch(CompanionState& state, TrayIcon& tray, std::string programFolder,
-                    std::function<void(const std::string&)> log, std::function<bool(int)> pause)
+  IncomingCallWatch(CompanionState& state, TrayIcon& tray, AddressBookActions& addressBook,
+                    std::string programFolder, IncomingCallActions& companion)
       : state_(state),
         tray_(tray),
+        addressBook_(addressBook),
         programFolder_(std::move(programFolder)),
-        log_(std::move(log)),
-        pause_(std::move(pause)) {}
+        companion_(companion) {}
   IncomingCallWatch(const IncomingCallWatch&) = delete;
   IncomingCallWatch& operator=(const IncomingCallWatch&) = delete;
 
   // One poll tick while a softphone window is held: detection runs when the
   // telephone is known (product id not 0) and the companion is ready.
   void Tick(HWND callStatusWindow);
-
-  // Every command text the call status window receives: the address book's
-  // report of a found name arrives among them during the lookup.
-  void ObserveCommand(const std::string& text) { notice_.Observe(text); }
 
  private:
   // bridge::IncomingCallHost.
@@ -49,7 +54,7 @@ class IncomingCallWatch : private bridge::IncomingCallHost {
   void BeginCall() override;
   void StoreCaller(const bridge::Caller& caller) override;
   void Log(const std::string& event) override;
-  void Wait(int milliseconds) override;
+  bool Wait(int milliseconds) override;
   int CallWindowTop() override;
   void ReadCallTexts(std::string& third, std::string& fourth) override;
   void SendLookup(const std::string& number) override;
@@ -58,10 +63,9 @@ class IncomingCallWatch : private bridge::IncomingCallHost {
 
   CompanionState& state_;
   TrayIcon& tray_;
+  AddressBookActions& addressBook_;
   const std::string programFolder_;
-  std::function<void(const std::string&)> log_;
-  std::function<bool(int)> pause_;
-  CallerNameNotice notice_;
+  IncomingCallActions& companion_;
   HWND callStatusWindow_ = nullptr;
   // The pop-up found by this tick's search.
   HWND callWindow_ = nullptr;

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "companion/app/softphone_version.h"
+#include "platform/scoped_handle.h"
 
 namespace zentalo::companion {
 
@@ -33,16 +34,16 @@ LocalTime ReadLocalTime() {
 }
 
 bool ReadSoftphoneVersion(std::string* version) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSoftphoneRegistryKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) {
+  HKEY opened = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSoftphoneRegistryKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
     return false;
   }
+  const platform::ScopedRegKey key(opened);
   char buffer[kSoftphoneVersionBufferSize] = {};
   DWORD type = 0;
   DWORD size = sizeof buffer;
-  const LONG status = RegQueryValueExA(key, kSoftphoneRegistryValue, nullptr, &type,
+  const LONG status = RegQueryValueExA(key.get(), kSoftphoneRegistryValue, nullptr, &type,
                                        reinterpret_cast<BYTE*>(buffer), &size);
-  RegCloseKey(key);
   // ERROR_MORE_DATA (too long for the buffer) counts as unreadable.
   if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
   *version = SoftphoneVersionFromValue(buffer, size);

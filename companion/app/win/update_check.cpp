@@ -13,8 +13,8 @@
 namespace zentalo::companion {
 
 UpdateCheck::UpdateCheck(std::string programFolder, platform::MessageLoopWaits& waits,
-                         std::function<void(const std::string&)> logEvent, UpdateLimits limits)
-    : programFolder_(std::move(programFolder)), waits_(waits), logEvent_(std::move(logEvent)), limits_(limits) {}
+                         UpdateCheckActions& companion, UpdateLimits limits)
+    : programFolder_(std::move(programFolder)), waits_(waits), companion_(companion), limits_(limits) {}
 
 UpdateCheck::~UpdateCheck() = default;
 
@@ -26,7 +26,7 @@ void UpdateCheck::Run(HWND owner) {
     ~Done() { running = false; }
   } done{running_};
 
-  logEvent_("UpdateRequest");
+  companion_.LogEvent("UpdateRequest");
   std::string line;
   const Fetched fetched = Fetch(&line);
   if (fetched == Fetched::kAbandoned) return;
@@ -38,7 +38,7 @@ void UpdateCheck::Run(HWND owner) {
   }
   platform::ShowMessageBox(owner, kUpdateWarning, "Warning", MB_OK);
   // Closed while the box was up: "ProgramClose" is the log's last line.
-  if (!waits_.abandoned()) logEvent_("ServerConnProblem");
+  if (!waits_.abandoned()) companion_.LogEvent("ServerConnProblem");
 }
 
 UpdateCheck::Fetched UpdateCheck::Fetch(std::string* line) {

@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,10 +32,17 @@ struct UpdateLimits {
 // One check at a time: Run while a check is under way (its request or its
 // message box) does nothing. When the waits are abandoned (the companion
 // closing) the check ends without a message box or a further log line.
+// Where the check's log lines go.
+class UpdateCheckActions {
+ public:
+  virtual ~UpdateCheckActions() = default;
+  virtual void LogEvent(const std::string& event) = 0;
+};
+
 class UpdateCheck {
  public:
-  UpdateCheck(std::string programFolder, platform::MessageLoopWaits& waits,
-              std::function<void(const std::string&)> logEvent, UpdateLimits limits = UpdateLimits());
+  UpdateCheck(std::string programFolder, platform::MessageLoopWaits& waits, UpdateCheckActions& companion,
+              UpdateLimits limits = UpdateLimits());
   UpdateCheck(const UpdateCheck&) = delete;
   UpdateCheck& operator=(const UpdateCheck&) = delete;
   ~UpdateCheck();
@@ -49,7 +55,7 @@ class UpdateCheck {
 
   const std::string programFolder_;
   platform::MessageLoopWaits& waits_;
-  const std::function<void(const std::string&)> logEvent_;
+  UpdateCheckActions& companion_;
   const UpdateLimits limits_;
   bool running_ = false;
   // The latest request, kept until its worker has ended: a new one starts

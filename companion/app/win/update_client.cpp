@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "companion/app/update_rules.h"
+#include "platform/scoped_handle.h"
 
 namespace zentalo::companion {
 
@@ -18,34 +19,35 @@ struct UpdateRequest::Shared {
 
   std::mutex mutex;
   bool cancelled = false;
-  std::vector<HINTERNET> open;  // in the order opened
+  std::vector<platform::ScopedInternetHandle> open;  // in the order opened
   std::optional<std::string> line;
 
   // Keeps `handle` for Cancel. False when there is none or the request was
   // cancelled meanwhile (then the handle is closed here).
   bool Keep(HINTERNET handle) {
-    if (handle == nullptr) return false;
+    platform::ScopedInternetHandle owned(handle);
+    if (!owned) return false;
     {
       std::lock_guard<std::mutex> lock(mutex);
       if (!cancelled) {
-        open.push_back(handle);
+        open.push_back(std::move(owned));
         return true;
       }
     }
-    InternetCloseHandle(handle);
-    return false;
+    return false;  // closed as `owned` goes
   }
 
   // Takes the open handles away, under the lock, to be closed outside it:
   // closing may have to wait for a call that is using the handle.
-  std::vector<HINTERNET> TakeOpen() {
-    std::vector<HINTERNET> taken;
+  std::vector<platform::ScopedInternetHandle> TakeOpen() {
+    std::vector<platform::ScopedInternetHandle> taken;
     taken.swap(open);
     return taken;
   }
 
-  static void CloseAll(std::vector<HINTERNET> handles) {
-    for (auto it = handles.rbegin(); it != handles.rend(); ++it) InternetCloseHandle(*it);
+  // The newest first: a request before its connection and session.
+  static void CloseAll(std::vector<platform::ScopedInternetHandle> handles) {
+    while (!handles.empty()) handles.pop_back();
   }
 
   void SetTimeouts(HINTERNET handle) const {
@@ -112,7 +114,7 @@ std::optional<std::string> UpdateRequest::Shared::Fetch() {
 }
 
 void UpdateRequest::Shared::Finish(std::optional<std::string> result) {
-  std::vector<HINTERNET> handles;
+  std::vector<platform::ScopedInternetHandle> handles;
   {
     std::lock_guard<std::mutex> lock(mutex);
     if (!cancelled) line = std::move(result);
@@ -121,34 +123,24 @@ void UpdateRequest::Shared::Finish(std::optional<std::string> result) {
   CloseAll(std::move(handles));
 }
 
-DWORD WINAPI UpdateRequest::WorkerMain(LPVOID parameter) {
-  // The thread's own reference, handed over by the constructor.
-  std::unique_ptr<std::shared_ptr<Shared>> own(static_cast<std::shared_ptr<Shared>*>(parameter));
-  Shared& shared = **own;
-  shared.Finish(shared.Fetch());
-  return 0;
-}
-
 UpdateRequest::UpdateRequest(const std::string& url, unsigned long stepTimeoutMs)
     : shared_(std::make_shared<Shared>()) {
   shared_->url = url;
   shared_->stepTimeoutMs = stepTimeoutMs;
-  auto* workerReference = new std::shared_ptr<Shared>(shared_);
-  worker_ = CreateThread(nullptr, 0, &WorkerMain, workerReference, 0, nullptr);
-  if (worker_ == nullptr) delete workerReference;
+  // The worker keeps its own reference to what it shares.
+  worker_.Start([shared = shared_] { shared->Finish(shared->Fetch()); });
 }
 
 UpdateRequest::~UpdateRequest() {
   if (!Finished()) Cancel();
-  if (worker_ != nullptr) CloseHandle(worker_);
+  // A cancelled worker ends on its own; nobody waits for it.
+  worker_.Detach();
 }
 
-bool UpdateRequest::Finished() const {
-  return worker_ == nullptr || WaitForSingleObject(worker_, 0) == WAIT_OBJECT_0;
-}
+bool UpdateRequest::Finished() const { return worker_.Ended(); }
 
 void UpdateRequest::Cancel() {
-  std::vector<HINTERNET> handles;
+  std::vector<platform::ScopedInternetHandle> handles;
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->cancelled = true;

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/worker_thread.h"
+
 namespace zentalo::companion {
 
 // One GET of `url` (http or https) through the system's preconfigured
@@ -27,7 +29,7 @@ class UpdateRequest {
 
   // Signalled when the worker has ended; null when no worker could be
   // started, which counts as no response.
-  HANDLE done() const { return worker_; }
+  HANDLE done() const { return worker_.handle(); }
   bool Finished() const;
 
   // Ends the request: its internet handles are closed, which makes a call
@@ -40,9 +42,8 @@ class UpdateRequest {
 
  private:
   struct Shared;
-  static DWORD WINAPI WorkerMain(LPVOID parameter);
   std::shared_ptr<Shared> shared_;
-  HANDLE worker_ = nullptr;
+  platform::WorkerThread worker_;
 };
 
 }  // namespace zentalo::companion

@@ -39,17 +39,12 @@ TEST(KeypadWidgetFor, TheKeypadTable) {
 // message loop would: the next timer to fire is the one due first.
 class DialRecorder : public DialActions {
  public:
-  std::string number;
   std::deque<SoftphoneView> views;  // what each look finds; the last one stays
   std::vector<std::string> log;
   std::map<DialTimer, unsigned> pending;
   unsigned long long now = 0;
 
-  std::string DialNumber() override { return number; }
-  void SetDialNumber(const std::string& n) override {
-    number = n;
-    log.push_back("number " + n);
-  }
+  void ShowDialNumber(const std::string& n) override { log.push_back("number " + n); }
   void HideAddressBook() override { log.push_back("hide"); }
   SoftphoneView LookForSoftphone() override {
     const SoftphoneView view = views.front();
@@ -97,8 +92,7 @@ class DialSequenceTest : public ::testing::Test {
 
 TEST_F(DialSequenceTest, OnScreenTheDigitsGoOutOnePerTickInOrder) {
   actions.views = {SoftphoneView::kOnScreen};
-  actions.number = "+1 (555) 2-3";
-  sequence.Start();
+  sequence.Start("+1 (555) 2-3");
   EXPECT_EQ(actions.log, (std::vector<std::string>{"number 155523", "hide"}));
   EXPECT_EQ(actions.pending, (std::map<DialTimer, unsigned>{{DialTimer::kStep, 1}}));
   actions.Run(sequence);
@@ -109,15 +103,13 @@ TEST_F(DialSequenceTest, OnScreenTheDigitsGoOutOnePerTickInOrder) {
 
 TEST_F(DialSequenceTest, CommasPauseThreeSecondsEachAndOtherCharactersAreSkipped) {
   actions.views = {SoftphoneView::kOnScreen};
-  actions.number = "1,,2";
-  sequence.Start();
+  sequence.Start("1,,2");
   actions.Run(sequence);
   EXPECT_EQ(actions.Presses(), (std::vector<std::string>{"1027 @1", "1028 @6002"}));
 
   actions.log.clear();
   actions.now = 0;
-  actions.number = "*s#X9";
-  sequence.Start();
+  sequence.Start("*s#X9");
   actions.Run(sequence);
   EXPECT_EQ(actions.Presses(), (std::vector<std::string>{"1037 @1", "1038 @1002", "1035 @1004"}));
 }
@@ -125,8 +117,7 @@ TEST_F(DialSequenceTest, CommasPauseThreeSecondsEachAndOtherCharactersAreSkipped
 TEST_F(DialSequenceTest, OffScreenSoftphoneIsAskedBackAndDialedOnceOnScreen) {
   actions.views = {SoftphoneView::kOffScreen, SoftphoneView::kOffScreen, SoftphoneView::kOffScreen,
                    SoftphoneView::kOnScreen};
-  actions.number = "12";
-  sequence.Start();
+  sequence.Start("12");
   EXPECT_EQ(actions.log, (std::vector<std::string>{"number 12", "hide", "relaunch"}));
   actions.Run(sequence);
   // Looks at 1, 251, 501 ms: on screen at the third.
@@ -135,22 +126,20 @@ TEST_F(DialSequenceTest, OffScreenSoftphoneIsAskedBackAndDialedOnceOnScreen) {
 
 TEST_F(DialSequenceTest, AfterTwentySecondsOffScreenTheNumberIsDialedAnyway) {
   actions.views = {SoftphoneView::kOffScreen};
-  actions.number = "3";
-  sequence.Start();
+  sequence.Start("3");
   actions.Run(sequence);
   EXPECT_EQ(actions.Presses(), (std::vector<std::string>{"1029 @20002"}));
 }
 
 TEST_F(DialSequenceTest, WithoutASoftphoneWindowTheDialWaitsForOneAndIsDroppedAfterTwentySeconds) {
   actions.views = {SoftphoneView::kNotFound, SoftphoneView::kNotFound, SoftphoneView::kOnScreen};
-  actions.number = "4";
-  sequence.Start();
+  sequence.Start("4");
   actions.Run(sequence);
   EXPECT_EQ(actions.log, (std::vector<std::string>{"number 4", "hide", "1030 @252"}));  // no relaunch
 
   actions.log.clear();
   actions.views = {SoftphoneView::kNotFound};
-  sequence.Start();
+  sequence.Start("4");
   actions.Run(sequence);
   EXPECT_EQ(actions.log, (std::vector<std::string>{"number 4", "hide"}));
   EXPECT_EQ(actions.now, 252u + 1 + 80 * 250);
@@ -159,16 +148,14 @@ TEST_F(DialSequenceTest, WithoutASoftphoneWindowTheDialWaitsForOneAndIsDroppedAf
 
 TEST_F(DialSequenceTest, StopAfterThreeOfTenDigitsMakesExactlyThreePresses) {
   actions.views = {SoftphoneView::kOnScreen};
-  actions.number = "1234567890";
-  sequence.Start();
+  sequence.Start("1234567890");
   for (int i = 0; i < 3; ++i) actions.Tick(sequence);
   sequence.Stop();
   actions.Run(sequence);
   EXPECT_EQ(actions.Presses().size(), 3u);
   // Stopped in a pause too.
   actions.log.clear();
-  actions.number = "1,2";
-  sequence.Start();
+  sequence.Start("1,2");
   actions.Tick(sequence);
   actions.Tick(sequence);
   sequence.Stop();
@@ -176,44 +163,68 @@ TEST_F(DialSequenceTest, StopAfterThreeOfTenDigitsMakesExactlyThreePresses) {
   EXPECT_EQ(actions.Presses().size(), 1u);
 }
 
-TEST_F(DialSequenceTest, StopWhileWaitingForTheSoftphoneDoesNotEndTheDial) {
+TEST_F(DialSequenceTest, StopWhileWaitingForTheSoftphoneEndsTheDial) {
+  const struct {
+    const char* name;
+    std::deque<SoftphoneView> views;
+  } cases[] = {
+      {"off screen, then back", {SoftphoneView::kOffScreen, SoftphoneView::kOnScreen}},
+      {"off screen for good", {SoftphoneView::kOffScreen}},
+      {"missing, then started", {SoftphoneView::kNotFound, SoftphoneView::kOnScreen}},
+  };
+  for (const auto& c : cases) {
+    DialRecorder recorder;
+    DialSequence dial{recorder};
+    recorder.views = c.views;
+    dial.Start("5");
+    recorder.Tick(dial);  // the first look: still waiting
+    dial.Stop();
+    EXPECT_TRUE(recorder.pending.empty()) << c.name;
+    recorder.Run(dial);
+    EXPECT_TRUE(recorder.Presses().empty()) << c.name;
+  }
+  // A dial after the stop goes through whole.
   actions.views = {SoftphoneView::kOffScreen, SoftphoneView::kOnScreen};
-  actions.number = "5";
-  sequence.Start();
+  sequence.Start("5");
   sequence.Stop();
+  sequence.Start("67");
   actions.Run(sequence);
-  EXPECT_EQ(actions.Presses().size(), 1u);
+  EXPECT_EQ(actions.Presses().size(), 2u);
+  EXPECT_EQ(actions.Presses()[0].substr(0, 4), "1032");
 }
 
-TEST_F(DialSequenceTest, AnIncomingCallEmptyingTheNumberEndsTheDialAtTheNextTick) {
+TEST_F(DialSequenceTest, AnIncomingCallEndsTheDialBeforeItsNextPress) {
   actions.views = {SoftphoneView::kOnScreen};
-  actions.number = "123";
-  sequence.Start();
+  sequence.Start("123");
   actions.Tick(sequence);
-  actions.number.clear();
+  sequence.StopForIncomingCall();
   actions.Run(sequence);
   EXPECT_EQ(actions.Presses().size(), 1u);
   EXPECT_TRUE(actions.pending.empty());
+
+  // Also while the dial waits for the softphone.
+  actions.log.clear();
+  actions.views = {SoftphoneView::kOffScreen, SoftphoneView::kOnScreen};
+  sequence.Start("4");
+  sequence.StopForIncomingCall();
+  actions.Run(sequence);
+  EXPECT_TRUE(actions.Presses().empty());
 }
 
 TEST_F(DialSequenceTest, ANewDialStartsOverWithTheNewNumber) {
   actions.views = {SoftphoneView::kOnScreen};
-  actions.number = "111";
-  sequence.Start();
+  sequence.Start("111");
   actions.Tick(sequence);
-  actions.number = "22";
-  sequence.Start();
+  sequence.Start("22");
   actions.Run(sequence);
   EXPECT_EQ(actions.Presses(), (std::vector<std::string>{"1027 @1", "1028 @2", "1028 @3"}));
 
   // Also while the previous one waits for the softphone.
   actions.log.clear();
   actions.views = {SoftphoneView::kOffScreen, SoftphoneView::kOffScreen, SoftphoneView::kOnScreen};
-  actions.number = "3";
-  sequence.Start();
+  sequence.Start("3");
   actions.Tick(sequence);
-  actions.number = "4";
-  sequence.Start();
+  sequence.Start("4");
   actions.Run(sequence);
   ASSERT_EQ(actions.Presses().size(), 1u);
   EXPECT_EQ(actions.Presses()[0].substr(0, 4), "1030");
@@ -221,24 +232,20 @@ TEST_F(DialSequenceTest, ANewDialStartsOverWithTheNewNumber) {
 
 TEST_F(DialSequenceTest, AnEmptyNumberDialsNothingAndEndsADialInProgress) {
   actions.views = {SoftphoneView::kOnScreen};
-  actions.number = "";
-  sequence.Start();
+  sequence.Start("");
   EXPECT_TRUE(actions.log.empty());
   EXPECT_TRUE(actions.pending.empty());
 
-  actions.number = "99";
-  sequence.Start();
+  sequence.Start("99");
   actions.Tick(sequence);
-  actions.number = "";
-  sequence.Start();
+  sequence.Start("");
   actions.Run(sequence);
   EXPECT_EQ(actions.Presses().size(), 1u);
 }
 
 TEST_F(DialSequenceTest, CancelLeavesNoTimer) {
   actions.views = {SoftphoneView::kOffScreen};
-  actions.number = "1";
-  sequence.Start();
+  sequence.Start("1");
   sequence.Cancel();
   EXPECT_TRUE(actions.pending.empty());
 }

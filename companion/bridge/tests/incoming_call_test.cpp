@@ -50,6 +50,10 @@ class RecordingHost : public IncomingCallHost {
   std::string third;
   std::string fourth;
   std::vector<std::string> trace;
+  // Waits answer false from this one on, as when the companion closes
+  // during it (-1: never).
+  int abandonAt = -1;
+  int waits = 0;
 
   bool CallFlag() override { return flag; }
   void EndCall() override {
@@ -62,7 +66,10 @@ class RecordingHost : public IncomingCallHost {
   }
   void StoreCaller(const Caller& caller) override { trace.push_back("caller " + caller.name + "/" + caller.number); }
   void Log(const std::string& event) override { trace.push_back("log " + event); }
-  void Wait(int ms) override { trace.push_back("wait " + std::to_string(ms)); }
+  bool Wait(int ms) override {
+    trace.push_back("wait " + std::to_string(ms));
+    return abandonAt < 0 || waits++ < abandonAt;
+  }
   int CallWindowTop() override {
     const int top = tops.front();
     if (tops.size() > 1) tops.erase(tops.begin());
@@ -129,6 +136,30 @@ TEST(IncomingCall, WaitsForThePopupToComeOnScreenAtMost21Times) {
   }
   EXPECT_EQ(waits.size(), 42u);
   EXPECT_EQ(never.trace.back(), "send 5550100");  // read and sent all the same
+}
+
+TEST(IncomingCall, ClosingDuringAWaitEndsTheTickThere) {
+  const struct {
+    const char* name;
+    std::vector<int> tops;
+    int abandonAt;
+    Trace expected;
+  } cases[] = {
+      {"in the first 250 ms", {10}, 0, {"begin", "log IncomingCall", "wait 250"}},
+      {"in a 50 ms step", {-300}, 1, {"begin", "log IncomingCall", "wait 250", "wait 50"}},
+      {"in a later step", {-300}, 3,
+       {"begin", "log IncomingCall", "wait 250", "wait 50", "log WaitForWindowToOpen", "wait 50",
+        "log WaitForWindowToOpen", "wait 50"}},
+  };
+  for (const auto& c : cases) {
+    RecordingHost host;
+    host.third = "5550100";
+    host.tops = c.tops;
+    host.abandonAt = c.abandonAt;
+    DetectIncomingCall(true, host);
+    // Nothing read, stored, logged or sent after the abandoned wait.
+    EXPECT_EQ(host.trace, c.expected) << c.name;
+  }
 }
 
 TEST(IncomingCall, NoPopupEndsTheCallOnEveryTick) {

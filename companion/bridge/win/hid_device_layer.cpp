@@ -9,6 +9,8 @@ extern "C" {
 
 #include <vector>
 
+#include "platform/scoped_handle.h"
+
 namespace zentalo::bridge {
 namespace {
 
@@ -17,8 +19,10 @@ const GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00,
 
 bool ListInterfaces(const GUID& interfaceClass, std::vector<std::string>& paths) {
   paths.clear();
-  const HDEVINFO list = SetupDiGetClassDevsA(&interfaceClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE);
-  if (list == INVALID_HANDLE_VALUE) return false;
+  const platform::ScopedDeviceInfoList owned(
+      SetupDiGetClassDevsA(&interfaceClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE));
+  if (!owned) return false;
+  const HDEVINFO list = owned.get();
   SP_DEVICE_INTERFACE_DATA item{};
   item.cbSize = sizeof item;
   for (DWORD index = 0; SetupDiEnumDeviceInterfaces(list, nullptr, &interfaceClass, index, &item); ++index) {
@@ -32,7 +36,6 @@ bool ListInterfaces(const GUID& interfaceClass, std::vector<std::string>& paths)
       paths.emplace_back(detail->DevicePath);
     }
   }
-  SetupDiDestroyDeviceInfoList(list);
   return true;
 }
 
@@ -59,7 +62,8 @@ DeviceHandle HidDeviceLayer::Open(const std::string& path) {
 }
 
 void HidDeviceLayer::Close(DeviceHandle device) {
-  if (device != kNoDevice) CloseHandle(ToHandle(device));
+  // Taken back by an owner that closes it as it goes.
+  if (device != kNoDevice) platform::ScopedHandle closing(ToHandle(device));
 }
 
 bool HidDeviceLayer::ReadAttributes(DeviceHandle device, DeviceAttributes& attributes) {

@@ -1,13 +1,10 @@
 #include "companion/bridge/win/softphone_dialer.h"
 
 #include "common/protocol/softphone_interface.h"
-#include "common/win/command_channel.h"
 #include "companion/bridge/win/softphone_search.h"
 
 namespace zentalo::bridge {
 namespace {
-
-UINT_PTR TimerId(DialTimer timer) { return timer == DialTimer::kStep ? kDialStepTimerId : kSoftphoneShowTimerId; }
 
 // The widget is looked up afresh for each message: the softphone may have
 // rebuilt its keypad in between. Not found: the message goes nowhere.
@@ -20,15 +17,16 @@ void PostToWidget(HWND softphone, const std::string& title, UINT message) {
 
 }  // namespace
 
-std::string SoftphoneDialer::DialNumber() { return sources_.readNumber(); }
-
-void SoftphoneDialer::SetDialNumber(const std::string& number) { sources_.writeNumber(number); }
-
-void SoftphoneDialer::HideAddressBook() {
-  HWND addressBook = FindAddressBookWindow();
-  if (addressBook == nullptr) return;
-  SetWindowPos(addressBook, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
-  ShowWindow(addressBook, SW_HIDE);
+bool SoftphoneDialer::OnTimer(UINT_PTR id) {
+  if (step_.Expired(id)) {
+    sequence_.OnStepTimer();
+    return true;
+  }
+  if (show_.Expired(id)) {
+    sequence_.OnShowTimer();
+    return true;
+  }
+  return false;
 }
 
 SoftphoneView SoftphoneDialer::LookForSoftphone() {
@@ -44,17 +42,13 @@ void SoftphoneDialer::RelaunchSoftphone() {
 
 void SoftphoneDialer::PressKeypadWidget(int widget) {
   const std::string title = std::to_string(widget);
-  HWND held = sources_.heldSoftphone();
+  HWND held = companion_.HeldSoftphone();
   PostToWidget(held, title, WM_LBUTTONDOWN);
   PostToWidget(held, title, WM_LBUTTONUP);
 }
 
-void SoftphoneDialer::StartTimer(DialTimer timer, unsigned milliseconds) {
-  if (window_ != nullptr) SetTimer(window_, TimerId(timer), milliseconds, nullptr);
-}
+void SoftphoneDialer::StartTimer(DialTimer timer, unsigned milliseconds) { TimerFor(timer).Start(milliseconds); }
 
-void SoftphoneDialer::StopTimer(DialTimer timer) {
-  if (window_ != nullptr) KillTimer(window_, TimerId(timer));
-}
+void SoftphoneDialer::StopTimer(DialTimer timer) { TimerFor(timer).Stop(); }
 
 }  // namespace zentalo::bridge

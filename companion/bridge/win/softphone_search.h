@@ -30,7 +30,7 @@ struct SoftphoneHooking {
 // the failing-hook switch; with `wait` between tries.
 SoftphoneHooking KeyrelayHooking(const std::string& commandLine, std::function<bool(int)> wait);
 
-// One tick of SOFTPHONE_POLL_TIMER up to the choice of the window to hold:
+// One tick of the softphone poll timer up to the choice of the window to hold:
 // searches, keeps the held window while only the handset driver window is
 // left, and hooks a newly found window (up to ten tries a second apart,
 // "Hok" or "Hretry"). `hold` is called with the window to hold before the

@@ -284,5 +284,43 @@ TEST(QuickDial, AnOffScreenSoftphoneIsBroughtBackAndTheCompanionAnswersWhileItWa
   EXPECT_EQ(softphone.Journal(), Keys("427"));
 }
 
+TEST(QuickDial, AStopWhileTheDialWaitsForTheSoftphoneEndsIt) {
+  Softphone softphone;
+  ASSERT_TRUE(softphone.Start());
+  Installation install;
+  ASSERT_TRUE(install.Start());
+  ASSERT_TRUE(install.log().WaitForCount("DialerAttached: " + BinaryFolder() + "softphone-sim.exe"));
+
+  const struct {
+    const char* name;
+    std::vector<std::string> stop;
+  } stops[] = {
+      {"the stop widget", {"click", "1006"}},
+      {"the hang-up key", {"key", "143"}},
+  };
+  std::vector<std::string> expected;
+  for (const auto& c : stops) {
+    ASSERT_TRUE(sim::SendSimCommand({"offscreen", "stay"})) << c.name;
+    SendCommand(FindCallStatusWindow(), "DIAL 7");
+    ASSERT_TRUE(sim::SendSimCommand(c.stop)) << c.name;
+    // A keypad click posted after the stop: once the journal has it, the
+    // softphone has handled the stop and keyrelay has passed it on.
+    ASSERT_TRUE(sim::SendSimCommand({"click", "1035"})) << c.name;
+    expected.push_back("1035");
+    ASSERT_TRUE(softphone.WaitForPresses(expected.size())) << c.name;
+    // Back on screen: nothing more is pressed.
+    ASSERT_TRUE(sim::SendSimCommand({"show"})) << c.name;
+    ASSERT_TRUE(WaitUntil(&Softphone::OnScreen)) << c.name;
+    EXPECT_FALSE(softphone.WaitForPresses(expected.size() + 1, std::chrono::milliseconds(2000))) << c.name;
+    EXPECT_EQ(softphone.Journal(), expected) << c.name;
+  }
+
+  // A dial afterwards goes through whole.
+  SendCommand(FindCallStatusWindow(), "DIAL 42");
+  ASSERT_TRUE(softphone.WaitForPresses(expected.size() + 2));
+  for (const std::string& key : Keys("42")) expected.push_back(key);
+  EXPECT_EQ(softphone.Journal(), expected);
+}
+
 }  // namespace
 }  // namespace zentalo::testing

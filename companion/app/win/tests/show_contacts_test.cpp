@@ -1,6 +1,6 @@
 // ShowContacts' wait for a starting address book, in this process: the
 // "address book" is a window this test opens from inside the wait.
-#include "companion/app/win/show_contacts.h"
+#include "companion/app/address_book_opener.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/win/command_channel.h"
+#include "companion/app/win/address_book_peer.h"
 #include "platform/message_loop_wait.h"
 #include "platform/window.h"
 #include "tests/support/test_files.h"
@@ -41,6 +42,22 @@ class FakeAddressBook : public platform::MessageMapped<FakeAddressBook> {
 };
 const platform::MessageMapEntry<FakeAddressBook> FakeAddressBook::kMessageMap[] = {{0, nullptr}};
 
+// The companion's side of the opener, with the real waits.
+class Companion : public OpenerActions {
+ public:
+  explicit Companion(platform::MessageLoopWaits& waits) : waits_(waits) {}
+  int requests = 0;
+  bool ready = true;
+
+  std::string UserId() override { return "ab12345678"; }
+  bool Ready() override { return ready; }
+  void ContactsRequestDone() override { ++requests; }
+  bool Pause(unsigned milliseconds) override { return waits_.Pause(milliseconds); }
+
+ private:
+  platform::MessageLoopWaits& waits_;
+};
+
 class ShowContactsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,12 +77,11 @@ class ShowContactsTest : public ::testing::Test {
   Helper helper_;
   FakeAddressBook book_;
   platform::MessageLoopWaits waits_;
-  int requests_ = 0;
-  bool ready_ = true;
-  AddressBookOpener opener_{
-      folder_.path(), waits_, {[] { return std::string("ab12345678"); }, [this] { return ready_; }, [this] {
-        ++requests_;
-      }}};
+  Companion companion_{waits_};
+  int& requests_ = companion_.requests;
+  bool& ready_ = companion_.ready;
+  AddressBookPeer peer_{folder_.path()};
+  AddressBookOpener opener_{peer_, companion_};
 };
 
 TEST_F(ShowContactsTest, ARequestDuringTheWaitIsCarriedOutAfterIt) {

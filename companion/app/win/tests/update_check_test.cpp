@@ -63,14 +63,18 @@ class UpdateCheckTest : public ::testing::Test {
     helper_.Destroy();
   }
   UpdateCheck MakeCheck(UpdateLimits limits = UpdateLimits()) {
-    return UpdateCheck(folder_.path(), waits_, [this](const std::string& e) { log_.push_back(e); }, limits);
+    return UpdateCheck(folder_.path(), waits_, logged_, limits);
   }
 
   HttpStubServer server_;
   testing::TempFolder folder_;
   Helper helper_;
   platform::MessageLoopWaits waits_;
-  std::vector<std::string> log_;
+  struct Log : UpdateCheckActions {
+    std::vector<std::string> lines;
+    void LogEvent(const std::string& event) override { lines.push_back(event); }
+  } logged_;
+  std::vector<std::string>& log_ = logged_.lines;
   platform::MessageBoxHandler previous_ = nullptr;
 };
 

@@ -1,20 +1,31 @@
 #pragma once
 
-#include <windows.h>
-
-#include <functional>
 #include <string>
 
-#include "platform/message_loop_wait.h"
+#include "companion/app/address_book_actions.h"
 
 namespace zentalo::companion {
+
+// What the opener reads from and reports to the companion.
+class OpenerActions {
+ public:
+  virtual ~OpenerActions() = default;
+  virtual std::string UserId() = 0;
+  // The telephone is ready.
+  virtual bool Ready() = 0;
+  // A request was carried out (logs "ContactsRequest").
+  virtual void ContactsRequestDone() = 0;
+  // Waits `milliseconds` while the message loop runs; false when the wait
+  // was abandoned (the companion closing).
+  virtual bool Pause(unsigned milliseconds) = 0;
+};
 
 // Opening the address book on request (ShowContacts: the Contacts command,
 // the tray's double click, OPENCONTACTS). Shows the running address book,
 // or starts it for the user id and waits for its window, 1000 ms at a time
 // and at most ten times, while the message loop runs; then brings it
-// forward at its place and size, and reports the request done (which logs
-// "ContactsRequest"), also when no window turned up.
+// forward at its place and size, and reports the request done, also when
+// no window turned up.
 //
 // A request that arrives while an earlier one waits is carried out after
 // it, as it would have been had the wait held the thread: so no second
@@ -24,14 +35,10 @@ namespace zentalo::companion {
 // being reported done.
 class AddressBookOpener {
  public:
-  // What the opener reads from and reports to the companion.
-  struct Companion {
-    std::function<std::string()> userId;
-    std::function<bool()> ready;
-    std::function<void()> requestDone;
-  };
+  static constexpr unsigned kWaitStepMs = 1000;
+  static constexpr int kMaxWaitSteps = 10;
 
-  AddressBookOpener(std::string programFolder, platform::MessageLoopWaits& waits, Companion companion);
+  AddressBookOpener(AddressBookActions& book, OpenerActions& companion) : book_(book), companion_(companion) {}
   AddressBookOpener(const AddressBookOpener&) = delete;
   AddressBookOpener& operator=(const AddressBookOpener&) = delete;
 
@@ -41,9 +48,8 @@ class AddressBookOpener {
   // One request; false when its wait was abandoned.
   bool ShowOrStart();
 
-  const std::string programFolder_;
-  platform::MessageLoopWaits& waits_;
-  const Companion companion_;
+  AddressBookActions& book_;
+  OpenerActions& companion_;
   bool busy_ = false;
   int queued_ = 0;
 };

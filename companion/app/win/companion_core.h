@@ -1,0 +1,129 @@
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "companion/app/address_book_opener.h"
+#include "companion/app/command_handler.h"
+#include "companion/app/companion_log.h"
+#include "companion/app/companion_state.h"
+#include "companion/app/win/about_dlg.h"
+#include "companion/app/win/address_book_peer.h"
+#include "companion/app/win/device_watcher.h"
+#include "companion/app/win/incoming_call_watch.h"
+#include "companion/app/win/softphone_poll.h"
+#include "companion/app/win/tray_icon.h"
+#include "companion/app/win/update_check.h"
+#include "companion/bridge/win/softphone_dialer.h"
+#include "platform/message_loop_wait.h"
+#include "platform/worker_thread.h"
+
+// The companion itself: its state and log, the tray icon, the waits of its
+// user-interface thread, the address book as it sees it, and the
+// subsystems (softphone poll, dialing, incoming calls, device watcher,
+// update check). The call status window hands it every message; it carries
+// out the commands.
+namespace zentalo::companion {
+
+class CompanionCore : private CommandActions,
+                      private bridge::DialerActions,
+                      private IncomingCallActions,
+                      private OpenerActions,
+                      private UpdateCheckActions {
+ public:
+  // `programFolder` ends with its backslash (or is empty).
+  explicit CompanionCore(std::string programFolder);
+  CompanionCore(const CompanionCore&) = delete;
+  CompanionCore& operator=(const CompanionCore&) = delete;
+  // Waits for the start-up sequences: they use the log, the state and the
+  // tray icon.
+  ~CompanionCore() override;
+
+  // The call status window has been created (on the user-interface thread).
+  void Begin(HWND window);
+  // Safe from every thread.
+  void LogEvent(const std::string& event) override;
+  // A command text from the command channel.
+  void HandleCommand(const std::string& text);
+
+  void OnDeviceAdded();
+  void OnDeviceRemoved();
+  // The tray icon's mouse message.
+  void OnTrayNotify(UINT mouseMessage);
+  void OnTaskbarCreated() { tray_.Restore(); }
+  void OnTimer(UINT_PTR id);
+  // A worker logged: the state line control takes the newest line.
+  void OnStateLineChanged();
+
+  // Tray menu commands.
+  void ShowAbout();
+  void ShowHelp();
+  void ShowContacts() override;
+  void CheckForUpdate();
+  // Exit: logged, then closing as Close does.
+  void Exit();
+  // WM_CLOSE. The window ends its modal run afterwards.
+  void Close();
+
+ private:
+  // CommandActions.
+  void StartDialing() override;
+  void StopDialing() override;
+  bool OpenWithShell(const std::string& target) override;
+  void SettleAddressBook() override;
+  void ShowFailure(const std::string& message) override;
+
+  // bridge::DialerActions.
+  void ShowDialNumber(const std::string& number) override;
+  HWND HeldSoftphone() override;
+  void HideAddressBook() override;
+
+  // IncomingCallActions (LogEvent above).
+  bool Pause(unsigned milliseconds) override;
+  void EndDialForIncomingCall() override;
+
+  // OpenerActions (Pause above).
+  std::string UserId() override;
+  bool Ready() override;
+  void ContactsRequestDone() override;
+
+  void PlaceOutOfSight();
+  void ShowStateLine(const std::string& line);
+  // The start-up sequence after WM_DEVICE_ADDED, on its own thread.
+  void StartStartupSequence();
+  void RunStartupSequence();
+
+  const std::string programFolder_;
+  CompanionState state_;
+  CompanionLog log_;
+  TrayIcon tray_;
+  // Every long wait of this thread runs the message loop; closing ends
+  // them all. Declared before the parts that wait.
+  platform::MessageLoopWaits waits_;
+  AddressBookPeer addressBook_;
+  AddressBookOpener contacts_;
+  UpdateCheck update_;
+  // The About box while it is open (its modal run is on this thread).
+  CAboutDlg* about_ = nullptr;
+  DeviceWatcher watcher_;
+  IncomingCallWatch incomingCalls_;
+  SoftphonePoll poll_;
+  bridge::SoftphoneDialer dialer_;
+  DWORD uiThreadId_ = 0;
+  // The call status window, for the worker threads too.
+  std::atomic<HWND> window_{nullptr};
+
+  // The newest state line, for WM_STATE_LINE_CHANGED.
+  std::mutex stateLineMutex_;
+  std::string stateLine_;
+
+  std::mutex startupMutex_;
+  std::vector<std::unique_ptr<platform::WorkerThread>> startupThreads_;
+};
+
+}  // namespace zentalo::companion
