@@ -26,11 +26,6 @@ class CAddressApp {
   // start-up returns 1 without showing a window.
   int Run(const std::string& argumentText);
 
-  const std::string& userId() const { return userId_; }
-  CAddressDoc* document() { return document_.get(); }
-  CMainFrame* mainFrame() { return frame_.get(); }
-  CQuickDialCombo& searchBox() { return searchBox_; }
-
  private:
   // Message boxes with the program's title; log lines to the companion.
   class Host : public DocumentHost {

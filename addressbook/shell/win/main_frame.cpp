@@ -165,6 +165,8 @@ LRESULT CMainFrame::OnTimer(WPARAM id, LPARAM) {
   KillTimer(hwnd(), id);
   if (endTimer_.Expired(id)) {
     if (zentalo::platform::ModalScope::Running()) {
+      // Also a dialog that was still coming up at the first try.
+      zentalo::platform::CancelModalDialogs();
       endTimer_.Start(kEndRetryMs);
     } else {
       Destroy();

@@ -53,7 +53,6 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
 
   CAddressView& view() { return view_; }
   CMainStatusBar& statusBar() { return statusBar_; }
-  CMainToolBar& toolBar() { return toolBar_; }
   bool watchdogRunning() const { return watchdog_.running(); }
 
   static const zentalo::platform::MessageMapEntry<CMainFrame> kMessageMap[];
