@@ -1,17 +1,14 @@
 #include "platform/dialog.h"
 
 #include "platform/application.h"
+#include "platform/modal_scope.h"
 
 namespace zentalo::platform {
 
 INT_PTR Dialog::RunModal(int templateId, HWND parent) {
+  const ModalScope modal;
   return DialogBoxParamA(Application::Instance(), MAKEINTRESOURCEA(templateId), parent,
                          &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
-}
-
-bool Dialog::CreateModeless(int templateId, HWND parent) {
-  return CreateDialogParamA(Application::Instance(), MAKEINTRESOURCEA(templateId), parent,
-                            &Dialog::DialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
 void Dialog::EndModal(INT_PTR result) {

@@ -4,7 +4,7 @@
 
 #include "platform/window.h"
 
-// A dialog from a resource template, run modally or modeless. Derive through
+// A dialog from a resource template, run modally. Derive through
 // MessageMapped<YourDialog, Dialog> to get a message-map table; messages no
 // entry handles get the system dialog's default handling.
 namespace zentalo::platform {
@@ -20,8 +20,6 @@ class Dialog {
 
   // Runs the dialog until EndModal; returns its result, or -1 on failure.
   INT_PTR RunModal(int templateId, HWND parent);
-  // Creates a modeless dialog; the caller's message loop drives it.
-  bool CreateModeless(int templateId, HWND parent);
   void EndModal(INT_PTR result);
 
  protected:

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "platform/modal_scope.h"
+
 namespace zentalo::platform {
 namespace {
 
@@ -28,6 +30,7 @@ std::optional<std::string> Ask(HWND owner, const FileDialogOptions& options, boo
   ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
   if (options.hideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
   ofn.Flags |= save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
+  const ModalScope modal;
   const BOOL chosen = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
   if (!chosen) return std::nullopt;
   return std::string(path.data());

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "platform/modal_scope.h"
+
 namespace zentalo::platform {
 namespace {
 
@@ -14,6 +16,7 @@ std::atomic<MessageBoxHandler> g_handler{&RealMessageBox};
 }  // namespace
 
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
+  const ModalScope modal;
   return g_handler.load()(owner, text, caption, type);
 }
 

@@ -14,7 +14,6 @@ class OneShotTimer {
   OneShotTimer& operator=(const OneShotTimer&) = delete;
   ~OneShotTimer() { Stop(); }
 
-  UINT_PTR id() const { return id_; }
   bool running() const { return running_; }
   void SetWindow(HWND window) {
     Stop();

@@ -1,6 +1,7 @@
 #include "platform/property_sheet.h"
 
 #include "platform/application.h"
+#include "platform/modal_scope.h"
 
 namespace zentalo::platform {
 
@@ -34,6 +35,7 @@ INT_PTR ModalPropertySheet::RunModal(HWND parent, const std::string& caption, DW
   header.pszCaption = caption.c_str();
   header.nPages = static_cast<UINT>(pages_.size());
   header.ppsp = pages_.data();
+  const ModalScope modal;
   const INT_PTR result = ::PropertySheetA(&header);
   if (result < 0) return -1;
   return result > 0 ? IDOK : IDCANCEL;

@@ -129,7 +129,6 @@ class PaintDc {
   PaintDc& operator=(const PaintDc&) = delete;
   ~PaintDc() { EndPaint(hwnd_, &paint_); }
   HDC get() const { return dc_; }
-  const RECT& area() const { return paint_.rcPaint; }
 
  private:
   HWND hwnd_;

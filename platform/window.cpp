@@ -1,5 +1,7 @@
 #include "platform/window.h"
 
+#include <commctrl.h>
+
 #include "platform/application.h"
 
 namespace zentalo::platform {
@@ -8,6 +10,8 @@ namespace {
 // The object behind a window. A property rather than GWLP_USERDATA, which a
 // subclassed system control may use for itself.
 constexpr char kObjectProperty[] = "ZentaloWindowObject";
+// Our one subclass of a window, told apart from others by this id.
+constexpr UINT_PTR kSubclassId = 0x5A54;
 
 }  // namespace
 
@@ -58,9 +62,9 @@ bool Window::CreateControl(const char* className, const char* title, DWORD style
 
 bool Window::Subclass(HWND hwnd) {
   if (hwnd == nullptr || hwnd_ != nullptr || FromHandle(hwnd) != nullptr) return false;
+  if (!SetWindowSubclass(hwnd, &Window::SubclassProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this))) return false;
   Bind(hwnd);
-  originalProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Window::WindowProc)));
+  subclassed_ = true;
   return true;
 }
 
@@ -79,8 +83,9 @@ void Window::Bind(HWND hwnd) {
 
 void Window::Unbind() {
   if (hwnd_ == nullptr) return;
-  if (originalProc_ != nullptr) {
-    SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(originalProc_));
+  if (subclassed_) {
+    RemoveWindowSubclass(hwnd_, &Window::SubclassProc, kSubclassId);
+    subclassed_ = false;
   }
   RemovePropA(hwnd_, kObjectProperty);
   hwnd_ = nullptr;
@@ -89,7 +94,7 @@ void Window::Unbind() {
 bool Window::Dispatch(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 LRESULT Window::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (originalProc_ != nullptr) return CallWindowProcA(originalProc_, hwnd_, message, wParam, lParam);
+  if (subclassed_) return DefSubclassProc(hwnd_, message, wParam, lParam);
   return DefWindowProcA(hwnd_, message, wParam, lParam);
 }
 
@@ -127,7 +132,15 @@ LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
     self = FromHandle(hwnd);
   }
   if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
+  return Route(self, hwnd, message, wParam, lParam);
+}
 
+LRESULT CALLBACK Window::SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                      DWORD_PTR object) {
+  return Route(reinterpret_cast<Window*>(object), hwnd, message, wParam, lParam);
+}
+
+LRESULT Window::Route(Window* self, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   const UINT outer = self->currentMessage_;  // handlers may send messages to their own window
   self->currentMessage_ = message;

@@ -40,8 +40,9 @@ class Window {
   bool CreateControl(const char* className, const char* title, DWORD style, DWORD exStyle,
                      int x, int y, int width, int height, HWND parent, int id);
 
-  // Binds this object to an existing window of any class by subclassing it.
-  // False when the window is null or already bound to an object.
+  // Binds this object to an existing window of any class by subclassing it
+  // (SetWindowSubclass, so that other subclasses of the window keep
+  // working). False when the window is null or already bound to an object.
   bool Subclass(HWND hwnd);
 
   void Destroy();
@@ -62,12 +63,16 @@ class Window {
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR object);
+  // Both procedures: the message map, reflection and the default handling.
+  static LRESULT Route(Window* self, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
   static bool Reflect(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Bind(HWND hwnd);
   void Unbind();
 
   HWND hwnd_ = nullptr;
-  WNDPROC originalProc_ = nullptr;  // set for subclassed system controls
+  bool subclassed_ = false;  // a system control's window, ours by subclassing
   UINT currentMessage_ = 0;
 };
 

@@ -15,6 +15,7 @@
 
 #include "addressbook/contacts/contact_columns.h"
 #include "addressbook/listctrl/settings_store.h"
+#include "addressbook/shell/win/call_status_channel.h"
 #include "addressbook/shell/win/main_frame.h"
 #include "addressbook/store/contact_file.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
@@ -41,8 +42,10 @@ OursResult MeasureOurs(const std::string& path) {
   QuietHost host;
   CAddressDoc document(files, host);
   MemorySettingsStore settings;
-  CQuickDialCombo searchBox;
-  CMainFrame frame(document, settings, searchBox, false);
+  zentalo::addressbook::CallStatusChannel channel;
+  zentalo::addressbook::CommandTextPeer companion(channel);
+  CQuickDialCombo searchBox(companion);
+  CMainFrame frame(document, settings, searchBox, companion, false);
 
   const Clock::time_point start = Clock::now();
   frame.CreateHidden();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "addressbook/shell/search_entries.h"
+#include "addressbook/shell/win/call_status_channel.h"
 #include "addressbook/shell/win/quick_dial_combo.h"
 #include "addressbook/store/address_doc.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
@@ -44,7 +45,9 @@ double MeasureOurs(const std::vector<CPerson>& contacts, int* entries) {
   QuietHost host;
   CAddressDoc document(files, host);
   document.contacts() = contacts;
-  CQuickDialCombo box;
+  zentalo::addressbook::CallStatusChannel channel;
+  zentalo::addressbook::CommandTextPeer companion(channel);
+  CQuickDialCombo box(companion);
   box.Create(Parent(), RECT{5, 5, 580, 95});
   Pump();
   double best = 1e9;

@@ -11,8 +11,7 @@ namespace zentalo::protocol {
 inline constexpr int kToolbarId = ID_TOOLBAR;
 // The quick-dial search box, a combo box placed on the toolbar.
 inline constexpr int kSearchBoxId = ID_SEARCH_BOX;
-// A combo box's own edit child always carries this id.
-inline constexpr int kComboEditId = 1001;
+// Its edit field is the combo box's own: platform::ComboBox::EditWindow.
 inline constexpr int kContactListId = ID_CONTACT_LIST;
 
 }  // namespace zentalo::protocol

@@ -177,6 +177,53 @@ TEST(Window, CommandsAndNotificationsRouteByIdAndCode) {
   EXPECT_EQ(list.hwnd(), nullptr);
 }
 
+// An existing system control bound by subclassing, with a second subclass
+// of someone else's on top: both see the messages, and ours routes by its
+// map and passes the rest on to the control.
+class EchoingEdit : public MessageMapped<EchoingEdit> {
+ public:
+  static const MessageMapEntry<EchoingEdit> kMessageMap[];
+
+ private:
+  LRESULT OnProbe(WPARAM w, LPARAM) { return static_cast<LRESULT>(w * 2); }
+};
+
+const MessageMapEntry<EchoingEdit> EchoingEdit::kMessageMap[] = {
+    {WM_USER + 5, &EchoingEdit::OnProbe},
+    {0, nullptr},
+};
+
+LRESULT CALLBACK CountingSubclass(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                  DWORD_PTR counter) {
+  if (message == WM_USER + 5) ++*reinterpret_cast<int*>(counter);
+  return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+TEST(Window, SubclassesAnExistingControlBesideAnotherSubclass) {
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_POPUP, 0, 0, 100, 20, nullptr, nullptr, GetModuleHandleA(nullptr),
+                              nullptr);
+  ASSERT_NE(edit, nullptr);
+  int seen = 0;
+  {
+    EchoingEdit bound;
+    ASSERT_TRUE(bound.Subclass(edit));
+    EXPECT_FALSE(bound.Subclass(edit));  // bound already
+    EchoingEdit other;
+    EXPECT_FALSE(other.Subclass(edit));  // another object's
+    ASSERT_TRUE(SetWindowSubclass(edit, &CountingSubclass, 1, reinterpret_cast<DWORD_PTR>(&seen)));
+    EXPECT_EQ(SendMessageA(edit, WM_USER + 5, 21, 0), 42);
+    EXPECT_EQ(seen, 1);
+    // Unhandled: the edit's own procedure.
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("typed"));
+    char text[16] = {};
+    EXPECT_EQ(GetWindowTextA(edit, text, sizeof text), 5);
+    EXPECT_STREQ(text, "typed");
+    bound.Destroy();
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_EQ(bound.hwnd(), nullptr);
+  }
+}
+
 std::vector<std::string> g_shown;
 int RecordingHandler(HWND, const std::string& text, const std::string& caption, UINT) {
   g_shown.push_back(caption + "|" + text);

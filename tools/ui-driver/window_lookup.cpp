@@ -7,6 +7,7 @@
 
 #include "common/protocol/address_book_controls.h"
 #include "common/win/command_channel.h"
+#include "platform/controls/combo_box.h"
 #include "tests/support/wait.h"
 
 namespace zentalo::uidriver {
@@ -49,7 +50,7 @@ HWND ContactList(HWND book) {
 
 HWND SearchBoxEdit(HWND book) {
   HWND combo = GetDlgItem(GetDlgItem(book, protocol::kToolbarId), protocol::kSearchBoxId);
-  return combo != nullptr ? GetDlgItem(combo, protocol::kComboEditId) : nullptr;
+  return combo != nullptr ? platform::ComboBox(combo).EditWindow() : nullptr;
 }
 
 HWND SheetPage(HWND sheet, int index, int controlId) {

@@ -1,7 +1,6 @@
 #include "addressbook/contacts/win/address_view.h"
 
 #include "addressbook/contacts/contact_columns.h"
-#include "addressbook/contacts/win/companion_requests.h"
 #include "addressbook/contacts/win/person_prop_sheet.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
@@ -42,8 +41,8 @@ const zentalo::platform::MessageMapEntry<CAddressView> CAddressView::kMessageMap
     {0, nullptr},
 };
 
-CAddressView::CAddressView(SettingsStore& settings)
-    : settings_(settings), cellFont_(CreatePointFont(90, "Times New Roman")), list_(*this) {}
+CAddressView::CAddressView(SettingsStore& settings, zentalo::addressbook::CompanionPeer& companion)
+    : settings_(settings), companion_(companion), cellFont_(CreatePointFont(90, "Times New Roman")), list_(*this) {}
 
 CAddressView::~CAddressView() { Destroy(); }
 
@@ -133,10 +132,12 @@ LRESULT CAddressView::CellInfoFor(CellInfo& info) const {
   return 1;
 }
 
-void CAddressView::MailTo(const std::string& address) { SendEmailRequest(address); }
+void CAddressView::MailTo(const std::string& address) {
+  if (!ended_) companion_.Email(address);
+}
 
 void CAddressView::EditSelectedContact() {
-  if (commands_) commands_->Edit();
+  if (commands_ && !ended_) commands_->Edit();
 }
 
 // Commands ------------------------------------------------------------------
@@ -167,19 +168,21 @@ LRESULT CAddressView::OnItemChanged(WPARAM, LPARAM) {
 }
 
 bool CAddressView::EditInSheet(CPerson& person) {
-  CPersonPropSheet sheet(person);
-  return sheet.Run(GetAncestor(hwnd(), GA_ROOT));
+  CPersonPropSheet sheet(person, companion_);
+  const bool confirmed = sheet.Run(GetAncestor(hwnd(), GA_ROOT));
+  return confirmed && !ended_;
 }
 
 bool CAddressView::AskYesNo(const std::string& question) {
   char title[64] = {};
   LoadStringA(zentalo::platform::Application::Instance(), IDR_MAINFRAME, title, sizeof title);
-  return zentalo::platform::ShowMessageBox(GetAncestor(hwnd(), GA_ROOT), question, title,
-                                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+  const bool yes = zentalo::platform::ShowMessageBox(GetAncestor(hwnd(), GA_ROOT), question, title,
+                                                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+  return yes && !ended_;
 }
 
 void CAddressView::Log(const std::string& line) {
-  if (document_ != nullptr) document_->host().Log(line);
+  if (document_ != nullptr && !ended_) document_->host().Log(line);
 }
 
 bool CAddressView::SelectedRow(int& row, std::uint32_t& contactNumber) {

@@ -9,6 +9,7 @@
 #include "addressbook/contacts/contact_commands.h"
 #include "addressbook/contacts/win/contact_list_ctrl.h"
 #include "addressbook/listctrl/settings_store.h"
+#include "addressbook/shell/companion_peer.h"
 #include "addressbook/store/address_doc.h"
 #include "common/protocol/window_names.h"
 #include "platform/scoped_handle.h"
@@ -20,6 +21,12 @@
 // when it is painted. The column layout is kept in the user's settings file,
 // section "ColumnsList", loaded once per process and saved when the view
 // goes away.
+//
+// The program can end while a command's dialog is open (the companion's
+// CLOSE, or the companion gone): the main window ends the view's commands,
+// saves the document and cancels the dialog. What the dialog answers then
+// counts as cancelled, so nothing is changed, logged or lost after that
+// last save; an import whose question was open is not begun.
 class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
                      private CellTextSource,
                      private ContactListActions,
@@ -28,8 +35,9 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   static constexpr const char* kClassName = zentalo::protocol::kAddressViewWindowClass;
   static constexpr char kLayoutSection[] = "ColumnsList";
 
-  // `settings` holds the column layout; it outlives the view.
-  explicit CAddressView(SettingsStore& settings);
+  // `settings` holds the column layout; `companion` opens e-mail and web
+  // addresses. Both outlive the view.
+  CAddressView(SettingsStore& settings, zentalo::addressbook::CompanionPeer& companion);
   ~CAddressView() override;
 
   bool Create(HWND frame, int id);
@@ -50,6 +58,9 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   // Told when the selected row may have changed (commands enable with it).
   void SetSelectionChangedHandler(std::function<void()> handler) { selectionChanged_ = std::move(handler); }
   bool HasSelection() const { return list_.SelectedRow() >= 0; }
+  // The program is ending: a dialog open now answers "cancelled", and the
+  // commands change and log nothing more.
+  void EndCommands() { ended_ = true; }
 
   CContactListCtrl& list() { return list_; }
   CAddressDoc* document() { return document_; }
@@ -91,6 +102,7 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   void SetUpColumns();
 
   SettingsStore& settings_;
+  zentalo::addressbook::CompanionPeer& companion_;
   CAddressDoc* document_ = nullptr;
   zentalo::platform::ScopedFont cellFont_;
   CContactListCtrl list_;
@@ -100,4 +112,5 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   // The one view lives as long as the program: its columns are set up
   // once, on the first contact file.
   bool columnsSetUp_ = false;
+  bool ended_ = false;
 };

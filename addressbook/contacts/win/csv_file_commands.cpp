@@ -32,7 +32,7 @@ LRESULT CAddressView::OnImport(WPARAM, LPARAM) {
   options.defaultExtension = kImportDefaultExtension;
   options.hideReadOnly = true;
   const std::optional<std::string> path = zentalo::platform::AskOpenFileName(frame, options);
-  if (!path) return 0;
+  if (!path || ended_) return 0;
 
   Win32ContactFileSystem files;
   std::string bytes;
@@ -43,6 +43,8 @@ LRESULT CAddressView::OnImport(WPARAM, LPARAM) {
   }
   const bool replace = zentalo::platform::ShowMessageBox(frame, kImportReplaceQuestion, ProgramTitle(),
                                                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) == IDYES;
+  // The program is ending (the question was cancelled): the import is not begun.
+  if (ended_) return 0;
   const CsvImportResult result = ImportCsv(bytes, replace, Win32AnsiConverter(), document_->contacts());
   if (result.emptyFile) return 0;
   if (result.Changed()) MarkModified();
@@ -63,7 +65,7 @@ LRESULT CAddressView::OnExport(WPARAM, LPARAM) {
   options.defaultExtension = kImportDefaultExtension;
   options.initialFileName = "Contacts.csv";
   const std::optional<std::string> path = zentalo::platform::AskSaveFileName(frame, options);
-  if (!path) return 0;
+  if (!path || ended_) return 0;
 
   std::string bytes;
   WriteCsvContacts(document_->contacts(), bytes);

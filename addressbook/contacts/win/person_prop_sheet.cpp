@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "addressbook/contacts/contact_edits.h"
-#include "addressbook/contacts/win/companion_requests.h"
+#include "platform/controls/edit.h"
 #include "resources/zentalo_resource.h"
 
 using zentalo::platform::MessageMapEntry;
@@ -46,23 +46,18 @@ const MessageMapEntry<CContactPage> CContactPage::kMessageMap[] = {
     {0, nullptr},
 };
 
-std::string CContactPage::ControlText(int controlId) const {
-  HWND control = GetDlgItem(hwnd(), controlId);
-  const int length = GetWindowTextLengthA(control);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const int read = GetWindowTextA(control, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(read > 0 ? read : 0));
-  return text;
+zentalo::platform::Edit CContactPage::EditControl(int controlId) const {
+  return zentalo::platform::Edit(GetDlgItem(hwnd(), controlId));
 }
 
-void CContactPage::SetControlText(int controlId, const std::string& text) {
-  SetWindowTextA(GetDlgItem(hwnd(), controlId), text.c_str());
-}
+std::string CContactPage::ControlText(int controlId) const { return EditControl(controlId).Text(); }
+
+void CContactPage::SetControlText(int controlId, const std::string& text) { EditControl(controlId).SetText(text); }
 
 LRESULT CContactPage::OnInitDialog(WPARAM, LPARAM) {
   // Plain text, no limit: an edit holds as much as the contact has.
   for (std::size_t i = 0; i < count_; ++i) {
-    SendDlgItemMessageA(hwnd(), controls_[i].controlId, EM_LIMITTEXT, 0, 0);
+    EditControl(controls_[i].controlId).LimitText(0);
     SetControlText(controls_[i].controlId, std::string(values_[controls_[i].field]));
   }
   filled_ = true;
@@ -97,16 +92,18 @@ void CPersonalPage::OnControlChanged(int controlId) {
                                                       ControlText(IDC_LAST_NAME)));
 }
 
-CHomePage::CHomePage(CPerson& values) : CContactPage(values, kHome, std::size(kHome)) {}
+CHomePage::CHomePage(CPerson& values, zentalo::addressbook::CompanionPeer& companion)
+    : CContactPage(values, kHome, std::size(kHome)), companion_(companion) {}
 
-void CHomePage::OnGoClicked(int) { OpenWebPage(ControlText(IDC_HOME_WEB_PAGE)); }
+void CHomePage::OnGoClicked(int) { companion_.OpenWebPage(ControlText(IDC_HOME_WEB_PAGE)); }
 
-CBusinessPage::CBusinessPage(CPerson& values) : CContactPage(values, kWork, std::size(kWork)) {}
+CBusinessPage::CBusinessPage(CPerson& values, zentalo::addressbook::CompanionPeer& companion)
+    : CContactPage(values, kWork, std::size(kWork)), companion_(companion) {}
 
-void CBusinessPage::OnGoClicked(int) { OpenWebPage(ControlText(IDC_WORK_WEB_PAGE)); }
+void CBusinessPage::OnGoClicked(int) { companion_.OpenWebPage(ControlText(IDC_WORK_WEB_PAGE)); }
 
-CPersonPropSheet::CPersonPropSheet(CPerson& person)
-    : person_(person), values_(person), personal_(values_), home_(values_), work_(values_) {}
+CPersonPropSheet::CPersonPropSheet(CPerson& person, zentalo::addressbook::CompanionPeer& companion)
+    : person_(person), values_(person), personal_(values_), home_(values_, companion), work_(values_, companion) {}
 
 bool CPersonPropSheet::Run(HWND owner) {
   zentalo::platform::ModalPropertySheet sheet;

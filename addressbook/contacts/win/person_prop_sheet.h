@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "addressbook/shell/companion_peer.h"
 #include "addressbook/store/person.h"
+#include "platform/controls/edit.h"
 #include "platform/property_sheet.h"
 
 // One page of the contact's property sheet: edits for some of the 29
@@ -27,6 +29,7 @@ class CContactPage : public zentalo::platform::MessageMapped<CContactPage, zenta
   virtual void OnFilled() {}
   virtual void OnControlChanged(int /*controlId*/) {}
   virtual void OnGoClicked(int /*buttonId*/) {}
+  zentalo::platform::Edit EditControl(int controlId) const;
   std::string ControlText(int controlId) const;
   void SetControlText(int controlId, const std::string& text);
   CPerson& values_;
@@ -58,18 +61,20 @@ class CPersonalPage : public CContactPage {
 // opens through the companion, as the text stands in the edit.
 class CHomePage : public CContactPage {
  public:
-  explicit CHomePage(CPerson& values);
+  CHomePage(CPerson& values, zentalo::addressbook::CompanionPeer& companion);
 
  private:
   void OnGoClicked(int buttonId) override;
+  zentalo::addressbook::CompanionPeer& companion_;
 };
 
 class CBusinessPage : public CContactPage {
  public:
-  explicit CBusinessPage(CPerson& values);
+  CBusinessPage(CPerson& values, zentalo::addressbook::CompanionPeer& companion);
 
  private:
   void OnGoClicked(int buttonId) override;
+  zentalo::addressbook::CompanionPeer& companion_;
 };
 
 // The modal sheet "Properties" with the three pages and no Apply button.
@@ -77,8 +82,9 @@ class CPersonPropSheet {
  public:
   static constexpr char kCaption[] = "Properties";
 
-  // `person` is shown, and on OK receives what the user typed.
-  explicit CPersonPropSheet(CPerson& person);
+  // `person` is shown, and on OK receives what the user typed; the "Go"
+  // buttons ask `companion` to open the web pages.
+  CPersonPropSheet(CPerson& person, zentalo::addressbook::CompanionPeer& companion);
   // True when the user pressed OK.
   bool Run(HWND owner);
 

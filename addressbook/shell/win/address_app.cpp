@@ -5,7 +5,6 @@
 #include <ole2.h>
 
 #include "addressbook/shell/command_line.h"
-#include "addressbook/shell/win/log_to_companion.h"
 #include "addressbook/shell/win/program_paths.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
@@ -34,7 +33,7 @@ void CAddressApp::Host::ShowError(const std::string& text) {
   zentalo::platform::ShowMessageBox(nullptr, text, ProgramTitle(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CAddressApp::Host::Log(const std::string& line) { LogToCompanion(line); }
+void CAddressApp::Host::Log(const std::string& line) { companion_.Log(line); }
 
 CAddressApp::CAddressApp() = default;
 
@@ -64,15 +63,15 @@ bool CAddressApp::InitInstance(const std::string& argumentText) {
   controls.dwICC = ICC_WIN95_CLASSES;
   InitCommonControlsEx(&controls);
 
-  LogToCompanion(StartupLogLine());
+  companion_.Log(StartupLogLine());
 
   const StartupArguments arguments = ParseStartupArguments(argumentText);
   if (!arguments.hasUserIdToken) {
-    LogToCompanion(kUserIdMissingLogLine);
+    companion_.Log(kUserIdMissingLogLine);
     return false;
   }
   if (!arguments.hasReleaseToken) {
-    LogToCompanion(kWrongReleaseLogLine);
+    companion_.Log(kWrongReleaseLogLine);
     zentalo::platform::ShowMessageBox(nullptr, kWrongReleaseMessage, kWrongReleaseCaption, MB_OK);
   }
   userId_ = arguments.userId;
@@ -87,7 +86,7 @@ bool CAddressApp::InitInstance(const std::string& argumentText) {
   document_ = std::make_unique<CAddressDoc>(files_, host_);
   document_->SetUserContactFilePath(contactFile);
   settings_ = std::make_unique<PrivateProfileStore>(GetSettingsFilePath(userId_));
-  frame_ = std::make_unique<CMainFrame>(*document_, *settings_, searchBox_);
+  frame_ = std::make_unique<CMainFrame>(*document_, *settings_, searchBox_, companion_);
   if (!frame_->CreateHidden()) return false;
   // Without a file behind it the address book would lose every change.
   if (!document_->Open(contactFile)) return false;
@@ -99,6 +98,6 @@ bool CAddressApp::InitInstance(const std::string& argumentText) {
   searchBox_.ForgetLastSelection();
   searchBox_.SetEditText(kSearchCueText);
 
-  LogToCompanion(ContactsLoadedLogLine(contactFile));
+  companion_.Log(ContactsLoadedLogLine(contactFile));
   return true;
 }

@@ -4,13 +4,16 @@
 #include <string>
 
 #include "addressbook/listctrl/win/private_profile_store.h"
+#include "addressbook/shell/companion_peer.h"
+#include "addressbook/shell/win/call_status_channel.h"
 #include "addressbook/shell/win/main_frame.h"
 #include "addressbook/shell/win/quick_dial_combo.h"
 #include "addressbook/store/address_doc.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
 
 // The address book program: start-up from the companion's command line,
-// the document and the main window, and the message loop.
+// the companion as the address book reaches it, the document and the main
+// window, and the message loop.
 class CAddressApp {
  public:
   CAddressApp();
@@ -23,28 +26,29 @@ class CAddressApp {
   // start-up returns 1 without showing a window.
   int Run(const std::string& argumentText);
 
-  const std::string& userId() const { return userId_; }
-  CAddressDoc* document() { return document_.get(); }
-  CMainFrame* mainFrame() { return frame_.get(); }
-  CQuickDialCombo& searchBox() { return searchBox_; }
-
  private:
   // Message boxes with the program's title; log lines to the companion.
   class Host : public DocumentHost {
    public:
+    explicit Host(zentalo::addressbook::CompanionPeer& companion) : companion_(companion) {}
     void ShowError(const std::string& text) override;
     void Log(const std::string& line) override;
+
+   private:
+    zentalo::addressbook::CompanionPeer& companion_;
   };
 
   bool InitInstance(const std::string& argumentText);
 
+  zentalo::addressbook::CallStatusChannel channel_;
+  zentalo::addressbook::CommandTextPeer companion_{channel_};
   Win32ContactFileSystem files_;
-  Host host_;
+  Host host_{companion_};
   std::unique_ptr<CAddressDoc> document_;
   std::unique_ptr<PrivateProfileStore> settings_;
   // The quick-dial search box belongs to the program (with its font and the
   // entry it saw selected last); the frame creates it.
-  CQuickDialCombo searchBox_;
+  CQuickDialCombo searchBox_{companion_};
   std::unique_ptr<CMainFrame> frame_;
   HACCEL accelerators_ = nullptr;
   std::string userId_;

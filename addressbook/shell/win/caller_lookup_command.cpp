@@ -3,8 +3,6 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include "addressbook/shell/win/log_to_companion.h"
-#include "addressbook/shell/win/program_paths.h"
 #include "common/program_settings.h"
 #include "common/win/program_settings.h"
 
@@ -14,15 +12,10 @@ bool CCallerLookupCommand::Handle(const std::string& text, const CAddressDoc& do
   return true;
 }
 
-void CCallerLookupCommand::Log(const std::string& line) { LogToCompanion(line); }
+void CCallerLookupCommand::Log(const std::string& line) { companion_.Log(line); }
 
 void CCallerLookupCommand::Announce(const CallerNameDatagram& datagram) {
-  SendCallerNameDatagram(datagram, CallerNamePort(programFolder_), &LogToCompanion);
-}
-
-CCallerLookupCommand& CallerLookupCommand() {
-  static CCallerLookupCommand command(GetProgramFolder());
-  return command;
+  SendCallerNameDatagram(datagram, CallerNamePort(programFolder_), companion_);
 }
 
 int CallerNamePort(const std::string& programFolder) {
@@ -32,16 +25,17 @@ int CallerNamePort(const std::string& programFolder) {
   return port >= 1 && port <= 65535 ? port : zentalo::settings::kDefaultCallerNamePort;
 }
 
-void SendCallerNameDatagram(const CallerNameDatagram& datagram, int port, void (*log)(const std::string& line)) {
+void SendCallerNameDatagram(const CallerNameDatagram& datagram, int port,
+                            zentalo::addressbook::CompanionPeer& companion) {
   WSADATA data;
   const int started = WSAStartup(MAKEWORD(2, 2), &data);
   if (started != 0) {
-    log(SocketStartFailLogLine(started));
+    companion.Log(SocketStartFailLogLine(started));
     return;
   }
   const SOCKET sock = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
   if (sock == INVALID_SOCKET) {
-    log(SocketOpenFailLogLine(WSAGetLastError()));
+    companion.Log(SocketOpenFailLogLine(WSAGetLastError()));
   } else {
     sockaddr_in to{};
     to.sin_family = AF_INET;

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "addressbook/shell/win/caller_lookup_command.h"
-#include "addressbook/shell/win/log_to_companion.h"
+#include "addressbook/shell/win/program_paths.h"
 #include "common/command_text.h"
 #include "common/protocol/verbs.h"
 #include "common/win/command_channel.h"
 #include "platform/file_dialog.h"
+#include "platform/modal_scope.h"
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
@@ -56,8 +56,14 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     {0, nullptr},
 };
 
-CMainFrame::CMainFrame(CAddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox, bool endsProgram)
-    : document_(document), searchBox_(searchBox), view_(settings), endsProgram_(endsProgram) {
+CMainFrame::CMainFrame(CAddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox,
+                       zentalo::addressbook::CompanionPeer& companion, bool endsProgram)
+    : document_(document),
+      searchBox_(searchBox),
+      companion_(companion),
+      callerLookup_(GetProgramFolder(), companion),
+      view_(settings, companion),
+      endsProgram_(endsProgram) {
   view_.SetContactsLoadedHandler([this](CAddressDoc& contacts) { searchBox_.LoadComboBox(contacts); });
   searchBox_.SetContactSelectedHandler([this](std::uint32_t index) { ScrollToContact(view_.list(), index); });
 }
@@ -96,20 +102,21 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
   // The frame's own client first: the contact list view.
   if (!view_.Create(hwnd(), ID_VIEW)) return -1;
   if (!toolBar_.Create(hwnd())) {
-    LogToCompanion("ToolbarCreationFailed");
+    companion_.Log("ToolbarCreationFailed");
     return -1;
   }
   if (!statusBar_.Create(hwnd())) {
-    LogToCompanion("StatusbarCreationFailed");
+    companion_.Log("StatusbarCreationFailed");
     return -1;
   }
   watchdog_.SetWindow(hwnd());
+  endTimer_.SetWindow(hwnd());
   const RECT slot = toolBar_.MakeSearchSlot();
   if (searchBox_.Create(toolBar_.hwnd(), slot)) {
     watchdog_.Start(kWatchdogFirstCheckMs);
   } else {
     // Without the box the address book ends only through CLOSE.
-    LogToCompanion("ComboBoxCreationFailed");
+    companion_.Log("ComboBoxCreationFailed");
   }
   zentalo::platform::Application::AddMessageFilter(this);
   view_.SetSelectionChangedHandler([this] { UpdateCommandStates(); });
@@ -121,7 +128,7 @@ void CMainFrame::UpdateCommandStates() {
   // View/Edit and Delete act on the selected row.
   const bool selected = view_.HasSelection();
   for (UINT command : {ID_CONTACT_EDIT, ID_CONTACT_DELETE}) {
-    SendMessageA(toolBar_.hwnd(), TB_ENABLEBUTTON, command, MAKELPARAM(selected ? TRUE : FALSE, 0));
+    toolBar_.EnableCommand(command, selected);
     EnableMenuItem(GetMenu(hwnd()), command, MF_BYCOMMAND | (selected ? MF_ENABLED : MF_GRAYED));
   }
 }
@@ -156,8 +163,18 @@ LRESULT CMainFrame::OnClose(WPARAM, LPARAM) {
 
 LRESULT CMainFrame::OnTimer(WPARAM id, LPARAM) {
   KillTimer(hwnd(), id);
+  if (endTimer_.Expired(id)) {
+    if (zentalo::platform::ModalScope::Running()) {
+      // Also a dialog that was still coming up at the first try.
+      zentalo::platform::CancelModalDialogs();
+      endTimer_.Start(kEndRetryMs);
+    } else {
+      Destroy();
+    }
+    return 0;
+  }
   if (!watchdog_.Expired(id)) return 0;
-  if (zentalo::FindCallStatusWindow() != nullptr) {
+  if (companion_.Present()) {
     watchdog_.Start(kWatchdogIntervalMs);
   } else {
     CloseForGood();
@@ -166,12 +183,13 @@ LRESULT CMainFrame::OnTimer(WPARAM id, LPARAM) {
 }
 
 LRESULT CMainFrame::OnCopyData(WPARAM wParam, LPARAM lParam) {
+  if (ending_) return 0;  // saved for the last time: nothing more is handled
   const std::string text = zentalo::ReadCommandText(lParam);
   if (zentalo::CommandVerb(text) == zentalo::protocol::verb::kClose) {
     CloseForGood();
-    return 0;  // the window is gone; nothing is left to pass on
+    return 0;  // the window is gone or going; nothing is left to pass on
   }
-  CallerLookupCommand().Handle(text, document_);
+  callerLookup_.Handle(text, document_);
   return DefaultProc(WM_COPYDATA, wParam, lParam);
 }
 
@@ -184,15 +202,29 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnDestroy(WPARAM, LPARAM) {
   zentalo::platform::Application::RemoveMessageFilter(this);
   watchdog_.Stop();
+  endTimer_.Stop();
   if (endsProgram_) PostQuitMessage(0);
   return 0;
 }
 
 void CMainFrame::CloseForGood() {
-  if (hwnd() == nullptr) return;
+  if (hwnd() == nullptr || ending_) return;
+  ending_ = true;
+  watchdog_.Stop();
   ShowWindow(hwnd(), SW_HIDE);
+  // Whatever a dialog open now answers counts as cancelled: this save is
+  // the last.
+  view_.EndCommands();
   document_.SaveModified();
-  Destroy();
+  if (!zentalo::platform::ModalScope::Running()) {
+    Destroy();
+    return;
+  }
+  // A dialog's loop, and the command waiting for its answer, run below
+  // this call: destroying the dialog's owner under them would leave both
+  // working on windows that are gone. They end first.
+  zentalo::platform::CancelModalDialogs();
+  endTimer_.Start(kEndRetryMs);
 }
 
 // Layout and prompts ----------------------------------------------------------
@@ -290,10 +322,13 @@ bool CMainFrame::PreTranslate(MSG& message) {
 // Commands --------------------------------------------------------------------
 
 LRESULT CMainFrame::OnFileOpen(WPARAM, LPARAM) {
+  if (ending_) return 0;
   zentalo::platform::FileDialogOptions options;
   options.filter = "Contact Files (*.dat)|*.dat|All Files (*.*)|*.*||";
   options.defaultExtension = "dat";
   const std::optional<std::string> path = zentalo::platform::AskOpenFileName(hwnd(), options);
+  // The program began to end while the dialog was open.
+  if (ending_) return 0;
   if (path && document_.OpenAnother(*path)) {
     OnDocumentOpened();
     // Entries of the previous file would name other people's numbers.
@@ -303,17 +338,18 @@ LRESULT CMainFrame::OnFileOpen(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnCall(WPARAM, LPARAM) {
-  searchBox_.DialSelectedEntry();
+  if (!ending_) searchBox_.DialSelectedEntry();
   return 0;
 }
 
 LRESULT CMainFrame::OnFileSave(WPARAM, LPARAM) {
-  document_.Save();
+  if (!ending_) document_.Save();
   return 0;
 }
 
 LRESULT CMainFrame::OnOtherCommand(WPARAM wParam, LPARAM lParam) {
-  // Commands the frame does not know belong to the view.
+  // Commands the frame does not know belong to the view, until the end.
+  if (ending_) return 0;
   const bool fromMenuOrToolbar = lParam == 0 || reinterpret_cast<HWND>(lParam) == toolBar_.hwnd();
   if (view_.hwnd() != nullptr && HIWORD(wParam) <= 1 && fromMenuOrToolbar) {
     return SendMessageA(view_.hwnd(), WM_COMMAND, wParam, lParam);

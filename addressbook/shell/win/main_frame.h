@@ -5,6 +5,8 @@
 #include <string>
 
 #include "addressbook/contacts/win/address_view.h"
+#include "addressbook/shell/companion_peer.h"
+#include "addressbook/shell/win/caller_lookup_command.h"
 #include "addressbook/shell/win/main_status_bar.h"
 #include "addressbook/shell/win/main_toolbar.h"
 #include "addressbook/shell/win/quick_dial_combo.h"
@@ -18,17 +20,26 @@
 // that the companion finds it: menu, toolbar with the quick-dial search box,
 // status bar and the contact list view. Created hidden; its close box only
 // hides it. It ends the program on the companion's CLOSE, or when its
-// watchdog finds the companion's call status window gone.
+// watchdog finds the companion gone, also while a dialog of the address
+// book is open: the document is saved as it stands and the dialog goes
+// with the window, unanswered.
 class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private zentalo::platform::MessageFilter {
  public:
   static constexpr UINT_PTR kWatchdogTimer = 13;
   static constexpr UINT kWatchdogFirstCheckMs = 3000;
   static constexpr UINT kWatchdogIntervalMs = 1000;
+  // Ending while a dialog is open: how often the window looks whether the
+  // cancelled dialog has returned.
+  static constexpr UINT_PTR kEndTimer = 14;
+  static constexpr UINT kEndRetryMs = 50;
   static constexpr const char* kClassName = zentalo::protocol::kAddressBookWindowClass;
 
   // `settings` keeps the column layout; `searchBox` is created here, in the
-  // toolbar. `endsProgram`: destroying the window ends the message loop.
-  CMainFrame(CAddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox, bool endsProgram = true);
+  // toolbar; `companion` hears the log lines and the requests of the
+  // window and everything in it. `endsProgram`: destroying the window ends
+  // the message loop.
+  CMainFrame(CAddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox,
+             zentalo::addressbook::CompanionPeer& companion, bool endsProgram = true);
   ~CMainFrame() override;
 
   bool CreateHidden();
@@ -36,11 +47,13 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
   void OnDocumentOpened();
 
   // Hides the window, saves a changed document and destroys the window.
+  // While a dialog is open, the view's commands end first, the dialog is
+  // cancelled and the window goes once the dialog has returned. Nothing is
+  // handled after the save.
   void CloseForGood();
 
   CAddressView& view() { return view_; }
   CMainStatusBar& statusBar() { return statusBar_; }
-  CMainToolBar& toolBar() { return toolBar_; }
   bool watchdogRunning() const { return watchdog_.running(); }
 
   static const zentalo::platform::MessageMapEntry<CMainFrame> kMessageMap[];
@@ -77,9 +90,13 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
 
   CAddressDoc& document_;
   CQuickDialCombo& searchBox_;
+  zentalo::addressbook::CompanionPeer& companion_;
+  CCallerLookupCommand callerLookup_;
   CMainToolBar toolBar_;
   CMainStatusBar statusBar_;
   CAddressView view_;
   zentalo::platform::OneShotTimer watchdog_{nullptr, kWatchdogTimer};
+  zentalo::platform::OneShotTimer endTimer_{nullptr, kEndTimer};
   bool endsProgram_;
+  bool ending_ = false;
 };

@@ -29,7 +29,7 @@ bool CMainStatusBar::Create(HWND frame) {
 }
 
 int CMainStatusBar::Layout() {
-  SendMessageA(hwnd(), WM_SIZE, 0, 0);
+  bar().FitToParent();
   RECT client{};
   GetClientRect(hwnd(), &client);
   // Each indicator as wide as its text and a little room; the message pane
@@ -37,7 +37,7 @@ int CMainStatusBar::Layout() {
   int widths[3] = {};
   {
     zentalo::platform::WindowDc dc(hwnd());
-    zentalo::platform::SelectedObject font(dc.get(), reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0)));
+    zentalo::platform::SelectedObject font(dc.get(), bar().Font());
     for (int i = 0; i < 3; ++i) {
       SIZE size{};
       GetTextExtentPoint32A(dc.get(), indicators_[i].c_str(), static_cast<int>(indicators_[i].size()), &size);
@@ -51,29 +51,21 @@ int CMainStatusBar::Layout() {
   edges[1] = edges[2] - widths[1];
   edges[0] = edges[1] - widths[0];
   edges[3] = -1;
-  SendMessageA(hwnd(), SB_SETPARTS, 4, reinterpret_cast<LPARAM>(edges));
+  bar().SetParts(edges, 4);
   RECT rect{};
   GetWindowRect(hwnd(), &rect);
   return rect.bottom - rect.top;
 }
 
-void CMainStatusBar::SetMessage(const std::string& text) {
-  SendMessageA(hwnd(), SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
-}
+void CMainStatusBar::SetMessage(const std::string& text) { bar().SetPartText(0, text); }
 
 void CMainStatusBar::ShowIdleMessage() { SetMessage(LoadText(IDS_READY)); }
 
-std::string CMainStatusBar::message() const {
-  const LRESULT length = SendMessageA(hwnd(), SB_GETTEXTLENGTHA, 0, 0);
-  std::string text(static_cast<std::size_t>(LOWORD(length)) + 1, '\0');
-  SendMessageA(hwnd(), SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(LOWORD(length));
-  return text;
-}
+std::string CMainStatusBar::message() const { return bar().PartText(0); }
 
 void CMainStatusBar::UpdateIndicators() {
   for (int i = 0; i < 3; ++i) {
     const bool on = (GetKeyState(kIndicatorKeys[i]) & 1) != 0;
-    SendMessageA(hwnd(), SB_SETTEXTA, i + 1, reinterpret_cast<LPARAM>(on ? indicators_[i].c_str() : ""));
+    bar().SetPartText(i + 1, on ? indicators_[i] : std::string());
   }
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/controls/status_bar.h"
 #include "platform/window.h"
 
 // The status bar: the message pane ("Ready", or the prompt of the command
@@ -21,5 +22,7 @@ class CMainStatusBar : public zentalo::platform::Window {
   void UpdateIndicators();
 
  private:
+  zentalo::platform::StatusBar bar() const { return zentalo::platform::StatusBar(hwnd()); }
+
   std::string indicators_[3];
 };

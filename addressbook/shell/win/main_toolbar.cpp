@@ -72,13 +72,14 @@ bool CMainToolBar::Create(HWND frame) {
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
                       CCS_TOP | CCS_NODIVIDER;
   if (!CreateControl(TOOLBARCLASSNAMEA, "", style, 0, 0, 0, 0, 0, frame, ID_TOOLBAR)) return false;
-  SendMessageA(hwnd(), TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  const zentalo::platform::Toolbar toolbar = bar();
+  toolbar.SetButtonStructSize();
   const int imageWidth = ScaleToScreen(kImageWidth);
   const int imageHeight = ScaleToScreen(kImageHeight);
-  SendMessageA(hwnd(), TB_SETBITMAPSIZE, 0, MAKELPARAM(imageWidth, imageHeight));
+  toolbar.SetBitmapSize(imageWidth, imageHeight);
   images_.reset(LoadToolbarImages(imageWidth, imageHeight));
   if (!images_ || ImageList_GetImageCount(images_.get()) < kImageCount) return false;
-  SendMessageA(hwnd(), TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_.get()));
+  toolbar.SetImageList(images_.get());
   TBBUTTON buttons[std::size(kButtons)] = {};
   for (std::size_t i = 0; i < std::size(kButtons); ++i) {
     buttons[i].iBitmap = kButtons[i].command != 0 ? kButtons[i].image : 0;
@@ -86,30 +87,30 @@ bool CMainToolBar::Create(HWND frame) {
     buttons[i].fsState = TBSTATE_ENABLED;
     buttons[i].fsStyle = kButtons[i].command != 0 ? BTNS_BUTTON : BTNS_SEP;
   }
-  if (!SendMessageA(hwnd(), TB_ADDBUTTONSA, std::size(buttons), reinterpret_cast<LPARAM>(buttons))) return false;
-  SendMessageA(hwnd(), TB_SETBUTTONSIZE, 0, MAKELPARAM(ScaleToScreen(kButtonWidth), ScaleToScreen(kButtonHeight)));
+  if (!toolbar.AddButtons(buttons, std::size(buttons))) return false;
+  toolbar.SetButtonSize(ScaleToScreen(kButtonWidth), ScaleToScreen(kButtonHeight));
   Layout();
   return true;
 }
 
 RECT CMainToolBar::MakeSearchSlot() {
-  const int index = static_cast<int>(SendMessageA(hwnd(), TB_COMMANDTOINDEX, ID_SEARCH_BOX, 0));
-  RECT rect{};
-  if (index < 0) return rect;
-  SendMessageA(hwnd(), TB_DELETEBUTTON, index, 0);
+  const zentalo::platform::Toolbar toolbar = bar();
+  const int index = toolbar.CommandToIndex(ID_SEARCH_BOX);
+  if (index < 0) return RECT{};
+  toolbar.DeleteButton(index);
   TBBUTTON slot{};
   slot.iBitmap = ScaleToScreen(kSearchSlotWidth);  // a separator's width
   slot.idCommand = ID_SEARCH_BOX;
   slot.fsStyle = BTNS_SEP;
-  SendMessageA(hwnd(), TB_INSERTBUTTONA, index, reinterpret_cast<LPARAM>(&slot));
-  SendMessageA(hwnd(), TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&rect));
+  toolbar.InsertButton(index, slot);
+  RECT rect = toolbar.ItemRect(index);
   rect.top = ScaleToScreen(kSearchSlotTop);
   rect.bottom = ScaleToScreen(kSearchSlotBottom);
   return rect;
 }
 
 int CMainToolBar::Layout() {
-  SendMessageA(hwnd(), TB_AUTOSIZE, 0, 0);
+  bar().AutoSize();
   RECT rect{};
   GetWindowRect(hwnd(), &rect);
   return rect.bottom - rect.top;

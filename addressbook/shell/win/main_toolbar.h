@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/controls/toolbar.h"
 #include "platform/scoped_handle.h"
 #include "platform/window.h"
 
@@ -24,8 +25,12 @@ class CMainToolBar : public zentalo::platform::Window {
   RECT MakeSearchSlot();
   // Fits the toolbar to its frame's width; returns its height.
   int Layout();
+  // Enables or greys the button of `command`.
+  void EnableCommand(UINT command, bool enabled) { bar().EnableButton(static_cast<int>(command), enabled); }
 
  private:
+  zentalo::platform::Toolbar bar() const { return zentalo::platform::Toolbar(hwnd()); }
+
   zentalo::platform::ScopedImageList images_;
 };
 

@@ -2,21 +2,13 @@
 
 #include <commctrl.h>
 
-#include "addressbook/shell/win/log_to_companion.h"
 #include "addressbook/shell/win/search_entry_order.h"
 #include "common/dpi_scale.h"
-#include "common/protocol/address_book_controls.h"
-#include "common/win/command_channel.h"
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
 using zentalo::platform::MessageMapEntry;
 using zentalo::platform::OnControl;
-
-namespace {
-// The edit field of a combo box has this id.
-constexpr int kComboEditId = zentalo::protocol::kComboEditId;
-}  // namespace
 
 const MessageMapEntry<CQuickDialCombo> CQuickDialCombo::kMessageMap[] = {
     // The toolbar passes the box's own notifications back to it.
@@ -26,7 +18,8 @@ const MessageMapEntry<CQuickDialCombo> CQuickDialCombo::kMessageMap[] = {
     {0, nullptr},
 };
 
-CQuickDialCombo::CQuickDialCombo() : input_(*this) {}
+CQuickDialCombo::CQuickDialCombo(zentalo::addressbook::CompanionPeer& companion)
+    : companion_(companion), input_(*this) {}
 
 CQuickDialCombo::~CQuickDialCombo() {
   input_.Stop();
@@ -42,13 +35,10 @@ bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
                      toolbar, ID_SEARCH_BOX)) {
     return false;
   }
-  SendMessageA(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  box().SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), false);
   // Looked up once: the input watch asks for them with every message.
-  edit_ = GetDlgItem(hwnd(), kComboEditId);
-  if (edit_ == nullptr) edit_ = FindWindowExA(hwnd(), nullptr, "Edit", nullptr);
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof info;
-  list_ = GetComboBoxInfo(hwnd(), &info) ? info.hwndList : nullptr;
+  edit_ = zentalo::platform::Edit(box().EditWindow());
+  list_ = zentalo::platform::ListBox(box().ListWindow());
   input_.Start();
   ClickEdit();
   return true;
@@ -56,21 +46,14 @@ bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
 
 LRESULT CQuickDialCombo::OnDestroy(WPARAM wParam, LPARAM lParam) {
   input_.Stop();
-  edit_ = nullptr;
-  list_ = nullptr;
+  edit_ = zentalo::platform::Edit();
+  list_ = zentalo::platform::ListBox();
   return Default(wParam, lParam);
 }
 
-void CQuickDialCombo::SetEditText(const std::string& text) { SetWindowTextA(EditWindow(), text.c_str()); }
+void CQuickDialCombo::SetEditText(const std::string& text) { edit_.SetText(text); }
 
-std::string CQuickDialCombo::EditText() const {
-  HWND edit = EditWindow();
-  const int length = GetWindowTextLengthA(edit);
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const int read = GetWindowTextA(edit, text.data(), length + 1);
-  text.resize(static_cast<std::size_t>(read > 0 ? read : 0));
-  return text;
-}
+std::string CQuickDialCombo::EditText() const { return edit_.Text(); }
 
 void CQuickDialCombo::ClickEdit() {
   HWND edit = EditWindow();
@@ -81,30 +64,15 @@ void CQuickDialCombo::ClickEdit() {
 
 // The box's selection and item data are its list's; asked of the list
 // directly, since the input watch asks with every message to the box.
-int CQuickDialCombo::SelectedEntry() const {
-  if (list_ == nullptr) return -1;
-  return static_cast<int>(SendMessageA(list_, LB_GETCURSEL, 0, 0));
-}
+int CQuickDialCombo::SelectedEntry() const { return list_.hwnd() != nullptr ? list_.CurSel() : -1; }
 
 std::uint32_t CQuickDialCombo::EntryContactIndex(int entry) const {
-  if (list_ == nullptr) return 0;
-  return static_cast<std::uint32_t>(SendMessageA(list_, LB_GETITEMDATA, static_cast<WPARAM>(entry), 0));
+  return list_.hwnd() != nullptr ? static_cast<std::uint32_t>(list_.ItemData(entry)) : 0;
 }
 
-int CQuickDialCombo::EntryCount() const {
-  if (hwnd() == nullptr) return 0;
-  return static_cast<int>(SendMessageA(hwnd(), CB_GETCOUNT, 0, 0));
-}
+int CQuickDialCombo::EntryCount() const { return hwnd() != nullptr ? box().Count() : 0; }
 
-std::string CQuickDialCombo::EntryText(int entry) const {
-  const LRESULT length = SendMessageA(hwnd(), CB_GETLBTEXTLEN, static_cast<WPARAM>(entry), 0);
-  if (length == CB_ERR) return std::string();
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const LRESULT read =
-      SendMessageA(hwnd(), CB_GETLBTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(text.data()));
-  text.resize(read == CB_ERR ? 0 : static_cast<std::size_t>(read));
-  return text;
-}
+std::string CQuickDialCombo::EntryText(int entry) const { return box().ItemText(entry); }
 
 // Loading --------------------------------------------------------------------
 
@@ -118,41 +86,38 @@ void CQuickDialCombo::LoadComboBox(const CAddressDoc& document) {
   // so a stand-in for a missing face must be one too.
   description.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
   zentalo::platform::ScopedFont font(CreateFontIndirectA(&description));
-  SendMessageA(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
+  box().SetFont(font.get(), true);
   // The box uses the new font now; the previous one can go.
   font_ = std::move(font);
 
   ReplaceEntries(BuildSearchEntries(document.contacts()));
   // A fresh list: whatever entry is selected next is news.
   input_.ForgetLastSelection();
-  LogToCompanion("LoadComboBox");
+  companion_.Log("LoadComboBox");
 }
 
 void CQuickDialCombo::ReplaceEntries(const std::vector<SearchEntry>& entries) {
-  HWND list = ListWindow();
-  if (list == nullptr) return;
-  SendMessageA(hwnd(), WM_SETREDRAW, FALSE, 0);
+  if (list_.hwnd() == nullptr) return;
+  box().SetRedraw(false);
   // A list box tells its owner of every entry with item data it deletes;
   // a hundred thousand such messages through the box's window procedure
   // cost seconds, so the old entries lose their item data first.
-  const int old = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
-  for (int i = 0; i < old; ++i) SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(i), 0);
-  SendMessageA(hwnd(), CB_RESETCONTENT, 0, 0);
+  const int old = list_.Count();
+  for (int i = 0; i < old; ++i) list_.SetItemData(i, 0);
+  box().ResetContent();
   std::size_t bytes = 0;
   for (const SearchEntry& entry : entries) bytes += entry.text.size() + 1;
-  SendMessageA(list, LB_INITSTORAGE, entries.size(), static_cast<LPARAM>(bytes));
+  list_.InitStorage(entries.size(), bytes);
   // Each entry goes at the end of the list, which is where the sorted box
   // would put it: the box keeps its own order without searching for it.
   // Straight to the box's list: each message through this object's window
   // procedure would cost a look-up of the object.
-  const LCID locale = static_cast<LCID>(SendMessageA(list, LB_GETLOCALE, 0, 0));
-  for (const std::uint32_t i : SortedListBoxOrder(entries, locale)) {
-    const LRESULT at = SendMessageA(list, LB_INSERTSTRING, static_cast<WPARAM>(-1),
-                                    reinterpret_cast<LPARAM>(entries[i].text.c_str()));
+  for (const std::uint32_t i : SortedListBoxOrder(entries, list_.Locale())) {
+    const int at = list_.InsertString(-1, entries[i].text);
     if (at < 0) break;  // out of memory: the box keeps what it took
-    SendMessageA(list, LB_SETITEMDATA, static_cast<WPARAM>(at), entries[i].contactIndex);
+    list_.SetItemData(at, entries[i].contactIndex);
   }
-  SendMessageA(hwnd(), WM_SETREDRAW, TRUE, 0);
+  box().SetRedraw(true);
   RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -167,17 +132,14 @@ LRESULT CQuickDialCombo::OnEditChange(WPARAM, LPARAM) {
   // The user typed: the first entry in list order that begins with the
   // text, in any case, is selected, and the text stays as typed. (A simple
   // combo box does not follow the typing by itself everywhere.)
-  const int first = text.empty() ? -1
-                                 : static_cast<int>(SendMessageA(hwnd(), CB_FINDSTRING, static_cast<WPARAM>(-1),
-                                                                 reinterpret_cast<LPARAM>(text.c_str())));
-  SelectInList(first < 0 ? -1 : first);
+  SelectInList(text.empty() ? -1 : box().FindPrefix(text));
   return 0;
 }
 
 void CQuickDialCombo::SelectInList(int entry) {
   // Through the list: the combo box's own selection would rewrite the
   // edit field with the entry's text.
-  if (HWND list = ListWindow()) SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+  if (list_.hwnd() != nullptr) list_.SetCurSel(entry);
 }
 
 void CQuickDialCombo::TakeEntry(int entry) {
@@ -194,8 +156,5 @@ void CQuickDialCombo::DialSelectedEntry() {
   if (selected < 0) return;
   if (EditText().find("]:") == std::string::npos) TakeEntry(selected);
   const std::optional<std::string> number = NumberFromEditText(EditText());
-  if (!number) return;
-  // Refused rather than cut: a cut number calls somebody else.
-  const std::optional<std::string> command = BuildDialCommandText(*number);
-  if (command) zentalo::SendCommand(zentalo::FindCallStatusWindow(), *command);
+  if (number) companion_.Dial(*number);
 }

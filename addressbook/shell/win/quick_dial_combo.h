@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/shell/companion_peer.h"
 #include "addressbook/shell/search_entries.h"
 #include "addressbook/shell/win/quick_dial_input.h"
 #include "addressbook/store/address_doc.h"
+#include "platform/controls/combo_box.h"
+#include "platform/controls/edit.h"
+#include "platform/controls/list_box.h"
 #include "platform/scoped_handle.h"
 #include "platform/window.h"
 
@@ -26,14 +30,15 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   static constexpr char kFontFace[] = "Courier";
   static constexpr char kScalableFontFace[] = "Courier New";
 
-  CQuickDialCombo();
+  // `companion` dials the entries and hears the log line of each load.
+  explicit CQuickDialCombo(zentalo::addressbook::CompanionPeer& companion);
   ~CQuickDialCombo() override;
 
   // Creates the box as a child of `toolbar` in `rect` with the search box's
   // id, and clicks it once, as the user would, when it is created.
   bool Create(HWND toolbar, const RECT& rect);
-  HWND EditWindow() const { return edit_; }
-  HWND ListWindow() const { return list_; }
+  HWND EditWindow() const { return edit_.hwnd(); }
+  HWND ListWindow() const { return list_.hwnd(); }
   void SetEditText(const std::string& text);
   std::string EditText() const;
   // Posts a left-button press and release at the edit field's top-left
@@ -47,11 +52,10 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   // the contacts.
   void LoadComboBox(const CAddressDoc& document);
 
-  // Dials the selected entry: sends "DIAL <number>" to the companion, the
-  // number taken from the edit field after its "]:". A typed prefix is
-  // first replaced by the entry it selected, as a combo box takes its
-  // highlighted entry on Enter. Nothing happens without a selected entry or
-  // a number.
+  // Dials the selected entry through the companion, the number taken from
+  // the edit field after its "]:". A typed prefix is first replaced by the
+  // entry it selected, as a combo box takes its highlighted entry on Enter.
+  // Nothing happens without a selected entry or a number.
   void DialSelectedEntry();
 
   // The selected entry's index in list order, or -1.
@@ -81,10 +85,13 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   // Shows `entry`'s text in the edit field and keeps it selected.
   void TakeEntry(int entry);
 
+  zentalo::addressbook::CompanionPeer& companion_;
   zentalo::platform::ScopedFont font_;
+  zentalo::platform::ComboBox box() const { return zentalo::platform::ComboBox(hwnd()); }
+
   // The box's edit field and list, while the box exists.
-  HWND edit_ = nullptr;
-  HWND list_ = nullptr;
+  zentalo::platform::Edit edit_;
+  zentalo::platform::ListBox list_;
   CQuickDialInput input_;
   // The box itself is writing the edit field: not the user typing.
   bool settingEditText_ = false;

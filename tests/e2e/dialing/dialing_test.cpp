@@ -14,6 +14,7 @@
 #include "addressbook/store/contact_file.h"
 #include "common/protocol/address_book_controls.h"
 #include "common/win/command_channel.h"
+#include "platform/controls/combo_box.h"
 #include "tests/support/child_process.h"
 #include "tests/support/companion_installation.h"
 #include "tests/support/companion_log_reader.h"
@@ -101,7 +102,7 @@ struct SearchBox {
   bool Find() {
     frame = FindAddressBookWindow();
     combo = frame != nullptr ? GetDlgItem(GetDlgItem(frame, protocol::kToolbarId), protocol::kSearchBoxId) : nullptr;
-    edit = combo != nullptr ? GetDlgItem(combo, protocol::kComboEditId) : nullptr;
+    edit = combo != nullptr ? platform::ComboBox(combo).EditWindow() : nullptr;
     list = combo != nullptr ? FindWindowExA(combo, nullptr, "ComboLBox", nullptr) : nullptr;
     return edit != nullptr && list != nullptr;
   }

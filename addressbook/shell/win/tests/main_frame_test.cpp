@@ -7,39 +7,38 @@
 #include <vector>
 
 #include "addressbook/listctrl/settings_store.h"
+#include "addressbook/shell/tests/recording_companion_peer.h"
 #include "addressbook/shell/win/main_frame.h"
 #include "addressbook/store/tests/recording_host.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
 #include "common/protocol/address_book_controls.h"
 #include "common/win/command_channel.h"
+#include "platform/message_box.h"
+#include "resources/zentalo_resource.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wait.h"
 
 namespace {
 
+using zentalo::addressbook::RecordingCompanionPeer;
 using zentalo::testing::ReadFileBytes;
 using zentalo::testing::TempFolder;
 using zentalo::testing::WaitUntil;
 using zentalo::testing::WriteFileBytes;
 
-// A frame over a document of one contact, with a stand-in for the
-// companion's call status window so that the watchdog lets it live.
+// A frame over a document of one contact, with a recording companion that
+// is present until a test lets it go, so that the watchdog lets the frame
+// live.
 class MainFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    callStatus = CreateWindowExA(0, zentalo::protocol::kCallStatusWindowClass, zentalo::protocol::kCallStatusWindowTitle, WS_POPUP, 0, 0, 10, 10,
-                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(callStatus, nullptr);
     ASSERT_TRUE(WriteFileBytes(path, kAnn));
     document.SetUserContactFilePath(path);
     ASSERT_TRUE(document.Open(path));
     ASSERT_TRUE(frame.CreateHidden());
     frame.OnDocumentOpened();
   }
-  void TearDown() override {
-    frame.Destroy();
-    if (IsWindow(callStatus)) DestroyWindow(callStatus);
-  }
+  void TearDown() override { frame.Destroy(); }
   void Change() {
     document.contacts().emplace_back();
     document.SetModifiedFlag();
@@ -54,9 +53,9 @@ class MainFrameTest : public ::testing::Test {
   RecordingHost host;
   CAddressDoc document{files, host};
   MemorySettingsStore settings;
-  CQuickDialCombo searchBox;
-  CMainFrame frame{document, settings, searchBox, false};
-  HWND callStatus = nullptr;
+  RecordingCompanionPeer companion;
+  CQuickDialCombo searchBox{companion};
+  CMainFrame frame{document, settings, searchBox, companion, false};
 };
 
 TEST_F(MainFrameTest, HiddenAndTitledExactly) {
@@ -156,11 +155,37 @@ TEST_F(MainFrameTest, OnlyTheExactCloseVerbEndsTheWindowAndSavesAChange) {
   EXPECT_EQ(ReadFileBytes(path), kAnnAndEmpty);
 }
 
-TEST_F(MainFrameTest, WatchdogClosesOnceTheCallStatusWindowIsGone) {
+// The companion's CLOSE arrives while the Delete question is open, and the
+// question is answered Yes in the same moment: the document is saved as it
+// stood, the answer comes too late to delete or log anything, and the
+// window goes once the question has returned.
+HWND g_frameToClose = nullptr;
+int CloseThenAnswerYes(HWND, const std::string&, const std::string&, UINT) {
+  zentalo::SendCommand(g_frameToClose, "CLOSE");
+  return IDYES;
+}
+
+TEST_F(MainFrameTest, CloseWhileAQuestionIsOpenSavesAsItStoodAndTheAnswerChangesNothing) {
+  Change();
+  frame.view().list().SelectRow(0);
+  g_frameToClose = frame.hwnd();
+  const zentalo::platform::MessageBoxHandler previous = zentalo::platform::SetMessageBoxHandler(&CloseThenAnswerYes);
+  SendMessageA(frame.hwnd(), WM_COMMAND, MAKEWPARAM(ID_CONTACT_DELETE, 0), 0);
+  zentalo::platform::SetMessageBoxHandler(previous);
+  // Hidden at once; gone once the question has returned.
+  EXPECT_FALSE(IsWindowVisible(frame.hwnd()));
+  ASSERT_TRUE(WaitUntil([&] { return FrameGone(); }));
+  EXPECT_EQ(document.contacts().size(), 2u);
+  EXPECT_EQ(host.logs, std::vector<std::string>{"SaveChanges"});
+  EXPECT_EQ(ReadFileBytes(path), kAnnAndEmpty);
+  EXPECT_FALSE(document.IsModified());
+}
+
+TEST_F(MainFrameTest, WatchdogClosesOnceTheCompanionIsGone) {
   Change();
   // Alive across the first check and a few of the one-second ones.
   EXPECT_FALSE(WaitUntil([&] { return FrameGone(); }, std::chrono::milliseconds(4500)));
-  DestroyWindow(callStatus);
+  companion.present = false;
   ASSERT_TRUE(WaitUntil([&] { return FrameGone(); }, std::chrono::seconds(10)));
   EXPECT_EQ(host.logs, std::vector<std::string>{"SaveChanges"});
   EXPECT_EQ(ReadFileBytes(path), kAnnAndEmpty);

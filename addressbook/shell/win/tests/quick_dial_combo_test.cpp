@@ -1,6 +1,5 @@
 // The quick-dial search box in a real main window over a real document,
-// beside a stand-in for the companion's call status window that records
-// every command text the address book sends it.
+// with a companion that records every request the address book makes.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -16,17 +15,18 @@
 
 #include "addressbook/listctrl/settings_store.h"
 #include "addressbook/shell/search_entries.h"
+#include "addressbook/shell/tests/recording_companion_peer.h"
 #include "addressbook/shell/win/main_frame.h"
 #include "addressbook/store/contact_file.h"
 #include "addressbook/store/tests/recording_host.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
-#include "common/win/command_channel.h"
 #include "platform/application.h"
 #include "resources/zentalo_resource.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
+using zentalo::addressbook::RecordingCompanionPeer;
 using zentalo::testing::TempFolder;
 using zentalo::testing::WriteFileBytes;
 
@@ -49,41 +49,6 @@ bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 void Pump() {
   PumpUntil([] { return false; }, std::chrono::milliseconds(50));
 }
-
-// A "#32770" window titled like the call status window that keeps every
-// command text it receives.
-class CommandRecorder {
- public:
-  CommandRecorder() {
-    window_ = CreateWindowExA(0, zentalo::protocol::kCallStatusWindowClass, zentalo::protocol::kCallStatusWindowTitle, WS_POPUP, 0, 0,
-                              10, 10, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    previous_ = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CommandRecorder::Proc)));
-  }
-  ~CommandRecorder() { DestroyWindow(window_); }
-  std::vector<std::string> texts;
-  // The DIAL texts alone.
-  std::vector<std::string> Dials() const {
-    std::vector<std::string> dials;
-    for (const std::string& t : texts) {
-      if (t.rfind("DIAL", 0) == 0) dials.push_back(t);
-    }
-    return dials;
-  }
-
- private:
-  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<CommandRecorder*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (message == WM_COPYDATA) {
-      self->texts.push_back(zentalo::ReadCommandText(lParam));
-      return TRUE;
-    }
-    return CallWindowProcA(self->previous_, hwnd, message, wParam, lParam);
-  }
-  HWND window_ = nullptr;
-  WNDPROC previous_ = nullptr;
-};
 
 CPerson Contact(const std::string& first, const std::string& last, const std::string& homePhone,
                 const std::string& company = "") {
@@ -165,15 +130,15 @@ class QuickDialComboTest : public ::testing::Test {
   }
   static std::string NumberOf(const std::string& entry) { return *NumberFromEditText(entry); }
 
-  CommandRecorder companion;
+  RecordingCompanionPeer companion;
   TempFolder temp;
   std::string path = temp.path() + "Contacts$1.dat";
   Win32ContactFileSystem files;
   RecordingHost host;
   CAddressDoc document{files, host};
   MemorySettingsStore settings;
-  CQuickDialCombo searchBox;
-  CMainFrame frame{document, settings, searchBox, false};
+  CQuickDialCombo searchBox{companion};
+  CMainFrame frame{document, settings, searchBox, companion, false};
 };
 
 TEST_F(QuickDialComboTest, FilledInTheSortedBoxsOwnOrderWithEveryEntryAndItsContact) {
@@ -225,14 +190,14 @@ TEST_F(QuickDialComboTest, CourierTwelveEachLoadWithThePreviousFontReleasedAndTh
   EXPECT_EQ(described.lfHeight, 12);
   EXPECT_STREQ(described.lfFaceName, "Courier");
   EXPECT_EQ(described.lfWeight, 0);
-  EXPECT_EQ(std::count(companion.texts.begin(), companion.texts.end(), "LOGDATA LoadComboBox"), 1);
+  EXPECT_EQ(companion.Only("Log "), std::vector<std::string>{"Log LoadComboBox"});
 
   document.contacts().push_back(Contact("Bo", "Ray", "2"));
   searchBox.LoadComboBox(document);
   EXPECT_NE(font(), first);
   EXPECT_EQ(GetObjectType(first), 0u);  // released
   EXPECT_EQ(searchBox.EntryCount(), 4);
-  EXPECT_EQ(std::count(companion.texts.begin(), companion.texts.end(), "LOGDATA LoadComboBox"), 2);
+  EXPECT_EQ(companion.Only("Log "), std::vector<std::string>(2, "Log LoadComboBox"));
 }
 
 TEST_F(QuickDialComboTest, TypingSelectsTheFirstEntryBeginningWithTheTextInAnyCaseAndKeepsTheText) {
@@ -257,11 +222,11 @@ TEST_F(QuickDialComboTest, TypingSelectsTheFirstEntryBeginningWithTheTextInAnyCa
 TEST_F(QuickDialComboTest, EnterDialsTheEntryTheTypedTextSelectedAndNothingIsLogged) {
   Open({Contact("Ann", "Lee", "(555) 010-0100"), Contact("Bob", "Smith", "222")});
   searchBox.SetEditText("");
-  const std::size_t before = companion.texts.size();
+  const std::size_t before = companion.requests.size();
   Type("lee");
   PressEnter();
-  EXPECT_EQ(std::vector<std::string>(companion.texts.begin() + static_cast<long>(before), companion.texts.end()),
-            std::vector<std::string>{"DIAL (555) 010-0100"});
+  EXPECT_EQ(std::vector<std::string>(companion.requests.begin() + static_cast<long>(before), companion.requests.end()),
+            std::vector<std::string>{"Dial (555) 010-0100"});
   // The chosen entry now shows in the edit field.
   EXPECT_EQ(NumberOf(searchBox.EditText()), "(555) 010-0100");
   EXPECT_EQ(searchBox.EditText().substr(0, 8), "Lee, Ann");
@@ -274,7 +239,7 @@ TEST_F(QuickDialComboTest, NothingIsDialedWithoutASelectedEntryOrANumber) {
     Type(text);
     PressEnter();
     SendMessageA(frame.hwnd(), WM_COMMAND, MAKEWPARAM(ID_CALL_RIGHT, BN_CLICKED), 0);
-    EXPECT_EQ(companion.Dials(), std::vector<std::string>{}) << text;
+    EXPECT_EQ(companion.Only("Dial "), std::vector<std::string>{}) << text;
   }
 }
 
@@ -290,14 +255,14 @@ TEST_F(QuickDialComboTest, ADoubleClickOnAnEntryAndTheCallButtonsDialIt) {
   PostMessageA(list, WM_LBUTTONUP, 0, at);
   PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
   PostMessageA(list, WM_LBUTTONUP, 0, at);
-  ASSERT_TRUE(PumpUntil([&] { return !companion.Dials().empty(); }));
-  EXPECT_EQ(companion.Dials(), std::vector<std::string>{"DIAL " + NumberOf(third)});
+  ASSERT_TRUE(PumpUntil([&] { return !companion.Only("Dial ").empty(); }));
+  EXPECT_EQ(companion.Only("Dial "), std::vector<std::string>{"Dial " + NumberOf(third)});
   EXPECT_EQ(searchBox.EditText(), third);
 
   HWND toolbar = GetDlgItem(frame.hwnd(), ID_TOOLBAR);
   SendMessageA(frame.hwnd(), WM_COMMAND, MAKEWPARAM(ID_CALL_LEFT, BN_CLICKED), reinterpret_cast<LPARAM>(toolbar));
   SendMessageA(frame.hwnd(), WM_COMMAND, MAKEWPARAM(ID_CALL_RIGHT, BN_CLICKED), reinterpret_cast<LPARAM>(toolbar));
-  EXPECT_EQ(companion.Dials(), std::vector<std::string>(3, "DIAL " + NumberOf(third)));
+  EXPECT_EQ(companion.Only("Dial "), std::vector<std::string>(3, "Dial " + NumberOf(third)));
 }
 
 TEST_F(QuickDialComboTest, AnEditTextLongerThanItsBufferIsNeverDialedCut) {
@@ -306,7 +271,7 @@ TEST_F(QuickDialComboTest, AnEditTextLongerThanItsBufferIsNeverDialedCut) {
   searchBox.SetEditText("");
   Type("lee");
   PressEnter();
-  EXPECT_EQ(companion.Dials(), std::vector<std::string>{});
+  EXPECT_EQ(companion.Only("Dial "), std::vector<std::string>{});
 }
 
 TEST_F(QuickDialComboTest, ASelectedEntryScrollsTheContactListToItsContactOnce) {
