@@ -13,8 +13,10 @@
 
 namespace {
 
-std::size_t Scan(const std::vector<CPerson>& contacts, const std::string& incoming) {
-  CPerson scratch;
+using namespace zentalo::addressbook;
+
+std::size_t Scan(const std::vector<Person>& contacts, const std::string& incoming) {
+  Person scratch;
   for (std::size_t i = 0; i < contacts.size(); ++i) {
     scratch = contacts[i];
     for (std::size_t field : kCallerNumberFields) {
@@ -28,11 +30,11 @@ std::size_t Scan(const std::vector<CPerson>& contacts, const std::string& incomi
 struct Fixture {
   Fixture() : contacts(zentalo::bench::RealisticContacts()) {
     // The last contact's home phone, as the softphone would show it.
-    const std::string last(contacts.back()[CPerson::HomePhone]);
+    const std::string last(contacts.back()[Person::HomePhone]);
     lastNumber = IncomingCallerNumber("LOOKUPCALLERNAME " + last);
     noneNumber = IncomingCallerNumber("LOOKUPCALLERNAME (000) 000-0000");
   }
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   std::string lastNumber;
   std::string noneNumber;
 };

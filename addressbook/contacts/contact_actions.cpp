@@ -3,6 +3,8 @@
 #include "common/command_text.h"
 #include "common/verbs.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -37,3 +39,5 @@ std::optional<std::string> BuildOpenUrlCommandText(std::string_view address) {
   const bool hasScheme = StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://");
   return Build(zentalo::verb::kOpenUrl, hasScheme ? std::string_view() : std::string_view("http://"), address);
 }
+
+}  // namespace zentalo::addressbook

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace zentalo::addressbook {
+
 // The command texts of the contact list's e-mail action and of the "Go"
 // buttons' web action, sent to the companion, which opens them with the
 // system's handler. Both are refused (nullopt) rather than cut when they do
@@ -18,3 +20,5 @@ std::optional<std::string> BuildEmailCommandText(std::string_view address);
 // "OPENURL <address>" for an address beginning with "http://" or "https://"
 // in any case; any other address gets "http://" in front. Empty: nullopt.
 std::optional<std::string> BuildOpenUrlCommandText(std::string_view address);
+
+}  // namespace zentalo::addressbook

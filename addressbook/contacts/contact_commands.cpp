@@ -2,8 +2,10 @@
 
 #include "addressbook/contacts/contact_edits.h"
 
+namespace zentalo::addressbook {
+
 void ContactCommands::Add() {
-  CPerson person;
+  Person person;
   if (!actions_.EditInSheet(person)) return;
   actions_.Log("AddContact");
   ApplyCompanyAsName(person);
@@ -21,7 +23,7 @@ void ContactCommands::Edit() {
   int row = -1;
   std::uint32_t number = 0;
   if (!actions_.SelectedRow(row, number) || number == 0 || number > contacts_.size()) return;
-  CPerson person = contacts_[number - 1];
+  Person person = contacts_[number - 1];
   if (!actions_.EditInSheet(person)) return;
   ApplyCompanyAsName(person);
   contacts_[number - 1] = person;
@@ -63,3 +65,5 @@ void ContactCommands::DeleteAll() {
   actions_.RepaintList();
   actions_.LoadComboBox();
 }
+
+}  // namespace zentalo::addressbook

@@ -6,6 +6,8 @@
 
 #include "addressbook/store/person.h"
 
+namespace zentalo::addressbook {
+
 // What the contact commands ask of the view, the editor and the program
 // around them. Rows carry contact numbers: the contact's index + 1.
 class ContactCommandActions {
@@ -13,7 +15,7 @@ class ContactCommandActions {
   virtual ~ContactCommandActions() = default;
   // Runs the property sheet on `person`; true when the user pressed OK, and
   // `person` then holds the sheet's values.
-  virtual bool EditInSheet(CPerson& person) = 0;
+  virtual bool EditInSheet(Person& person) = 0;
   // The question with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& question) = 0;
   virtual void Log(const std::string& line) = 0;
@@ -40,7 +42,7 @@ class ContactCommands {
   static constexpr char kDeleteQuestion[] = "Are you sure you want to delete the selected contact?";
   static constexpr char kDeleteAllQuestion[] = "Are you sure you want to delete ALL contacts?";
 
-  ContactCommands(std::vector<CPerson>& contacts, ContactCommandActions& actions)
+  ContactCommands(std::vector<Person>& contacts, ContactCommandActions& actions)
       : contacts_(contacts), actions_(actions) {}
 
   void Add();
@@ -52,6 +54,8 @@ class ContactCommands {
   void DeleteAll();
 
  private:
-  std::vector<CPerson>& contacts_;
+  std::vector<Person>& contacts_;
   ContactCommandActions& actions_;
 };
+
+}  // namespace zentalo::addressbook

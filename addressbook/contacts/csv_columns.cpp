@@ -5,9 +5,11 @@
 #include <map>
 #include <utility>
 
+namespace zentalo::addressbook {
+
 namespace {
 
-using F = CPerson::Field;
+using F = Person::Field;
 
 struct HeaderName {
   std::string_view name;
@@ -388,11 +390,11 @@ void CsvContactMaker::PlaceAddress(const CsvRecord& record, const CsvColumns::Ki
   values_[side->country] = part(Part::kCountry);
 }
 
-bool CsvContactMaker::Make(const CsvRecord& record, CPerson& person) {
-  for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
+bool CsvContactMaker::Make(const CsvRecord& record, Person& person) {
+  for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
     values_[field] = Column(record, columns_.classic_[field]);
   }
-  for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
+  for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
     const std::vector<std::size_t>& more = columns_.more_[field];
     if (more.empty()) continue;
     if (JoinsLines(field)) {
@@ -418,3 +420,5 @@ bool CsvContactMaker::Make(const CsvRecord& record, CPerson& person) {
   person.Assign(values_);
   return true;
 }
+
+}  // namespace zentalo::addressbook

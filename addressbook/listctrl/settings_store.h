@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+namespace zentalo::addressbook {
+
 // Where the column layout is kept: one section of keys and text values. The
 // address book's store is the user's settings file (win/private_profile_store.h);
 // tests use MemorySettingsStore.
@@ -51,3 +53,5 @@ class MemorySettingsStore : public SettingsStore {
  private:
   std::map<std::pair<std::string, std::string>, std::string> values_;
 };
+
+}  // namespace zentalo::addressbook

@@ -7,6 +7,8 @@
 #include "common/command_text.h"
 #include "common/verbs.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 bool IsRemovedFromNumbers(char c) { return c == ' ' || c == '+' || c == '(' || c == ')' || c == '-'; }
@@ -65,15 +67,15 @@ bool StoredNumberMatches(std::string_view field, std::string_view incomingNumber
   return !stored.empty() && stored.find(incomingNumber) != std::string::npos;
 }
 
-std::string CallerName(const CPerson& contact) {
+std::string CallerName(const Person& contact) {
   std::string name;
-  if (!contact[CPerson::FirstName].empty()) name.append(contact[CPerson::FirstName]).push_back(' ');
-  if (!contact[CPerson::MiddleName].empty()) name.append(contact[CPerson::MiddleName]).push_back(' ');
-  name.append(contact[CPerson::LastName]);
+  if (!contact[Person::FirstName].empty()) name.append(contact[Person::FirstName]).push_back(' ');
+  if (!contact[Person::MiddleName].empty()) name.append(contact[Person::MiddleName]).push_back(' ');
+  name.append(contact[Person::LastName]);
   return name;
 }
 
-void CallerNameIndex::Rebuild(const std::vector<CPerson>& contacts) {
+void CallerNameIndex::Rebuild(const std::vector<Person>& contacts) {
   numbers_.clear();
   starts_.clear();
   owners_.clear();
@@ -93,7 +95,7 @@ void CallerNameIndex::Rebuild(const std::vector<CPerson>& contacts) {
   built_ = true;
 }
 
-std::size_t CallerNameIndex::Find(const std::vector<CPerson>& contacts, std::uint64_t contactsGeneration,
+std::size_t CallerNameIndex::Find(const std::vector<Person>& contacts, std::uint64_t contactsGeneration,
                                   std::string_view incomingNumber) {
   if (!built_ || generation_ != contactsGeneration || contactCount_ != contacts.size()) {
     Rebuild(contacts);
@@ -210,7 +212,7 @@ bool IsLookupCallerNameCommand(std::string_view commandText) {
   return zentalo::CommandVerb(commandText) == zentalo::verb::kLookupCallerName;
 }
 
-void LookUpCallerName(std::string_view commandText, const std::vector<CPerson>& contacts,
+void LookUpCallerName(std::string_view commandText, const std::vector<Person>& contacts,
                       std::uint64_t contactsGeneration, CallerNameIndex& index, CallerLookupActions& actions) {
   const std::string number = IncomingCallerNumber(commandText);
   if (number.empty()) return;
@@ -224,3 +226,5 @@ void LookUpCallerName(std::string_view commandText, const std::vector<CPerson>& 
   CallerNameDatagram datagram;
   if (BuildCallerNameDatagram(number, name, datagram)) actions.Announce(datagram);
 }
+
+}  // namespace zentalo::addressbook

@@ -9,6 +9,8 @@
 
 #include "addressbook/store/person.h"
 
+namespace zentalo::addressbook {
+
 // The companion's LOOKUPCALLERNAME: which contact owns an incoming number,
 // the log line that says so, and the caller-name announcement, a 64-byte
 // UDP datagram to 127.0.0.1.
@@ -31,13 +33,13 @@ bool StoredNumberMatches(std::string_view field, std::string_view incomingNumber
 
 // The six fields a caller's number is looked for in, in this order.
 inline constexpr std::array<std::size_t, 6> kCallerNumberFields = {
-    CPerson::HomePhone, CPerson::HomeFax,  CPerson::HomeMobile,
-    CPerson::WorkPhone, CPerson::WorkFax, CPerson::WorkMobile,
+    Person::HomePhone, Person::HomeFax,  Person::HomeMobile,
+    Person::WorkPhone, Person::WorkFax, Person::WorkMobile,
 };
 
 // First name and a blank, middle name and a blank, last name; each only
 // when not empty. A first name alone keeps its trailing blank.
-std::string CallerName(const CPerson& contact);
+std::string CallerName(const Person& contact);
 
 // Finds the first contact in array order that has a matching number,
 // without copying contacts or normalising their numbers on every request:
@@ -59,11 +61,11 @@ class CallerNameIndex {
   // `incomingNumber` is normalised and not empty. `contactsGeneration` is
   // the document's change counter: another value than at the last build
   // (or another number of contacts) rebuilds first.
-  std::size_t Find(const std::vector<CPerson>& contacts, std::uint64_t contactsGeneration,
+  std::size_t Find(const std::vector<Person>& contacts, std::uint64_t contactsGeneration,
                    std::string_view incomingNumber);
 
  private:
-  void Rebuild(const std::vector<CPerson>& contacts);
+  void Rebuild(const std::vector<Person>& contacts);
   // Where `pattern` first occurs in numbers_, or npos.
   std::size_t FindFirst(std::string_view pattern) const;
   // The places of every four-character piece of the numbers, by piece.
@@ -125,5 +127,7 @@ bool IsLookupCallerNameCommand(std::string_view commandText);
 // Carries out a LOOKUPCALLERNAME text against the contacts: nothing for an
 // empty number; "CallerNameNotFound" when no contact matches or the one
 // that matches has no name; otherwise the found line and the announcement.
-void LookUpCallerName(std::string_view commandText, const std::vector<CPerson>& contacts,
+void LookUpCallerName(std::string_view commandText, const std::vector<Person>& contacts,
                       std::uint64_t contactsGeneration, CallerNameIndex& index, CallerLookupActions& actions);
+
+}  // namespace zentalo::addressbook

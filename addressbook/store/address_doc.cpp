@@ -4,6 +4,8 @@
 
 #include "addressbook/store/contact_file.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 // Plenty for a folder a person looks after; beyond it we refuse to save
 // rather than write over an earlier copy.
@@ -19,9 +21,9 @@ std::string CorruptionMessage(const std::string& userContactFilePath) {
          userContactFilePath;
 }
 
-CAddressDoc::CAddressDoc(ContactFileSystem& files, DocumentHost& host) : files_(files), host_(host) {}
+AddressDoc::AddressDoc(ContactFileSystem& files, DocumentHost& host) : files_(files), host_(host) {}
 
-bool CAddressDoc::Open(const std::string& path) {
+bool AddressDoc::Open(const std::string& path) {
   // A save of this file that was cut short left its new file behind.
   files_.DiscardUnfinishedSave(path);
   std::string bytes;
@@ -32,7 +34,7 @@ bool CAddressDoc::Open(const std::string& path) {
   }
   // Read into a fresh array: records the reading never reaches must not
   // keep contacts of a file opened earlier.
-  std::vector<CPerson> loaded;
+  std::vector<Person> loaded;
   const bool damaged = ReadContactFile(bytes, loaded) == ContactFileRead::kDamaged;
   contacts_ = std::move(loaded);
   NoteContactsChanged();
@@ -44,7 +46,7 @@ bool CAddressDoc::Open(const std::string& path) {
   return true;
 }
 
-bool CAddressDoc::KeepDamagedFile() {
+bool AddressDoc::KeepDamagedFile() {
   for (unsigned n = 1; n <= kMaxDamagedCopies; ++n) {
     const std::string candidate = DamagedCopyPath(path_, n);
     std::string error;
@@ -68,7 +70,7 @@ bool CAddressDoc::KeepDamagedFile() {
   return false;
 }
 
-bool CAddressDoc::Save() {
+bool AddressDoc::Save() {
   if (path_.empty()) return false;
   if (damagedUncopied_ && !KeepDamagedFile()) return false;
   std::string bytes;
@@ -86,12 +88,14 @@ bool CAddressDoc::Save() {
   return true;
 }
 
-void CAddressDoc::SaveModified() {
+void AddressDoc::SaveModified() {
   if (!modified_) return;
   if (Save()) host_.Log("SaveChanges");
 }
 
-bool CAddressDoc::OpenAnother(const std::string& path) {
+bool AddressDoc::OpenAnother(const std::string& path) {
   SaveModified();
   return Open(path);
 }
+
+}  // namespace zentalo::addressbook

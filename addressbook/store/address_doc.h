@@ -7,6 +7,8 @@
 #include "addressbook/store/contact_file_system.h"
 #include "addressbook/store/person.h"
 
+namespace zentalo::addressbook {
+
 // What the document asks of the program around it.
 class DocumentHost {
  public:
@@ -19,16 +21,16 @@ class DocumentHost {
 
 // The address book's one document: all contacts of the user, in file order,
 // the file they came from and whether they changed since.
-class CAddressDoc {
+class AddressDoc {
  public:
-  CAddressDoc(ContactFileSystem& files, DocumentHost& host);
+  AddressDoc(ContactFileSystem& files, DocumentHost& host);
 
   // The user's own contact file, named in the corruption message whatever
   // file is open.
   void SetUserContactFilePath(const std::string& path) { userContactFilePath_ = path; }
 
-  std::vector<CPerson>& contacts() { return contacts_; }
-  const std::vector<CPerson>& contacts() const { return contacts_; }
+  std::vector<Person>& contacts() { return contacts_; }
+  const std::vector<Person>& contacts() const { return contacts_; }
   const std::string& path() const { return path_; }
   // The program around the document: its messages and log.
   DocumentHost& host() { return host_; }
@@ -74,7 +76,7 @@ class CAddressDoc {
 
   ContactFileSystem& files_;
   DocumentHost& host_;
-  std::vector<CPerson> contacts_;
+  std::vector<Person> contacts_;
   std::string path_;
   std::string userContactFilePath_;
   bool modified_ = false;
@@ -90,3 +92,5 @@ std::string DamagedCopyPath(const std::string& path, unsigned n);
 
 // The message shown for a contact file that could not be read whole.
 std::string CorruptionMessage(const std::string& userContactFilePath);
+
+}  // namespace zentalo::addressbook

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 const std::optional<std::string> kRefused = std::nullopt;
 
 TEST(BuildEmailCommandText, MailtoPutInFrontOnce) {

@@ -9,11 +9,13 @@
 
 namespace {
 
-CPerson Named(const char* first, const char* last = "", const char* company = "") {
-  CPerson p;
-  p.Set(CPerson::FirstName, first);
-  p.Set(CPerson::LastName, last);
-  p.Set(CPerson::WorkCompany, company);
+using namespace zentalo::addressbook;
+
+Person Named(const char* first, const char* last = "", const char* company = "") {
+  Person p;
+  p.Set(Person::FirstName, first);
+  p.Set(Person::LastName, last);
+  p.Set(Person::WorkCompany, company);
   return p;
 }
 
@@ -34,14 +36,14 @@ TEST(ContactEdits, CompanyBecomesTheLastNameOnlyWithoutAnyName) {
       {"", "", "", "", "", ""},
   };
   for (const Case& c : cases) {
-    CPerson p;
-    p.Set(CPerson::FirstName, c.first);
-    p.Set(CPerson::MiddleName, c.middle);
-    p.Set(CPerson::Nickname, c.nick);
-    p.Set(CPerson::LastName, c.last);
-    p.Set(CPerson::WorkCompany, c.company);
+    Person p;
+    p.Set(Person::FirstName, c.first);
+    p.Set(Person::MiddleName, c.middle);
+    p.Set(Person::Nickname, c.nick);
+    p.Set(Person::LastName, c.last);
+    p.Set(Person::WorkCompany, c.company);
     ApplyCompanyAsName(p);
-    EXPECT_EQ(p[CPerson::LastName], c.lastAfter) << c.first << "|" << c.nick << "|" << c.company;
+    EXPECT_EQ(p[Person::LastName], c.lastAfter) << c.first << "|" << c.nick << "|" << c.company;
   }
 }
 
@@ -66,12 +68,12 @@ class Recorder : public ContactCommandActions {
   std::vector<std::string> calls;
   bool sheetAnswer = true;
   bool yesAnswer = true;
-  CPerson sheetValues;
+  Person sheetValues;
   int selectedRow = -1;
   std::uint32_t selectedNumber = 0;
 
-  bool EditInSheet(CPerson& person) override {
-    calls.push_back("sheet " + std::string(person[CPerson::FirstName]));
+  bool EditInSheet(Person& person) override {
+    calls.push_back("sheet " + std::string(person[Person::FirstName]));
     if (sheetAnswer) person = sheetValues;
     return sheetAnswer;
   }
@@ -98,15 +100,15 @@ class Recorder : public ContactCommandActions {
   void MarkModified() override { calls.push_back("modified"); }
 };
 
-std::vector<std::string> FirstNames(const std::vector<CPerson>& contacts) {
+std::vector<std::string> FirstNames(const std::vector<Person>& contacts) {
   std::vector<std::string> names;
-  for (const CPerson& p : contacts) names.emplace_back(p[CPerson::FirstName]);
+  for (const Person& p : contacts) names.emplace_back(p[Person::FirstName]);
   return names;
 }
 
 class ContactCommandsTest : public ::testing::Test {
  protected:
-  std::vector<CPerson> contacts{Named("A"), Named("B"), Named("C"), Named("D"), Named("E")};
+  std::vector<Person> contacts{Named("A"), Named("B"), Named("C"), Named("D"), Named("E")};
   Recorder recorder;
   ContactCommands commands{contacts, recorder};
 };
@@ -115,7 +117,7 @@ TEST_F(ContactCommandsTest, AddAppendsSortsShowsAndRebuildsTheSearchBox) {
   recorder.sheetValues = Named("", "", "Acme");
   commands.Add();
   ASSERT_EQ(contacts.size(), 6u);
-  EXPECT_EQ(contacts.back()[CPerson::LastName], "Acme");
+  EXPECT_EQ(contacts.back()[Person::LastName], "Acme");
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"sheet ", "log AddContact", "modified", "rows 6-6", "resort",
                                                       "repaint", "show contact 6", "combo"}));
 }

@@ -8,6 +8,8 @@
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 constexpr COLORREF kEmailColour = RGB(0, 0, 255);
@@ -58,7 +60,7 @@ bool CAddressView::Create(HWND frame, int id) {
   return true;
 }
 
-void CAddressView::OnInitialUpdate(CAddressDoc& document) {
+void CAddressView::OnInitialUpdate(AddressDoc& document) {
   if (document_ != &document) commands_ = std::make_unique<ContactCommands>(document.contacts(), static_cast<ContactCommandActions&>(*this));
   document_ = &document;
   OnUpdate();
@@ -70,7 +72,7 @@ void CAddressView::OnInitialUpdate(CAddressDoc& document) {
 }
 
 void CAddressView::SetUpColumns() {
-  CColumnLayout& layout = list_.NewColumnLayout();
+  ColumnLayout& layout = list_.NewColumnLayout();
   std::vector<int> ids;
   for (const ContactColumn& column : ContactColumns()) {
     layout.DefineColumn(column.id, std::string(column.caption), std::nullopt, kColumnAlignLeft, column.width,
@@ -108,7 +110,7 @@ void CAddressView::ResortRows() {
 
 std::string_view CAddressView::CellText(int row, int columnId, std::uint32_t itemData, std::string& scratch) {
   if (document_ == nullptr) return {};
-  const std::vector<CPerson>& contacts = document_->contacts();
+  const std::vector<Person>& contacts = document_->contacts();
   if (columnId >= 1 && columnId < kContactColumnCount) {
     // The common case without a copy: a field of the contact.
     if (contacts.empty() || row < 0 || static_cast<std::size_t>(row) >= contacts.size() || itemData == 0 ||
@@ -166,7 +168,7 @@ LRESULT CAddressView::OnItemChanged(WPARAM, LPARAM) {
   return 0;
 }
 
-bool CAddressView::EditInSheet(CPerson& person) {
+bool CAddressView::EditInSheet(Person& person) {
   CPersonPropSheet sheet(person);
   return sheet.Run(GetAncestor(hwnd(), GA_ROOT));
 }
@@ -234,7 +236,9 @@ LRESULT CAddressView::OnSetFocus(WPARAM, LPARAM) {
 }
 
 LRESULT CAddressView::OnDestroy(WPARAM, LPARAM) {
-  CColumnLayout* layout = list_.GetColumnLayout();
+  ColumnLayout* layout = list_.GetColumnLayout();
   if (layout != nullptr && list_.CaptureLayout(*layout)) layout->SaveLayout(settings_, kLayoutSection);
   return 0;
 }
+
+}  // namespace zentalo::addressbook

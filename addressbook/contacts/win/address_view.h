@@ -13,6 +13,8 @@
 #include "platform/scoped_handle.h"
 #include "platform/window.h"
 
+namespace zentalo::addressbook {
+
 // The address book's only view: fills the main window's client area with
 // the contact list, one row per contact of the document. Rows carry the
 // contact number (index + 1); every cell text is computed from the contact
@@ -35,7 +37,7 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
 
   // A contact file was opened into `document`: rows for its contacts, and
   // on the first file of the process the columns, the layout and the sort.
-  void OnInitialUpdate(CAddressDoc& document);
+  void OnInitialUpdate(AddressDoc& document);
   // Appends rows for contacts added at the end of the array (all of them
   // anew when the array shrank).
   void OnUpdate();
@@ -45,13 +47,13 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
 
   // Rebuilds the quick-dial search box from the document: when the rows
   // were first made, and after every command that changed contacts.
-  void SetContactsLoadedHandler(std::function<void(CAddressDoc&)> handler) { contactsLoaded_ = std::move(handler); }
+  void SetContactsLoadedHandler(std::function<void(AddressDoc&)> handler) { contactsLoaded_ = std::move(handler); }
   // Told when the selected row may have changed (commands enable with it).
   void SetSelectionChangedHandler(std::function<void()> handler) { selectionChanged_ = std::move(handler); }
   bool HasSelection() const { return list_.SelectedRow() >= 0; }
 
   CContactListCtrl& list() { return list_; }
-  CAddressDoc* document() { return document_; }
+  AddressDoc* document() { return document_; }
 
   static const zentalo::platform::MessageMapEntry<CAddressView> kMessageMap[];
 
@@ -73,7 +75,7 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   void MailTo(const std::string& address) override;
   void EditSelectedContact() override;
   // ContactCommandActions.
-  bool EditInSheet(CPerson& person) override;
+  bool EditInSheet(Person& person) override;
   bool AskYesNo(const std::string& question) override;
   void Log(const std::string& line) override;
   bool SelectedRow(int& row, std::uint32_t& contactNumber) override;
@@ -90,13 +92,15 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   void SetUpColumns();
 
   SettingsStore& settings_;
-  CAddressDoc* document_ = nullptr;
+  AddressDoc* document_ = nullptr;
   zentalo::platform::ScopedFont cellFont_;
   CContactListCtrl list_;
-  std::function<void(CAddressDoc&)> contactsLoaded_;
+  std::function<void(AddressDoc&)> contactsLoaded_;
   std::function<void()> selectionChanged_;
   std::unique_ptr<ContactCommands> commands_;
   // The one view lives as long as the program: its columns are set up
   // once, on the first contact file.
   bool columnsSetUp_ = false;
 };
+
+}  // namespace zentalo::addressbook

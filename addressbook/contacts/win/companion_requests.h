@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace zentalo::addressbook {
+
 // The address book's requests to the companion, which opens mail and web
 // addresses with the system's handlers. Each goes to the call status window,
 // found afresh, and waits until the companion has handled it; nothing is
@@ -13,3 +15,5 @@ void SendEmailRequest(const std::string& address);
 // The web page at `address` ("http://" put in front unless it has an
 // http:// or https:// scheme).
 void OpenWebPage(const std::string& address);
+
+}  // namespace zentalo::addressbook

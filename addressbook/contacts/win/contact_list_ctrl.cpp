@@ -5,6 +5,8 @@
 #include "addressbook/contacts/contact_columns.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 const zentalo::platform::MessageMapEntry<CContactListCtrl> CContactListCtrl::kMessageMap[] = {
     {WM_LBUTTONDBLCLK, &CContactListCtrl::OnLButtonDblClk},
     {WM_KEYDOWN, &CContactListCtrl::OnKeyDown},
@@ -17,7 +19,7 @@ LRESULT CContactListCtrl::OnLButtonDblClk(WPARAM wParam, LPARAM lParam) {
   // The first displayed column never acts.
   if (cell.row >= 0 && cell.column >= 1) {
     const std::string text = GetCellText(cell.row, cell.column);
-    const CColumnLayout* layout = GetColumnLayout();
+    const ColumnLayout* layout = GetColumnLayout();
     const int index = layout != nullptr ? layout->FindColumn(ColumnIdAt(cell.column)) : -1;
     if (index == kEmailColumnId) {
       if (!text.empty()) actions_.MailTo(text);
@@ -34,3 +36,5 @@ LRESULT CContactListCtrl::OnKeyDown(WPARAM wParam, LPARAM lParam) {
   }
   return BaseHandling(wParam, lParam);
 }
+
+}  // namespace zentalo::addressbook

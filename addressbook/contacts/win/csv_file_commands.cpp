@@ -13,6 +13,8 @@
 #include "platform/message_box.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 std::string ProgramTitle() {
@@ -79,3 +81,5 @@ LRESULT CAddressView::OnExport(WPARAM, LPARAM) {
   zentalo::platform::ShowMessageBox(frame, "Export finished.", ProgramTitle(), MB_OK);
   return 0;
 }
+
+}  // namespace zentalo::addressbook

@@ -7,6 +7,8 @@
 #include "addressbook/store/person.h"
 #include "platform/property_sheet.h"
 
+namespace zentalo::addressbook {
+
 // One page of the contact's property sheet: edits for some of the 29
 // fields, filled when the page is first shown and read back when the user
 // confirms the sheet. A page never shown keeps the values it was given.
@@ -14,10 +16,10 @@ class CContactPage : public zentalo::platform::MessageMapped<CContactPage, zenta
  public:
   struct FieldControl {
     int controlId;
-    CPerson::Field field;
+    Person::Field field;
   };
 
-  CContactPage(CPerson& values, const FieldControl* controls, std::size_t count)
+  CContactPage(Person& values, const FieldControl* controls, std::size_t count)
       : values_(values), controls_(controls), count_(count) {}
 
   static const zentalo::platform::MessageMapEntry<CContactPage> kMessageMap[];
@@ -29,7 +31,7 @@ class CContactPage : public zentalo::platform::MessageMapped<CContactPage, zenta
   virtual void OnGoClicked(int /*buttonId*/) {}
   std::string ControlText(int controlId) const;
   void SetControlText(int controlId, const std::string& text);
-  CPerson& values_;
+  Person& values_;
 
  private:
   LRESULT OnInitDialog(WPARAM, LPARAM);
@@ -45,7 +47,7 @@ class CContactPage : public zentalo::platform::MessageMapped<CContactPage, zenta
 // name fields while it is empty or begins with the first name.
 class CPersonalPage : public CContactPage {
  public:
-  explicit CPersonalPage(CPerson& values);
+  explicit CPersonalPage(Person& values);
   bool autoDisplayName() const { return autoDisplayName_; }
 
  private:
@@ -58,7 +60,7 @@ class CPersonalPage : public CContactPage {
 // opens through the companion, as the text stands in the edit.
 class CHomePage : public CContactPage {
  public:
-  explicit CHomePage(CPerson& values);
+  explicit CHomePage(Person& values);
 
  private:
   void OnGoClicked(int buttonId) override;
@@ -66,7 +68,7 @@ class CHomePage : public CContactPage {
 
 class CBusinessPage : public CContactPage {
  public:
-  explicit CBusinessPage(CPerson& values);
+  explicit CBusinessPage(Person& values);
 
  private:
   void OnGoClicked(int buttonId) override;
@@ -78,14 +80,16 @@ class CPersonPropSheet {
   static constexpr char kCaption[] = "Properties";
 
   // `person` is shown, and on OK receives what the user typed.
-  explicit CPersonPropSheet(CPerson& person);
+  explicit CPersonPropSheet(Person& person);
   // True when the user pressed OK.
   bool Run(HWND owner);
 
  private:
-  CPerson& person_;
-  CPerson values_;
+  Person& person_;
+  Person values_;
   CPersonalPage personal_;
   CHomePage home_;
   CBusinessPage work_;
 };
+
+}  // namespace zentalo::addressbook

@@ -9,6 +9,8 @@
 namespace listctrl {
 namespace {
 
+using namespace zentalo::addressbook;
+
 TEST(ListRules, DropPositionFollowsTheRecordedSpans) {
   const std::vector<int> widths{40, 100, 60};
   struct Case {

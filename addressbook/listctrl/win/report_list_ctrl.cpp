@@ -9,6 +9,8 @@
 #include "platform/application.h"
 #include "platform/screen_dpi.h"
 
+namespace zentalo::addressbook {
+
 using zentalo::platform::kReflectBase;
 using zentalo::platform::MessageMapEntry;
 using zentalo::platform::OnNotifyCode;
@@ -114,8 +116,8 @@ bool CReportListCtrl::AttachHeader() {
   return true;
 }
 
-CColumnLayout& CReportListCtrl::NewColumnLayout() {
-  layout_ = std::make_unique<CColumnLayout>();
+ColumnLayout& CReportListCtrl::NewColumnLayout() {
+  layout_ = std::make_unique<ColumnLayout>();
   return *layout_;
 }
 
@@ -128,7 +130,7 @@ void CReportListCtrl::ResetMasks() {
   numericMask_ = valueMask_ = imageMask_ = 0;
 }
 
-bool CReportListCtrl::ApplyLayout(const CColumnLayout& layout) {
+bool CReportListCtrl::ApplyLayout(const ColumnLayout& layout) {
   if (header_.hwnd() == nullptr) return false;
   ResetMasks();
   const int before = ColumnCount();
@@ -179,7 +181,7 @@ bool CReportListCtrl::ApplyLayout(const CColumnLayout& layout) {
   return true;
 }
 
-bool CReportListCtrl::CaptureLayout(CColumnLayout& layout) const {
+bool CReportListCtrl::CaptureLayout(ColumnLayout& layout) const {
   if (header_.hwnd() == nullptr) return false;
   const int count = header_.ItemCount();
   std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
@@ -429,7 +431,7 @@ LRESULT CReportListCtrl::OnListKeyDown(WPARAM, LPARAM lParam) {
   if (key->wVKey != VK_LEFT && key->wVKey != VK_RIGHT) return 0;
   const int focused = static_cast<int>(SendMessageA(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
   const int old = focusColumn_;
-  focusColumn_ = listctrl::MoveFocusColumn(focusColumn_, key->wVKey == VK_LEFT ? -1 : +1, ColumnCount());
+  focusColumn_ = MoveFocusColumn(focusColumn_, key->wVKey == VK_LEFT ? -1 : +1, ColumnCount());
   ScrollColumnIntoView(focusColumn_);
   RepaintCell(focused, old);
   RepaintCell(focused, focusColumn_);
@@ -621,7 +623,7 @@ LRESULT CReportListCtrl::OnHeaderNotify(WPARAM wParam, LPARAM lParam) {
 
 void CReportListCtrl::MoveColumn(int source, int drop) {
   SetFocus(hwnd());
-  const listctrl::ColumnMove move = listctrl::PlanColumnMove(source, drop);
+  const ColumnMove move = PlanColumnMove(source, drop);
   if (!move.moves || source >= ColumnCount()) return;
   SendMessageA(hwnd(), WM_SETREDRAW, FALSE, 0);
   char caption[256] = {};
@@ -636,7 +638,7 @@ void CReportListCtrl::MoveColumn(int source, int drop) {
   if (inserted >= 0) {
     header_.MakeOwnerDrawn(inserted);
     SendMessageA(hwnd(), LVM_DELETECOLUMN, move.removeFrom, 0);
-    listctrl::ApplyColumnMove(columnIds_, move);
+    ApplyColumnMove(columnIds_, move);
   }
   SendMessageA(hwnd(), WM_SETREDRAW, TRUE, 0);
   InvalidateRect(hwnd(), nullptr, TRUE);
@@ -771,3 +773,5 @@ void CReportListCtrl::DrawRow(const DRAWITEMSTRUCT& item) {
     DrawFocusRect(dc, &focusRect);
   }
 }
+
+}  // namespace zentalo::addressbook

@@ -16,6 +16,8 @@
 #include "platform/scoped_handle.h"
 #include "platform/window.h"
 
+namespace zentalo::addressbook {
+
 // Style bits of CReportListCtrl.
 inline constexpr DWORD RLS_FILL_WIDTH = 0x0001;     // rows, selection and lines reach the client's width
 inline constexpr DWORD RLS_VERT_LINES = 0x0002;     // a grid line right of every cell
@@ -62,7 +64,7 @@ class CellTextSource {
 };
 
 // A report list of owner-drawn, fixed-height rows under a header the user
-// can rearrange, one column per shown column of its CColumnLayout. The list
+// can rearrange, one column per shown column of its ColumnLayout. The list
 // view keeps selection, focus and scrolling; the rows themselves (one 32-bit
 // item data each) live here, so that a hundred thousand of them load and
 // sort at once.
@@ -79,13 +81,13 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   // and clips children and siblings.
   bool AttachHeader();
 
-  CColumnLayout& NewColumnLayout();
-  CColumnLayout* GetColumnLayout() { return layout_.get(); }
+  ColumnLayout& NewColumnLayout();
+  ColumnLayout* GetColumnLayout() { return layout_.get(); }
   void ApplyColumnLayout();
   // Rebuilds the columns from `layout`'s shown list; false without header.
-  bool ApplyLayout(const CColumnLayout& layout);
+  bool ApplyLayout(const ColumnLayout& layout);
   // Reads the header's order and widths back into `layout`.
-  bool CaptureLayout(CColumnLayout& layout) const;
+  bool CaptureLayout(ColumnLayout& layout) const;
 
   DWORD style() const { return style_; }
   // Position flags 0 repaint the whole control; others reposition in place.
@@ -178,7 +180,7 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   void ResetMasks();
 
   DWORD style_ = RLS_DEFAULT_STYLE;
-  std::unique_ptr<CColumnLayout> layout_;
+  std::unique_ptr<ColumnLayout> layout_;
   CellInfoHandler cellInfoHandler_;
   CellTextSource* textSource_ = nullptr;
   int contextColumn_ = -1;
@@ -210,3 +212,5 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   CCellTip tip_;
   bool fixingScrollBars_ = false;
 };
+
+}  // namespace zentalo::addressbook

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 class RecordingActions : public CallerLookupActions {
  public:
   std::vector<std::string> logs;
@@ -18,8 +20,8 @@ class RecordingActions : public CallerLookupActions {
   }
 };
 
-CPerson Contact(std::initializer_list<std::pair<std::size_t, const char*>> fields) {
-  CPerson p;
+Person Contact(std::initializer_list<std::pair<std::size_t, const char*>> fields) {
+  Person p;
   for (const auto& [field, text] : fields) p.Set(field, text);
   return p;
 }
@@ -58,7 +60,7 @@ TEST(CallerLookup, OnlyAnElevenCharacterStoredNumberLosesItsLeadingOne) {
 }
 
 TEST(CallerLookup, CallerNameJoinsFirstMiddleAndLastWithTheirBlanks) {
-  using P = CPerson;
+  using P = Person;
   EXPECT_EQ(CallerName(Contact({{P::FirstName, "John"}, {P::MiddleName, "Q"}, {P::LastName, "Smith"}})),
             "John Q Smith");
   EXPECT_EQ(CallerName(Contact({{P::LastName, "Smith"}})), "Smith");
@@ -71,13 +73,13 @@ TEST(CallerLookup, CallerNameJoinsFirstMiddleAndLastWithTheirBlanks) {
 // found (empty: "CallerNameNotFound").
 struct MatchCase {
   const char* what;
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   const char* command;
   const char* name;
 };
 
 TEST(CallerLookup, MatchRuleTable) {
-  using P = CPerson;
+  using P = Person;
   const std::vector<MatchCase> cases = {
       {"stored 1-555-010-0100 is cut to contain (555) 010-0100",
        {Contact({{P::FirstName, "Ann"}, {P::WorkPhone, "1-555-010-0100"}})},
@@ -138,7 +140,7 @@ TEST(CallerLookup, MatchRuleTable) {
 }
 
 TEST(CallerLookup, EmptyNumberDoesNothing) {
-  const std::vector<CPerson> contacts = {Contact({{CPerson::FirstName, "Ann"}, {CPerson::HomePhone, "555"}})};
+  const std::vector<Person> contacts = {Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, "555"}})};
   for (const char* command : {"LOOKUPCALLERNAME", "LOOKUPCALLERNAME  ( - ) +"}) {
     RecordingActions actions;
     CallerNameIndex index;
@@ -189,8 +191,8 @@ TEST(CallerLookup, LongNamesAreCutSoThatLineAndDatagramStayWellFormed) {
 
 TEST(CallerLookup, ALongNameIsLoggedCutAndANumberTooLongIsNotAnnounced) {
   const std::string number(60, '5');
-  const std::vector<CPerson> contacts = {
-      Contact({{CPerson::FirstName, "Ann"}, {CPerson::HomePhone, number.c_str()}})};
+  const std::vector<Person> contacts = {
+      Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, number.c_str()}})};
   RecordingActions actions;
   CallerNameIndex index;
   LookUpCallerName("LOOKUPCALLERNAME " + number, contacts, 1, index, actions);
@@ -205,8 +207,8 @@ TEST(CallerLookup, SocketFailureLines) {
 
 // The scan the lookup is defined by: every contact copied into a scratch
 // record, its six fields normalised one by one.
-std::size_t ScanForCaller(const std::vector<CPerson>& contacts, const std::string& incoming) {
-  CPerson scratch;
+std::size_t ScanForCaller(const std::vector<Person>& contacts, const std::string& incoming) {
+  Person scratch;
   for (std::size_t i = 0; i < contacts.size(); ++i) {
     scratch = contacts[i];
     for (std::size_t field : kCallerNumberFields) {
@@ -224,9 +226,9 @@ TEST(CallerNameIndex, AgreesWithTheScanOnManyNumbers) {
     for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('0' + next() % 4));
     return s;
   };
-  std::vector<CPerson> contacts(300);
-  for (CPerson& p : contacts) {
-    p.Set(CPerson::FirstName, "F");
+  std::vector<Person> contacts(300);
+  for (Person& p : contacts) {
+    p.Set(Person::FirstName, "F");
     for (std::size_t field : kCallerNumberFields) {
       if (next() % 3 == 0) p.Set(field, (next() % 2 ? "1-" : "") + digits(3) + "-" + digits(next() % 8));
     }
@@ -239,18 +241,18 @@ TEST(CallerNameIndex, AgreesWithTheScanOnManyNumbers) {
 }
 
 TEST(CallerNameIndex, RebuildsWhenTheContactsChange) {
-  std::vector<CPerson> contacts = {Contact({{CPerson::FirstName, "Ann"}, {CPerson::HomePhone, "555-0100"}}),
-                                   Contact({{CPerson::FirstName, "Bob"}, {CPerson::HomePhone, "555-0199"}})};
+  std::vector<Person> contacts = {Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, "555-0100"}}),
+                                   Contact({{Person::FirstName, "Bob"}, {Person::HomePhone, "555-0199"}})};
   CallerNameIndex index;
   EXPECT_EQ(index.Find(contacts, 1, "5550199"), 1u);
 
   // The document's counter moved.
-  contacts[1].Set(CPerson::HomePhone, "555-0222");
+  contacts[1].Set(Person::HomePhone, "555-0222");
   EXPECT_EQ(index.Find(contacts, 2, "5550199"), CallerNameIndex::kNoContact);
   EXPECT_EQ(index.Find(contacts, 2, "5550222"), 1u);
 
   // Announced by Invalidate.
-  contacts[0].Set(CPerson::WorkPhone, "555-0222");
+  contacts[0].Set(Person::WorkPhone, "555-0222");
   index.Invalidate();
   EXPECT_EQ(index.Find(contacts, 2, "5550222"), 0u);
 

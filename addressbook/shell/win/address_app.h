@@ -9,6 +9,8 @@
 #include "addressbook/store/address_doc.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
 
+namespace zentalo::addressbook {
+
 // The address book program: start-up from the companion's command line,
 // the document and the main window, and the message loop.
 class CAddressApp {
@@ -24,7 +26,7 @@ class CAddressApp {
   int Run(const std::string& argumentText);
 
   const std::string& userId() const { return userId_; }
-  CAddressDoc* document() { return document_.get(); }
+  AddressDoc* document() { return document_.get(); }
   CMainFrame* mainFrame() { return frame_.get(); }
   CQuickDialCombo& searchBox() { return searchBox_; }
 
@@ -40,7 +42,7 @@ class CAddressApp {
 
   Win32ContactFileSystem files_;
   Host host_;
-  std::unique_ptr<CAddressDoc> document_;
+  std::unique_ptr<AddressDoc> document_;
   std::unique_ptr<PrivateProfileStore> settings_;
   // The quick-dial search box belongs to the program (with its font and the
   // entry it saw selected last); the frame creates it.
@@ -53,3 +55,5 @@ class CAddressApp {
 
 // The single application object.
 CAddressApp& TheApp();
+
+}  // namespace zentalo::addressbook

@@ -8,7 +8,9 @@
 #include "common/program_settings.h"
 #include "common/win/program_settings.h"
 
-bool CCallerLookupCommand::Handle(const std::string& text, const CAddressDoc& document) {
+namespace zentalo::addressbook {
+
+bool CCallerLookupCommand::Handle(const std::string& text, const AddressDoc& document) {
   if (!IsLookupCallerNameCommand(text)) return false;
   LookUpCallerName(text, document.contacts(), document.contactsGeneration(), index_, *this);
   return true;
@@ -53,3 +55,5 @@ void SendCallerNameDatagram(const CallerNameDatagram& datagram, int port, void (
   }
   WSACleanup();
 }
+
+}  // namespace zentalo::addressbook

@@ -5,6 +5,8 @@
 #include "addressbook/shell/caller_lookup.h"
 #include "addressbook/store/address_doc.h"
 
+namespace zentalo::addressbook {
+
 // LOOKUPCALLERNAME on Win32: the lookup's log lines go to the companion as
 // LOGDATA, and the announcement leaves from a new UDP socket for 127.0.0.1
 // on the port of the program-wide setting [AddressBook] CallerNamePort.
@@ -15,7 +17,7 @@ class CCallerLookupCommand : private CallerLookupActions {
 
   // Carries out `text` when it is a LOOKUPCALLERNAME command against the
   // document's contacts; returns whether it was one.
-  bool Handle(const std::string& text, const CAddressDoc& document);
+  bool Handle(const std::string& text, const AddressDoc& document);
 
   // The contacts changed in a way the document's counter did not see.
   void Invalidate() { index_.Invalidate(); }
@@ -41,3 +43,5 @@ int CallerNamePort(const std::string& programFolder);
 // cannot be opened is reported through `log`; a failed send is not.
 void SendCallerNameDatagram(const CallerNameDatagram& datagram, int port,
                             void (*log)(const std::string& line));
+
+}  // namespace zentalo::addressbook

@@ -14,6 +14,8 @@
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 using zentalo::platform::MessageMapEntry;
 using zentalo::platform::OnCommandId;
 using zentalo::platform::OnNotifyCode;
@@ -56,9 +58,9 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     {0, nullptr},
 };
 
-CMainFrame::CMainFrame(CAddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox, bool endsProgram)
+CMainFrame::CMainFrame(AddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox, bool endsProgram)
     : document_(document), searchBox_(searchBox), view_(settings), endsProgram_(endsProgram) {
-  view_.SetContactsLoadedHandler([this](CAddressDoc& contacts) { searchBox_.LoadComboBox(contacts); });
+  view_.SetContactsLoadedHandler([this](AddressDoc& contacts) { searchBox_.LoadComboBox(contacts); });
   searchBox_.SetContactSelectedHandler([this](std::uint32_t index) { ScrollToContact(view_.list(), index); });
 }
 
@@ -320,3 +322,5 @@ LRESULT CMainFrame::OnOtherCommand(WPARAM wParam, LPARAM lParam) {
   }
   return Default(wParam, lParam);
 }
+
+}  // namespace zentalo::addressbook

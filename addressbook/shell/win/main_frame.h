@@ -13,6 +13,8 @@
 #include "platform/one_shot_timer.h"
 #include "platform/window.h"
 
+namespace zentalo::addressbook {
+
 // The address book's only top-level window, titled exactly "Zentalo" so
 // that the companion finds it: menu, toolbar with the quick-dial search box,
 // status bar and the contact list view. Created hidden; its close box only
@@ -27,7 +29,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
 
   // `settings` keeps the column layout; `searchBox` is created here, in the
   // toolbar. `endsProgram`: destroying the window ends the message loop.
-  CMainFrame(CAddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox, bool endsProgram = true);
+  CMainFrame(AddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox, bool endsProgram = true);
   ~CMainFrame() override;
 
   bool CreateHidden();
@@ -74,7 +76,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
   void ShowPrompt(UINT commandId);
   void UpdateCommandStates();
 
-  CAddressDoc& document_;
+  AddressDoc& document_;
   CQuickDialCombo& searchBox_;
   CMainToolBar toolBar_;
   CMainStatusBar statusBar_;
@@ -82,3 +84,5 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
   zentalo::platform::OneShotTimer watchdog_{nullptr, kWatchdogTimer};
   bool endsProgram_;
 };
+
+}  // namespace zentalo::addressbook

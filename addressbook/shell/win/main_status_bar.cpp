@@ -7,6 +7,8 @@
 #include "platform/scoped_handle.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 constexpr UINT kIndicatorIds[3] = {IDS_INDICATOR_CAPS, IDS_INDICATOR_NUM, IDS_INDICATOR_SCRL};
@@ -77,3 +79,5 @@ void CMainStatusBar::UpdateIndicators() {
     SendMessageA(hwnd(), SB_SETTEXTA, i + 1, reinterpret_cast<LPARAM>(on ? indicators_[i].c_str() : ""));
   }
 }
+
+}  // namespace zentalo::addressbook

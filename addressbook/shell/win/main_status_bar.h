@@ -6,6 +6,8 @@
 
 #include "platform/window.h"
 
+namespace zentalo::addressbook {
+
 // The status bar: the message pane ("Ready", or the prompt of the command
 // under the pointer), then the caps lock, num lock and scroll lock
 // indicators, each showing its text while its key is on.
@@ -23,3 +25,5 @@ class CMainStatusBar : public zentalo::platform::Window {
  private:
   std::string indicators_[3];
 };
+
+}  // namespace zentalo::addressbook

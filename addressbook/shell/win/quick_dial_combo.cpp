@@ -9,6 +9,8 @@
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 using zentalo::platform::MessageMapEntry;
 using zentalo::platform::OnControl;
 
@@ -107,7 +109,7 @@ std::string CQuickDialCombo::EntryText(int entry) const {
 
 // Loading --------------------------------------------------------------------
 
-void CQuickDialCombo::LoadComboBox(const CAddressDoc& document) {
+void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
   if (hwnd() == nullptr) return;
   LOGFONTA description{};
   description.lfHeight = zentalo::platform::ScaleToScreen(kFontHeight);
@@ -198,3 +200,5 @@ void CQuickDialCombo::DialSelectedEntry() {
   const std::optional<std::string> command = BuildDialCommandText(*number);
   if (command) zentalo::SendCommand(zentalo::FindCallStatusWindow(), *command);
 }
+
+}  // namespace zentalo::addressbook

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 // Files in memory, with failures on demand.
 class MemoryFiles : public ContactFileSystem {
  public:
@@ -57,23 +59,23 @@ class AddressDocTest : public ::testing::Test {
  protected:
   AddressDocTest() { doc.SetUserContactFilePath(kUserFile); }
 
-  static std::string FileOf(const std::vector<CPerson>& contacts) {
+  static std::string FileOf(const std::vector<Person>& contacts) {
     std::string bytes;
     EXPECT_TRUE(WriteContactFile(contacts, bytes));
     return bytes;
   }
-  static std::vector<CPerson> Named(std::initializer_list<const char*> names) {
-    std::vector<CPerson> out;
+  static std::vector<Person> Named(std::initializer_list<const char*> names) {
+    std::vector<Person> out;
     for (const char* n : names) {
       out.emplace_back();
-      out.back().Set(CPerson::FirstName, n);
+      out.back().Set(Person::FirstName, n);
     }
     return out;
   }
 
   MemoryFiles files;
   RecordingHost host;
-  CAddressDoc doc{files, host};
+  AddressDoc doc{files, host};
 };
 
 TEST_F(AddressDocTest, EmptyFileOpensEmptyAndSavesTwoZeroBytes) {
@@ -124,7 +126,7 @@ TEST_F(AddressDocTest, DamagedFileIsReportedKeptAndCopiedAsideBeforeFirstSave) {
   EXPECT_EQ(host.errors, std::vector<std::string>{
       "Data File is corrupted or of wrong version.\nPlease replace or delete " + kUserFile});
   ASSERT_EQ(doc.contacts().size(), 3u);
-  EXPECT_EQ(doc.contacts()[1][CPerson::FirstName], "Bob");
+  EXPECT_EQ(doc.contacts()[1][Person::FirstName], "Bob");
   EXPECT_FALSE(doc.IsModified());
 
   doc.SaveModified();  // nothing changed: the damaged file stays untouched
@@ -172,7 +174,7 @@ TEST_F(AddressDocTest, OpenAnotherSavesFirstAndNamesTheUsersFileWhenDamaged) {
   EXPECT_EQ(doc.path(), other);
   // The damaged file's unread records never keep the previous file's contacts.
   ASSERT_EQ(doc.contacts().size(), 1u);
-  EXPECT_EQ(doc.contacts()[0][CPerson::FirstName], "Zed");
+  EXPECT_EQ(doc.contacts()[0][Person::FirstName], "Zed");
   ASSERT_EQ(host.errors.size(), 1u);
   EXPECT_NE(host.errors[0].find(kUserFile), std::string::npos);
 }

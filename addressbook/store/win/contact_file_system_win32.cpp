@@ -3,6 +3,8 @@
 #include "common/program_folder.h"
 #include "platform/scoped_handle.h"
 
+namespace zentalo::addressbook {
+
 using zentalo::platform::SystemErrorText;
 
 namespace {
@@ -98,3 +100,5 @@ bool Win32ContactFileSystem::CreateEmptyIfMissing(const std::string& path, std::
   CloseHandle(file);
   return true;
 }
+
+}  // namespace zentalo::addressbook

@@ -26,6 +26,8 @@
 namespace zentalo::testing {
 namespace {
 
+using namespace zentalo::addressbook;
+
 constexpr char kSerial[] = "ab12345678";
 constexpr int kToolbarId = 59392;
 constexpr int kSearchBoxId = 32796;
@@ -38,10 +40,10 @@ std::vector<std::string> Keys(const std::string& digits) {
   return keys;
 }
 
-CPerson Contact(const char* first, const char* last, CPerson::Field field, const char* number) {
-  CPerson person;
-  person.Set(CPerson::FirstName, first);
-  person.Set(CPerson::LastName, last);
+Person Contact(const char* first, const char* last, Person::Field field, const char* number) {
+  Person person;
+  person.Set(Person::FirstName, first);
+  person.Set(Person::LastName, last);
   person.Set(field, number);
   return person;
 }
@@ -70,7 +72,7 @@ class Softphone {
 // when given contacts, the real address book beside it with their file.
 class Installation {
  public:
-  explicit Installation(const std::vector<CPerson>* contacts = nullptr) : log_(folder_.path() + "ZentaloPlugin$Logfile.log") {
+  explicit Installation(const std::vector<Person>* contacts = nullptr) : log_(folder_.path() + "ZentaloPlugin$Logfile.log") {
     copied_ = CopyDeliverables(folder_.path(), contacts != nullptr ? std::vector<std::string>{"ZentaloPlugin.exe", "Zentalo.exe"}
                                                                    : std::vector<std::string>{"ZentaloPlugin.exe"});
     if (contacts != nullptr) {
@@ -172,18 +174,18 @@ bool RowVisible(HWND list, int row) {
 }
 
 TEST(QuickDial, TypingANameAndEnterPressTheSoftphonesKeypadAndTheListFollows) {
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   for (int i = 0; i < 120; ++i) {
     char last[16];
     wsprintfA(last, "Filler%03d", i);
-    contacts.push_back(Contact("", last, CPerson::HomePhone, "4"));
+    contacts.push_back(Contact("", last, Person::HomePhone, "4"));
   }
-  CPerson john = Contact("John", "Smith", CPerson::HomeMobile, "+1 (555) 010-0199");
-  john.Set(CPerson::MiddleName, "Q");
-  john.Set(CPerson::Nickname, "Jo");
-  john.Set(CPerson::WorkCompany, "Acme");
+  Person john = Contact("John", "Smith", Person::HomeMobile, "+1 (555) 010-0199");
+  john.Set(Person::MiddleName, "Q");
+  john.Set(Person::Nickname, "Jo");
+  john.Set(Person::WorkCompany, "Acme");
   contacts.push_back(john);
-  contacts.push_back(Contact("Comma", "Pause", CPerson::WorkPhone, "12,3"));
+  contacts.push_back(Contact("Comma", "Pause", Person::WorkPhone, "12,3"));
 
   Softphone softphone;
   ASSERT_TRUE(softphone.Start());

@@ -11,6 +11,8 @@
 namespace zentalo::testing {
 namespace {
 
+using namespace zentalo::addressbook;
+
 constexpr int kStateLineControl = 1007;
 constexpr int kBalloonRecordControl = 1008;
 
@@ -63,7 +65,7 @@ void LoopbackReceiver::Drain() {
   }
 }
 
-IncomingCallRig::IncomingCallRig(const std::vector<CPerson>& contacts, bool balloon)
+IncomingCallRig::IncomingCallRig(const std::vector<Person>& contacts, bool balloon)
     : log_(folder_.path() + "ZentaloPlugin$Logfile.log") {
   std::string file;
   const std::string settings = "[AddressBook]\r\nCallerNamePort=" + std::to_string(receiver_.port()) +

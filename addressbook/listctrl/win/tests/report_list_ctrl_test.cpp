@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 using zentalo::platform::MessageMapEntry;
 
 // The owner: a visible window holding the list, with rows of texts by id.
@@ -48,7 +50,7 @@ class ReportListTest : public ::testing::Test {
     owner.texts = {{"1", "Young", "Zoe", "12"}, {"2", "adams", "Al", "-5"}, {"3", "Adams", "Bob", "12abc"}};
     ASSERT_TRUE(list.Create(owner.hwnd(), 1000, RECT{0, 0, 680, 360}));
     list.SetCellTextSource(&owner);
-    CColumnLayout& layout = list.NewColumnLayout();
+    ColumnLayout& layout = list.NewColumnLayout();
     layout.DefineColumn(0, std::string(), std::nullopt, 0, 40, kColumnLeadMark, -1, std::nullopt);
     layout.DefineColumn(1, std::string("Last"), std::nullopt, 0, 100, kColumnSortable, -1, std::nullopt);
     layout.DefineColumn(2, std::string("First"), std::nullopt, 0, 100, kColumnSortable | kColumnFixedWidth, -1,

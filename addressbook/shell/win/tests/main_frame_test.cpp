@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 using zentalo::testing::ReadFileBytes;
 using zentalo::testing::TempFolder;
 using zentalo::testing::WaitUntil;
@@ -51,7 +53,7 @@ class MainFrameTest : public ::testing::Test {
   std::string path = temp.path() + "Contacts$7.dat";
   Win32ContactFileSystem files;
   RecordingHost host;
-  CAddressDoc document{files, host};
+  AddressDoc document{files, host};
   MemorySettingsStore settings;
   CQuickDialCombo searchBox;
   CMainFrame frame{document, settings, searchBox, false};
