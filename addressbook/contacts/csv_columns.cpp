@@ -153,11 +153,14 @@ bool IsOneOf(std::string_view kind, std::initializer_list<std::string_view> name
 // A kind as written: blanks around it and Google's "* " mark of the
 // preferred value go.
 std::string_view CleanKind(std::string_view kind) {
-  const std::size_t begin = kind.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  kind = kind.substr(begin, kind.find_last_not_of(' ') + 1 - begin);
-  if (kind.size() >= 2 && kind[0] == '*' && kind[1] == ' ') return CleanKind(kind.substr(2));
-  return kind;
+  // A loop, not a call per prefix: a crafted cell may carry any number.
+  for (;;) {
+    const std::size_t begin = kind.find_first_not_of(' ');
+    if (begin == std::string_view::npos) return {};
+    kind = kind.substr(begin, kind.find_last_not_of(' ') + 1 - begin);
+    if (kind.size() < 2 || kind[0] != '*' || kind[1] != ' ') return kind;
+    kind.remove_prefix(2);
+  }
 }
 
 // The fields a value of some kind may go to, best first; it takes the

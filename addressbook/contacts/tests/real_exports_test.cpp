@@ -170,4 +170,32 @@ TEST(RealExports, KindDecidesTheField) {
   }
 }
 
+// Each "* " before a kind is dropped; a crafted cell with very many of them
+// is read in one pass, whatever their number.
+TEST(RealExports, ManyStarPrefixesBeforeAKind) {
+  struct Case {
+    std::size_t prefixes;
+    const char* kind;
+    Person::Field field;
+  };
+  const std::vector<Case> cases = {
+      {1, "Work", F::WorkPhone},
+      {3, " Mobile ", F::HomeMobile},
+      {100000, "Home Fax", F::HomeFax},
+      {100000, "", F::HomePhone},  // nothing left: the value goes where an unknown kind goes
+  };
+  for (const Case& c : cases) {
+    std::string kind;
+    for (std::size_t i = 0; i < c.prefixes; ++i) kind += "* ";
+    kind += c.kind;
+    const std::string file = "Phone 1 - Type,Phone 1 - Value,Family Name\r\n" + kind + ",555-0100,Lee\r\n";
+    const Windows1252Converter converter;
+    std::vector<Person> contacts;
+    ImportCsv(file, false, converter, contacts);
+    ASSERT_EQ(contacts.size(), 1u) << c.prefixes << " " << c.kind;
+    EXPECT_EQ(contacts[0], Contact({{F::LastName, "Lee"}, {c.field, "555-0100"}})) << c.prefixes << " " << c.kind
+                                                                                   << ": " << Describe(contacts[0]);
+  }
+}
+
 }  // namespace
