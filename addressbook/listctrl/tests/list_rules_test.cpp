@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-namespace listctrl {
 namespace {
 
 using namespace zentalo::addressbook;
@@ -79,4 +78,3 @@ TEST(ListRules, WidthsTipsAndFocus) {
 }
 
 }  // namespace
-}  // namespace listctrl

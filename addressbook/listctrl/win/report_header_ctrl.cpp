@@ -249,15 +249,16 @@ void CReportHeaderCtrl::EraseMarker() {
 // The frame is drawn inverted on the screen, so drawing it again removes it.
 namespace {
 void InvertFrame(const RECT& r) {
-  HDC dc = GetDCEx(nullptr, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
-  if (dc == nullptr) dc = GetDC(nullptr);
+  HDC screen = GetDCEx(nullptr, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+  if (screen == nullptr) screen = GetDC(nullptr);
+  const zentalo::platform::WindowDc owner(nullptr, screen);
+  HDC dc = owner.get();
   if (dc == nullptr) return;
   const int t = kFrameThickness;
   PatBlt(dc, r.left, r.top, r.right - r.left, t, DSTINVERT);
   PatBlt(dc, r.left, r.bottom - t, r.right - r.left, t, DSTINVERT);
   PatBlt(dc, r.left, r.top + t, t, r.bottom - r.top - 2 * t, DSTINVERT);
   PatBlt(dc, r.right - t, r.top + t, t, r.bottom - r.top - 2 * t, DSTINVERT);
-  ReleaseDC(nullptr, dc);
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "addressbook/listctrl/column_layout.h"
+#include "addressbook/listctrl/row_model.h"
 #include "addressbook/listctrl/win/cell_tip.h"
 #include "addressbook/listctrl/win/report_header_ctrl.h"
 #include "platform/scoped_handle.h"
@@ -27,10 +28,9 @@ inline constexpr DWORD RLS_CELL_FORMAT = 0x0010;    // the owner is asked for ev
 inline constexpr DWORD RLS_IMAGE_COLUMNS = 0x0020;  // image columns draw images
 inline constexpr DWORD RLS_CELL_TIPS = 0x0100;      // clipped cells show their text in a tooltip
 inline constexpr DWORD RLS_ENTER_NOTIFY = 0x0800;   // Enter reports a double click to the owner
-inline constexpr DWORD RLS_ENTER_EDIT = 0x1000;     // kept for the default; there is no cell editing
 inline constexpr DWORD RLS_SCROLLBARS = 0x2000;     // both scroll bars always shown
 inline constexpr DWORD RLS_FOCUS_CELL = 0x4000;     // the focus cell stands out inside the selection
-inline constexpr DWORD RLS_DEFAULT_STYLE = 0x793F;
+inline constexpr DWORD RLS_DEFAULT_STYLE = 0x793F;  // bit 0x1000 is no longer read
 
 // The owner's answer about one cell (operation 0, the format query).
 struct CellInfo {
@@ -65,9 +65,10 @@ class CellTextSource {
 
 // A report list of owner-drawn, fixed-height rows under a header the user
 // can rearrange, one column per shown column of its ColumnLayout. The list
-// view keeps selection, focus and scrolling; the rows themselves (one 32-bit
-// item data each) live here, so that a hundred thousand of them load and
-// sort at once.
+// view keeps selection, focus and scrolling; the rows themselves live in a
+// RowModel, so that a hundred thousand of them load and sort at once. The
+// painting is in report_list_paint.cpp, the columns and the header's glue
+// in report_list_columns.cpp.
 class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl> {
  public:
   using CellInfoHandler = std::function<LRESULT(HWND owner, CellInfo& info)>;
@@ -103,13 +104,11 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   // Sorts the rows stably by the context column's cell texts.
   void SortContextColumn(bool ascending);
 
-  // Rows. `position` beyond the end appends.
-  int InsertRow(int position, std::uint32_t itemData);
-  // Appends many rows at once (no repaint per row).
+  // Rows. Appends many rows at once (no repaint per row).
   void AppendRows(const std::vector<std::uint32_t>& itemData);
   void DeleteAllRows();
-  void ReserveRows(std::size_t count) { rows_.reserve(count); }
-  int RowCount() const { return static_cast<int>(rows_.size()); }
+  void ReserveRows(std::size_t count) { rows_.Reserve(count); }
+  int RowCount() const { return rows_.Count(); }
   std::uint32_t ItemData(int row) const;
   // The first row carrying `itemData`, or -1.
   int FindRow(std::uint32_t itemData) const;
@@ -178,6 +177,8 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   void TriggerTip(POINT point);
   bool ColumnInMask(std::uint32_t mask, int column) const;
   void ResetMasks();
+  // A column id's bit in the per-column sets below.
+  static std::uint32_t ColumnBit(int id) { return std::uint32_t{1} << (static_cast<unsigned>(id) % 32u); }
 
   DWORD style_ = RLS_DEFAULT_STYLE;
   std::unique_ptr<ColumnLayout> layout_;
@@ -190,7 +191,6 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   int stateImageWidth_ = 0;
 
   // Per-column sets of ids (bit id % 32).
-  std::uint32_t editorMasks_[3] = {0, 0, 0};
   std::uint32_t numericMask_ = 0;
   std::uint32_t valueMask_ = 0;
   std::uint32_t imageMask_ = 0;
@@ -205,7 +205,7 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   COLORREF imageBackground_;
   COLORREF textColour_;
 
-  std::vector<std::uint32_t> rows_;
+  RowModel rows_;
   // The id of the column at each position, in step with the list view.
   std::vector<int> columnIds_;
   CReportHeaderCtrl header_;

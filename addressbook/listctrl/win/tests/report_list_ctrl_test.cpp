@@ -245,4 +245,40 @@ TEST_F(ReportListTest, CellFormatsFromTheOwner) {
   EXPECT_EQ(owner.cellInfoMessages, messages);
 }
 
+// The list view's Unicode text request: the text is cut to the caller's
+// buffer and NUL-ended inside it; no size leaves the buffer untouched, and
+// nothing is ever written past it.
+TEST_F(ReportListTest, UnicodeTextRequestKeepsToTheCallersBuffer) {
+  struct Case {
+    int cchTextMax;
+    const wchar_t* expected;  // nullptr: the buffer stays as it was
+  };
+  const Case cases[] = {
+      {-1, nullptr}, {0, nullptr}, {1, L""}, {2, L"Y"}, {5, L"Youn"}, {6, L"Young"}, {16, L"Young"},
+  };
+  constexpr wchar_t kUntouched = L'#';
+  constexpr wchar_t kGuard = L'!';
+  for (const Case& c : cases) {
+    const std::size_t room = c.cchTextMax > 0 ? static_cast<std::size_t>(c.cchTextMax) : 0;
+    std::vector<wchar_t> buffer(room + 1, kUntouched);
+    buffer[room] = kGuard;
+    NMLVDISPINFOW request{};
+    request.hdr.hwndFrom = list.hwnd();
+    request.hdr.idFrom = 1000;
+    request.hdr.code = LVN_GETDISPINFOW;
+    request.item.mask = LVIF_TEXT;
+    request.item.iItem = 0;
+    request.item.iSubItem = 1;  // "Young"
+    request.item.pszText = buffer.data();
+    request.item.cchTextMax = c.cchTextMax;
+    SendMessageW(list.hwnd(), zentalo::platform::kReflectBase + WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&request));
+    EXPECT_EQ(buffer[room], kGuard) << c.cchTextMax;
+    if (c.expected == nullptr) {
+      for (std::size_t i = 0; i < room; ++i) EXPECT_EQ(buffer[i], kUntouched) << c.cchTextMax;
+    } else {
+      EXPECT_EQ(std::wstring(buffer.data()), std::wstring(c.expected)) << c.cchTextMax;
+    }
+  }
+}
+
 }  // namespace
