@@ -54,9 +54,9 @@ bool Expect(benchmark::State& state, const std::string& number, std::size_t cont
 void Lookup(benchmark::State& state, const std::string& number, std::size_t contact, bool index) {
   if (!Expect(state, number, contact)) return;
   CallerNameIndex ready;
-  ready.Find(Data().contacts, 1, number);  // built once, as after loading
+  ready.Find(Data().contacts, number);  // built once, as after loading
   for (auto _ : state) {
-    const std::size_t found = index ? ready.Find(Data().contacts, 1, number) : Scan(Data().contacts, number);
+    const std::size_t found = index ? ready.Find(Data().contacts, number) : Scan(Data().contacts, number);
     benchmark::DoNotOptimize(found);
   }
 }
@@ -73,9 +73,9 @@ void NoContact_Scan(benchmark::State& state) { Lookup(state, Data().noneNumber, 
 // The first lookup after the contacts changed rebuilds the numbers first.
 void AfterChange_Index(benchmark::State& state) {
   CallerNameIndex index;
-  std::uint64_t generation = 1;
   for (auto _ : state) {
-    const std::size_t found = index.Find(Data().contacts, ++generation, Data().noneNumber);
+    index.Invalidate();  // as the document tells it after a change
+    const std::size_t found = index.Find(Data().contacts, Data().noneNumber);
     benchmark::DoNotOptimize(found);
   }
 }

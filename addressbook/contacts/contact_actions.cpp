@@ -1,5 +1,6 @@
 #include "addressbook/contacts/contact_actions.h"
 
+#include "addressbook/contacts/contact_columns.h"
 #include "common/command_text.h"
 #include "common/verbs.h"
 
@@ -29,6 +30,12 @@ std::optional<std::string> Build(const char* verb, std::string_view prefix, std:
 }
 
 }  // namespace
+
+ContactDoubleClick ContactDoubleClickAction(int row, int position, int columnId, std::string_view cellText) {
+  if (row < 0 || position < 1) return ContactDoubleClick::kNothing;
+  if (columnId != kEmailColumnId) return ContactDoubleClick::kEdit;
+  return cellText.empty() ? ContactDoubleClick::kNothing : ContactDoubleClick::kEmail;
+}
 
 std::optional<std::string> BuildEmailCommandText(std::string_view address) {
   constexpr std::string_view kMailto = "mailto:";

@@ -11,13 +11,7 @@ namespace zentalo::addressbook {
 
 // The CSV import without its window: file bytes in, contacts changed.
 //
-// The Import command (id 32778) around it: logs kImportLogLine, shows the
-// open-file dialog, reads the whole file (kImportOpenFailedMessage when it
-// cannot), asks kImportReplaceQuestion, calls ImportCsv with the answer,
-// and then, unless the result says the file was empty, marks the document
-// modified when the result says so, appends rows for the appended
-// contacts, re-sorts, reloads the search box and shows
-// kImportFinishedMessage.
+// The Import command (id 32778) around it is ContactCommands::Import.
 
 inline constexpr char kImportLogLine[] = "ImportContacts";
 inline constexpr char kImportFileFilter[] = "Comma Separated Values (*.csv)|*.csv||";

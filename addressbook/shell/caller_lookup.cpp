@@ -95,12 +95,8 @@ void CallerNameIndex::Rebuild(const std::vector<Person>& contacts) {
   built_ = true;
 }
 
-std::size_t CallerNameIndex::Find(const std::vector<Person>& contacts, std::uint64_t contactsGeneration,
-                                  std::string_view incomingNumber) {
-  if (!built_ || generation_ != contactsGeneration || contactCount_ != contacts.size()) {
-    Rebuild(contacts);
-    generation_ = contactsGeneration;
-  }
+std::size_t CallerNameIndex::Find(const std::vector<Person>& contacts, std::string_view incomingNumber) {
+  if (!built_ || contactCount_ != contacts.size()) Rebuild(contacts);
   if (incomingNumber.empty()) return kNoContact;
   // The numbers lie in contact order, so the first hit is the first
   // matching contact in array order.
@@ -212,11 +208,11 @@ bool IsLookupCallerNameCommand(std::string_view commandText) {
   return zentalo::CommandVerb(commandText) == zentalo::verb::kLookupCallerName;
 }
 
-void LookUpCallerName(std::string_view commandText, const std::vector<Person>& contacts,
-                      std::uint64_t contactsGeneration, CallerNameIndex& index, CallerLookupActions& actions) {
+void LookUpCallerName(std::string_view commandText, const std::vector<Person>& contacts, CallerNameIndex& index,
+                      CallerLookupActions& actions) {
   const std::string number = IncomingCallerNumber(commandText);
   if (number.empty()) return;
-  const std::size_t found = index.Find(contacts, contactsGeneration, number);
+  const std::size_t found = index.Find(contacts, number);
   const std::string name = found == CallerNameIndex::kNoContact ? std::string() : CallerName(contacts[found]);
   if (name.empty()) {
     actions.Log(kCallerNameNotFoundLogLine);

@@ -1,5 +1,6 @@
 #include "addressbook/store/address_doc.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "addressbook/store/contact_file.h"
@@ -37,13 +38,62 @@ bool AddressDoc::Open(const std::string& path) {
   std::vector<Person> loaded;
   const bool damaged = ReadContactFile(bytes, loaded) == ContactFileRead::kDamaged;
   contacts_ = std::move(loaded);
-  NoteContactsChanged();
   path_ = path;
   modified_ = false;
   damagedUncopied_ = damaged;
   damagedCopyPath_.clear();
+  // The message first: the observers' work follows what the user was told.
   if (damaged) host_.ShowError(CorruptionMessage(userContactFilePath_));
+  Notify(ContactsChange::Kind::kAllReplaced);
   return true;
+}
+
+void AddressDoc::AddObserver(ContactsObserver* observer) {
+  if (observer != nullptr && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    observers_.push_back(observer);
+  }
+}
+
+void AddressDoc::RemoveObserver(ContactsObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void AddressDoc::Notify(ContactsChange::Kind kind, std::uint32_t number) {
+  const ContactsChange change{kind, number};
+  // A copy: an observer may remove itself while it is told.
+  const std::vector<ContactsObserver*> observers = observers_;
+  for (ContactsObserver* observer : observers) observer->OnContactsChanged(change);
+}
+
+void AddressDoc::AddContact(const Person& person) {
+  contacts_.push_back(person);
+  modified_ = true;
+  Notify(ContactsChange::Kind::kAdded, static_cast<std::uint32_t>(contacts_.size()));
+}
+
+void AddressDoc::ReplaceContact(std::uint32_t number, const Person& person) {
+  if (number == 0 || number > contacts_.size()) return;
+  contacts_[number - 1] = person;
+  modified_ = true;
+  Notify(ContactsChange::Kind::kChanged, number);
+}
+
+void AddressDoc::RemoveContact(std::uint32_t number) {
+  if (number == 0 || number > contacts_.size()) return;
+  contacts_.erase(contacts_.begin() + static_cast<std::ptrdiff_t>(number - 1));
+  modified_ = true;
+  Notify(ContactsChange::Kind::kRemoved, number);
+}
+
+void AddressDoc::RemoveAllContacts() {
+  contacts_.clear();
+  modified_ = true;
+  Notify(ContactsChange::Kind::kAllReplaced);
+}
+
+void AddressDoc::NoteAllContactsReplaced(bool modified) {
+  if (modified) modified_ = true;
+  Notify(ContactsChange::Kind::kAllReplaced);
 }
 
 bool AddressDoc::KeepDamagedFile() {

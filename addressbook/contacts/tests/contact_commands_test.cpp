@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,8 +64,9 @@ TEST(ContactEdits, DisplayNameComposedAndFollowedOnlyWhenItBeginsWithTheFirstNam
   EXPECT_FALSE(DisplayNameFollowsNames("john", "John"));
 }
 
-// Records what the commands ask for, in order; answers as told.
-class Recorder : public ContactCommandActions {
+// Records what the commands ask for and what the document tells its
+// observers, in order; answers as told.
+class Recorder : public ContactCommandActions, public ContactsObserver {
  public:
   std::vector<std::string> calls;
   bool sheetAnswer = true;
@@ -71,33 +74,64 @@ class Recorder : public ContactCommandActions {
   Person sheetValues;
   int selectedRow = -1;
   std::uint32_t selectedNumber = 0;
+  std::optional<std::string> importFile;
+  std::map<std::string, std::string> files;
 
   bool EditInSheet(Person& person) override {
     calls.push_back("sheet " + std::string(person[Person::FirstName]));
     if (sheetAnswer) person = sheetValues;
     return sheetAnswer;
   }
-  bool AskYesNo(const std::string& question) override {
-    calls.push_back("ask " + question);
+  bool AskYesNo(const std::string& question, bool yesIsDefault) override {
+    calls.push_back(std::string(yesIsDefault ? "ask (yes) " : "ask ") + question);
     return yesAnswer;
   }
+  void ShowMessage(const std::string& text) override { calls.push_back("message " + text); }
   void Log(const std::string& line) override { calls.push_back("log " + line); }
   bool SelectedRow(int& row, std::uint32_t& number) override {
     row = selectedRow;
     number = selectedNumber;
     return selectedRow >= 0;
   }
-  void RemoveAllRows() override { calls.push_back("remove rows"); }
-  void AppendRows(std::uint32_t first, std::uint32_t last) override {
-    calls.push_back("rows " + std::to_string(first) + "-" + std::to_string(last));
-  }
-  void ResortRows() override { calls.push_back("resort"); }
-  void RepaintList() override { calls.push_back("repaint"); }
   void ScrollToContact(std::uint32_t number) override { calls.push_back("show contact " + std::to_string(number)); }
   void ScrollToRow(int row) override { calls.push_back("show row " + std::to_string(row)); }
   void ClearSelection() override { calls.push_back("unselect"); }
-  void LoadComboBox() override { calls.push_back("combo"); }
-  void MarkModified() override { calls.push_back("modified"); }
+  std::optional<std::string> AskImportFile() override {
+    calls.push_back("open dialog");
+    return importFile;
+  }
+  bool ReadImportFile(const std::string& path, std::string& bytes) override {
+    const auto it = files.find(path);
+    if (it == files.end()) return false;
+    bytes = it->second;
+    return true;
+  }
+  const AnsiConverter& ImportConverter() override { return converter_; }
+
+  void OnContactsChanged(const ContactsChange& change) override {
+    static const char* const kKinds[] = {"all", "added", "changed", "removed"};
+    calls.push_back(std::string("told ") + kKinds[static_cast<int>(change.kind)] +
+                    (change.contactNumber != 0 ? " " + std::to_string(change.contactNumber) : std::string()));
+  }
+
+ private:
+  Windows1252Converter converter_;
+};
+
+// A document that never touches a disk.
+class NoFiles : public ContactFileSystem {
+ public:
+  bool ReadWhole(const std::string&, std::string&, std::string&) override { return false; }
+  bool ReplaceWhole(const std::string&, const std::string&, std::string&) override { return true; }
+  CopyResult CopyIfAbsent(const std::string&, const std::string&, std::string&) override {
+    return CopyResult::kCopied;
+  }
+  bool CreateEmptyIfMissing(const std::string&, std::string&) override { return true; }
+};
+class NoHost : public DocumentHost {
+ public:
+  void ShowError(const std::string&) override {}
+  void Log(const std::string&) override {}
 };
 
 std::vector<std::string> FirstNames(const std::vector<Person>& contacts) {
@@ -108,18 +142,27 @@ std::vector<std::string> FirstNames(const std::vector<Person>& contacts) {
 
 class ContactCommandsTest : public ::testing::Test {
  protected:
-  std::vector<Person> contacts{Named("A"), Named("B"), Named("C"), Named("D"), Named("E")};
+  void SetUp() override {
+    document.contacts() = {Named("A"), Named("B"), Named("C"), Named("D"), Named("E")};
+    document.AddObserver(&recorder);
+  }
+
+  NoFiles files;
+  NoHost host;
+  AddressDoc document{files, host};
+  std::vector<Person>& contacts = document.contacts();
   Recorder recorder;
-  ContactCommands commands{contacts, recorder};
+  ContactCommands commands{document, recorder};
 };
 
-TEST_F(ContactCommandsTest, AddAppendsSortsShowsAndRebuildsTheSearchBox) {
+TEST_F(ContactCommandsTest, AddAppendsThroughTheDocumentAndShowsTheNewContact) {
   recorder.sheetValues = Named("", "", "Acme");
   commands.Add();
   ASSERT_EQ(contacts.size(), 6u);
   EXPECT_EQ(contacts.back()[Person::LastName], "Acme");
-  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"sheet ", "log AddContact", "modified", "rows 6-6", "resort",
-                                                      "repaint", "show contact 6", "combo"}));
+  EXPECT_TRUE(document.IsModified());
+  EXPECT_EQ(recorder.calls,
+            (std::vector<std::string>{"sheet ", "log AddContact", "told added 6", "show contact 6"}));
 }
 
 TEST_F(ContactCommandsTest, CancelledSheetsChangeNothing) {
@@ -129,6 +172,7 @@ TEST_F(ContactCommandsTest, CancelledSheetsChangeNothing) {
   recorder.selectedNumber = 2;
   commands.Edit();
   EXPECT_EQ(contacts.size(), 5u);
+  EXPECT_FALSE(document.IsModified());
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"sheet ", "sheet B"}));
 }
 
@@ -138,8 +182,8 @@ TEST_F(ContactCommandsTest, EditChangesTheSelectedContactInPlace) {
   recorder.sheetValues = Named("Dora", "Zed");
   commands.ViewEdit();
   EXPECT_EQ(FirstNames(contacts), (std::vector<std::string>{"A", "B", "C", "Dora", "E"}));
-  EXPECT_EQ(recorder.calls,
-            (std::vector<std::string>{"sheet D", "modified", "combo", "resort", "log ViewContact"}));
+  EXPECT_TRUE(document.IsModified());
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"sheet D", "told changed 4", "log ViewContact"}));
 
   // Without a selected row no sheet opens, but View/Edit still logs.
   recorder.calls.clear();
@@ -162,8 +206,7 @@ TEST_F(ContactCommandsTest, DeletingContactThreeOfFiveRenumbersTheRest) {
   EXPECT_EQ(FirstNames(contacts), (std::vector<std::string>{"A", "B", "D", "E"}));
   EXPECT_EQ(recorder.calls,
             (std::vector<std::string>{"ask Are you sure you want to delete the selected contact?", "log DeleteContact",
-                                      "remove rows", "modified", "rows 1-4", "resort", "repaint", "show row 4",
-                                      "unselect", "combo"}));
+                                      "told removed 3", "show row 4", "unselect"}));
   recorder.calls.clear();
   recorder.selectedRow = -1;
   commands.Delete();
@@ -178,10 +221,54 @@ TEST_F(ContactCommandsTest, DeleteAllAsksEvenWhenEmpty) {
   commands.DeleteAll();
   EXPECT_TRUE(contacts.empty());
   recorder.calls.clear();
+  document.SetModifiedFlag(false);
   commands.DeleteAll();
-  EXPECT_EQ(recorder.calls,
-            (std::vector<std::string>{"ask Are you sure you want to delete ALL contacts?", "log DeleteAllContacts",
-                                      "remove rows", "modified", "repaint", "combo"}));
+  EXPECT_TRUE(document.IsModified());
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ask Are you sure you want to delete ALL contacts?",
+                                                      "log DeleteAllContacts", "told all"}));
+}
+
+TEST_F(ContactCommandsTest, ImportAsksReadsAddsAndTellsOnce) {
+  const std::string kLog = "log ImportContacts";
+  const std::string kReplace = "ask (yes) Would you like to REPLACE duplicate entries that are found?";
+  recorder.files["new.csv"] = "First Name,Last Name,Company\r\nFay,Gray,\r\nB,,Acme\r\n";
+  recorder.files["header.csv"] = "First Name,Last Name\r\n,\r\n";
+  recorder.files["empty.csv"] = "";
+  const struct {
+    const char* what;
+    std::optional<std::string> file;
+    bool replace;
+    std::vector<std::string> calls;
+    std::vector<std::string> names;
+    bool modified;
+    const char* companyOfB;
+  } cases[] = {
+      {"cancelled", std::nullopt, true, {kLog, "open dialog"}, {"A", "B", "C", "D", "E"}, false, ""},
+      {"unreadable", "missing.csv", true, {kLog, "open dialog", "message Import file could not be opened"},
+       {"A", "B", "C", "D", "E"}, false, ""},
+      {"empty file: no word", "empty.csv", true, {kLog, "open dialog", kReplace}, {"A", "B", "C", "D", "E"}, false,
+       ""},
+      {"nothing to add still tells", "header.csv", true,
+       {kLog, "open dialog", kReplace, "told all", "message Import finished."}, {"A", "B", "C", "D", "E"}, false, ""},
+      {"duplicates skipped", "new.csv", false,
+       {kLog, "open dialog", kReplace, "told all", "message Import finished."}, {"A", "B", "C", "D", "E", "Fay"},
+       true, ""},
+      {"duplicates replaced", "new.csv", true,
+       {kLog, "open dialog", kReplace, "told all", "message Import finished."}, {"A", "B", "C", "D", "E", "Fay"},
+       true, "Acme"},
+  };
+  for (const auto& c : cases) {
+    contacts = {Named("A"), Named("B"), Named("C"), Named("D"), Named("E")};
+    document.SetModifiedFlag(false);
+    recorder.calls.clear();
+    recorder.importFile = c.file;
+    recorder.yesAnswer = c.replace;
+    commands.Import();
+    EXPECT_EQ(recorder.calls, c.calls) << c.what;
+    EXPECT_EQ(FirstNames(contacts), c.names) << c.what;
+    EXPECT_EQ(document.IsModified(), c.modified) << c.what;
+    EXPECT_EQ(contacts[1][Person::WorkCompany], c.companyOfB) << c.what;
+  }
 }
 
 }  // namespace

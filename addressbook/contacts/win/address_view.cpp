@@ -17,10 +17,17 @@ constexpr int kReservedRows = 100;
 constexpr int kRowHeight = 17;  // at 96 DPI
 constexpr int kMargin = 2;
 
+std::string ProgramTitle() {
+  char title[64] = {};
+  LoadStringA(zentalo::platform::Application::Instance(), IDR_MAINFRAME, title, sizeof title);
+  return title;
+}
+
 HFONT CreatePointFont(int tenthsOfPoint, const char* face) {
-  HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(tenthsOfPoint, GetDeviceCaps(screen, LOGPIXELSY), 720);
-  ReleaseDC(nullptr, screen);
+  const int height = [&] {
+    const zentalo::platform::WindowDc screen(nullptr);
+    return -MulDiv(tenthsOfPoint, GetDeviceCaps(screen.get(), LOGPIXELSY), 720);
+  }();
   LOGFONTA font{};
   font.lfHeight = height;
   font.lfCharSet = DEFAULT_CHARSET;
@@ -47,7 +54,10 @@ const zentalo::platform::MessageMapEntry<CAddressView> CAddressView::kMessageMap
 CAddressView::CAddressView(SettingsStore& settings)
     : settings_(settings), cellFont_(CreatePointFont(90, "Times New Roman")), list_(*this) {}
 
-CAddressView::~CAddressView() { Destroy(); }
+CAddressView::~CAddressView() {
+  if (document_ != nullptr) document_->RemoveObserver(this);
+  Destroy();
+}
 
 bool CAddressView::Create(HWND frame, int id) {
   if (!zentalo::platform::Window::Create(kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 100, 100,
@@ -61,14 +71,38 @@ bool CAddressView::Create(HWND frame, int id) {
 }
 
 void CAddressView::OnInitialUpdate(AddressDoc& document) {
-  if (document_ != &document) commands_ = std::make_unique<ContactCommands>(document.contacts(), static_cast<ContactCommandActions&>(*this));
+  if (document_ != &document) {
+    if (document_ != nullptr) document_->RemoveObserver(this);
+    commands_ = std::make_unique<ContactCommands>(document, static_cast<ContactCommandActions&>(*this));
+    document.AddObserver(this);
+  }
   document_ = &document;
   OnUpdate();
   if (columnsSetUp_) return;
   columnsSetUp_ = true;
   SetUpColumns();
-  if (contactsLoaded_) contactsLoaded_(document);
   ResortRows();
+}
+
+void CAddressView::OnContactsChanged(const ContactsChange& change) {
+  switch (change.kind) {
+    case ContactsChange::Kind::kAdded:
+      AppendRows(change.contactNumber, change.contactNumber);
+      break;
+    case ContactsChange::Kind::kChanged:
+      break;
+    case ContactsChange::Kind::kRemoved:
+      // Every later contact moved one place up; the rows are made anew so
+      // that each carries its contact's new number.
+      list_.DeleteAllRows();
+      AppendRows(1, static_cast<std::uint32_t>(document_->contacts().size()));
+      break;
+    case ContactsChange::Kind::kAllReplaced:
+      OnUpdate();
+      break;
+  }
+  if (list_.RowCount() > 0) ResortRows();
+  RepaintList();
 }
 
 void CAddressView::SetUpColumns() {
@@ -173,11 +207,14 @@ bool CAddressView::EditInSheet(Person& person) {
   return sheet.Run(GetAncestor(hwnd(), GA_ROOT));
 }
 
-bool CAddressView::AskYesNo(const std::string& question) {
-  char title[64] = {};
-  LoadStringA(zentalo::platform::Application::Instance(), IDR_MAINFRAME, title, sizeof title);
-  return zentalo::platform::ShowMessageBox(GetAncestor(hwnd(), GA_ROOT), question, title,
-                                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+bool CAddressView::AskYesNo(const std::string& question, bool yesIsDefault) {
+  return zentalo::platform::ShowMessageBox(GetAncestor(hwnd(), GA_ROOT), question, ProgramTitle(),
+                                           MB_YESNO | MB_ICONQUESTION |
+                                               (yesIsDefault ? MB_DEFBUTTON1 : MB_DEFBUTTON2)) == IDYES;
+}
+
+void CAddressView::ShowMessage(const std::string& text) {
+  zentalo::platform::ShowMessageBox(GetAncestor(hwnd(), GA_ROOT), text, ProgramTitle(), MB_OK);
 }
 
 void CAddressView::Log(const std::string& line) {
@@ -189,8 +226,6 @@ bool CAddressView::SelectedRow(int& row, std::uint32_t& contactNumber) {
   contactNumber = list_.ItemData(row);
   return row >= 0;
 }
-
-void CAddressView::RemoveAllRows() { list_.DeleteAllRows(); }
 
 void CAddressView::AppendRows(std::uint32_t firstNumber, std::uint32_t lastNumber) {
   std::vector<std::uint32_t> numbers;
@@ -210,14 +245,6 @@ void CAddressView::ScrollToRow(int row) {
 void CAddressView::ClearSelection() {
   list_.SelectRow(-1);
   if (selectionChanged_) selectionChanged_();
-}
-
-void CAddressView::LoadComboBox() {
-  if (contactsLoaded_ && document_ != nullptr) contactsLoaded_(*document_);
-}
-
-void CAddressView::MarkModified() {
-  if (document_ != nullptr) document_->SetModifiedFlag();
 }
 
 LRESULT CAddressView::OnSize(WPARAM, LPARAM lParam) {

@@ -125,7 +125,7 @@ TEST(CallerLookup, MatchRuleTable) {
   for (const MatchCase& c : cases) {
     RecordingActions actions;
     CallerNameIndex index;
-    LookUpCallerName(c.command, c.contacts, 1, index, actions);
+    LookUpCallerName(c.command, c.contacts, index, actions);
     const std::string name = c.name;
     if (name.empty()) {
       EXPECT_EQ(actions.logs, std::vector<std::string>{"CallerNameNotFound"}) << c.what;
@@ -144,7 +144,7 @@ TEST(CallerLookup, EmptyNumberDoesNothing) {
   for (const char* command : {"LOOKUPCALLERNAME", "LOOKUPCALLERNAME  ( - ) +"}) {
     RecordingActions actions;
     CallerNameIndex index;
-    LookUpCallerName(command, contacts, 1, index, actions);
+    LookUpCallerName(command, contacts, index, actions);
     EXPECT_TRUE(actions.logs.empty()) << command;
     EXPECT_TRUE(actions.datagrams.empty()) << command;
   }
@@ -195,7 +195,7 @@ TEST(CallerLookup, ALongNameIsLoggedCutAndANumberTooLongIsNotAnnounced) {
       Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, number.c_str()}})};
   RecordingActions actions;
   CallerNameIndex index;
-  LookUpCallerName("LOOKUPCALLERNAME " + number, contacts, 1, index, actions);
+  LookUpCallerName("LOOKUPCALLERNAME " + number, contacts, index, actions);
   EXPECT_EQ(actions.logs, std::vector<std::string>{"CallerNameFound:  Ann "});
   EXPECT_TRUE(actions.datagrams.empty());
 }
@@ -236,30 +236,67 @@ TEST(CallerNameIndex, AgreesWithTheScanOnManyNumbers) {
   CallerNameIndex index;
   for (int i = 0; i < 400; ++i) {
     const std::string incoming = digits(1 + next() % 7);
-    EXPECT_EQ(index.Find(contacts, 1, incoming), ScanForCaller(contacts, incoming)) << incoming;
+    EXPECT_EQ(index.Find(contacts, incoming), ScanForCaller(contacts, incoming)) << incoming;
   }
 }
 
-TEST(CallerNameIndex, RebuildsWhenTheContactsChange) {
+TEST(CallerNameIndex, RebuildsAfterTheDocumentToldOfAChange) {
   std::vector<Person> contacts = {Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, "555-0100"}}),
                                    Contact({{Person::FirstName, "Bob"}, {Person::HomePhone, "555-0199"}})};
   CallerNameIndex index;
-  EXPECT_EQ(index.Find(contacts, 1, "5550199"), 1u);
+  EXPECT_EQ(index.Find(contacts, "5550199"), 1u);
 
-  // The document's counter moved.
+  // Unannounced, a change in place is not seen: the numbers stay ready.
   contacts[1].Set(Person::HomePhone, "555-0222");
-  EXPECT_EQ(index.Find(contacts, 2, "5550199"), CallerNameIndex::kNoContact);
-  EXPECT_EQ(index.Find(contacts, 2, "5550222"), 1u);
+  EXPECT_EQ(index.Find(contacts, "5550199"), 1u);
+
+  // Every kind of change the document tells rebuilds at the next lookup.
+  const ContactsChange::Kind kinds[] = {ContactsChange::Kind::kAllReplaced, ContactsChange::Kind::kAdded,
+                                        ContactsChange::Kind::kChanged, ContactsChange::Kind::kRemoved};
+  std::string number = "555-0300";
+  for (ContactsChange::Kind kind : kinds) {
+    number[7] = static_cast<char>(number[7] + 1);
+    contacts[0].Set(Person::WorkPhone, number);
+    ContactsObserver& observer = index;
+    observer.OnContactsChanged(ContactsChange{kind, 1});
+    EXPECT_EQ(index.Find(contacts, NormaliseNumber(number)), 0u) << static_cast<int>(kind);
+  }
+  EXPECT_EQ(index.Find(contacts, "5550222"), 1u);
 
   // Announced by Invalidate.
   contacts[0].Set(Person::WorkPhone, "555-0222");
   index.Invalidate();
-  EXPECT_EQ(index.Find(contacts, 2, "5550222"), 0u);
+  EXPECT_EQ(index.Find(contacts, "5550222"), 0u);
 
   // A contact added or removed is seen by the count as well.
   contacts.erase(contacts.begin());
-  EXPECT_EQ(index.Find(contacts, 2, "5550222"), 0u);
-  EXPECT_EQ(index.Find(contacts, 2, "5550100"), CallerNameIndex::kNoContact);
+  EXPECT_EQ(index.Find(contacts, "5550222"), 0u);
+  EXPECT_EQ(index.Find(contacts, "5550100"), CallerNameIndex::kNoContact);
+}
+
+TEST(CallerNameIndex, FollowsADocumentAsItsObserver) {
+  struct NoFiles : ContactFileSystem {
+    bool ReadWhole(const std::string&, std::string&, std::string&) override { return false; }
+    bool ReplaceWhole(const std::string&, const std::string&, std::string&) override { return true; }
+    void DiscardUnfinishedSave(const std::string&) override {}
+    CopyResult CopyIfAbsent(const std::string&, const std::string&, std::string&) override {
+      return CopyResult::kCopied;
+    }
+    bool CreateEmptyIfMissing(const std::string&, std::string&) override { return true; }
+  } files;
+  struct NoHost : DocumentHost {
+    void ShowError(const std::string&) override {}
+    void Log(const std::string&) override {}
+  } host;
+  AddressDoc doc(files, host);
+  CallerNameIndex index;
+  doc.AddObserver(&index);
+  doc.AddContact(Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, "555-0100"}}));
+  EXPECT_EQ(index.Find(doc.contacts(), "5550100"), 0u);
+  doc.ReplaceContact(1, Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, "555-0111"}}));
+  EXPECT_EQ(index.Find(doc.contacts(), "5550100"), CallerNameIndex::kNoContact);
+  EXPECT_EQ(index.Find(doc.contacts(), "5550111"), 0u);
+  doc.RemoveObserver(&index);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace zentalo::addressbook {
 
 bool CCallerLookupCommand::Handle(const std::string& text, const AddressDoc& document) {
   if (!IsLookupCallerNameCommand(text)) return false;
-  LookUpCallerName(text, document.contacts(), document.contactsGeneration(), index_, *this);
+  LookUpCallerName(text, document.contacts(), index_, *this);
   return true;
 }
 

@@ -19,8 +19,13 @@ class CCallerLookupCommand : private CallerLookupActions {
   // document's contacts; returns whether it was one.
   bool Handle(const std::string& text, const AddressDoc& document);
 
-  // The contacts changed in a way the document's counter did not see.
-  void Invalidate() { index_.Invalidate(); }
+  // The numbers follow `document`'s changes from now on (rebuilt at the
+  // next lookup), until Unfollow.
+  void Follow(AddressDoc& document) {
+    index_.Invalidate();
+    document.AddObserver(&index_);
+  }
+  void Unfollow(AddressDoc& document) { document.RemoveObserver(&index_); }
 
  private:
   void Log(const std::string& line) override;

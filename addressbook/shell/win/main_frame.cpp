@@ -60,11 +60,14 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
 
 CMainFrame::CMainFrame(AddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox, bool endsProgram)
     : document_(document), searchBox_(searchBox), view_(settings), endsProgram_(endsProgram) {
-  view_.SetContactsLoadedHandler([this](AddressDoc& contacts) { searchBox_.LoadComboBox(contacts); });
+  // The caller lookup's numbers follow the contacts too.
+  CallerLookupCommand().Follow(document_);
   searchBox_.SetContactSelectedHandler([this](std::uint32_t index) { ScrollToContact(view_.list(), index); });
 }
 
 CMainFrame::~CMainFrame() {
+  document_.RemoveObserver(this);
+  CallerLookupCommand().Unfollow(document_);
   // While whole: the view saves its layout as it goes.
   Destroy();
 }
@@ -133,7 +136,15 @@ LRESULT CMainFrame::OnInitMenuPopup(WPARAM, LPARAM) {
   return 0;
 }
 
-void CMainFrame::OnDocumentOpened() { view_.OnInitialUpdate(document_); }
+void CMainFrame::OnDocumentOpened() {
+  view_.OnInitialUpdate(document_);
+  if (searchBoxFollows_) return;
+  searchBoxFollows_ = true;
+  searchBox_.LoadComboBox(document_);
+  document_.AddObserver(this);
+}
+
+void CMainFrame::OnContactsChanged(const ContactsChange&) { searchBox_.LoadComboBox(document_); }
 
 LRESULT CMainFrame::OnSetFocus(WPARAM, LPARAM) {
   // The search box is where the user starts: emptied and clicked.
@@ -296,11 +307,9 @@ LRESULT CMainFrame::OnFileOpen(WPARAM, LPARAM) {
   options.filter = "Contact Files (*.dat)|*.dat|All Files (*.*)|*.*||";
   options.defaultExtension = "dat";
   const std::optional<std::string> path = zentalo::platform::AskOpenFileName(hwnd(), options);
-  if (path && document_.OpenAnother(*path)) {
-    OnDocumentOpened();
-    // Entries of the previous file would name other people's numbers.
-    searchBox_.LoadComboBox(document_);
-  }
+  // The search box follows the opened file by itself: entries of the
+  // previous file would name other people's numbers.
+  if (path && document_.OpenAnother(*path)) OnDocumentOpened();
   return 0;
 }
 

@@ -20,7 +20,9 @@ namespace zentalo::addressbook {
 // status bar and the contact list view. Created hidden; its close box only
 // hides it. It ends the program on the companion's CLOSE, or when its
 // watchdog finds the companion's call status window gone.
-class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private zentalo::platform::MessageFilter {
+class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
+                   private zentalo::platform::MessageFilter,
+                   private ContactsObserver {
  public:
   static constexpr UINT_PTR kWatchdogTimer = 13;
   static constexpr UINT kWatchdogFirstCheckMs = 3000;
@@ -33,7 +35,8 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
   ~CMainFrame() override;
 
   bool CreateHidden();
-  // The document's file was opened: the view shows its contacts.
+  // The document's file was opened: the view shows its contacts. From the
+  // first call on the search box follows the document's changes.
   void OnDocumentOpened();
 
   // Hides the window, saves a changed document and destroys the window.
@@ -72,6 +75,8 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
 
   // MessageFilter: the lock keys' indicators follow the keyboard.
   bool PreTranslate(MSG& message) override;
+  // ContactsObserver: the search box is rebuilt whenever contacts change.
+  void OnContactsChanged(const ContactsChange& change) override;
 
   void ShowPrompt(UINT commandId);
   void UpdateCommandStates();
@@ -83,6 +88,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
   CAddressView view_;
   zentalo::platform::OneShotTimer watchdog_{nullptr, kWatchdogTimer};
   bool endsProgram_;
+  bool searchBoxFollows_ = false;
 };
 
 }  // namespace zentalo::addressbook
