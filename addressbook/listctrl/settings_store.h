@@ -42,7 +42,6 @@ class MemorySettingsStore : public SettingsStore {
     Read(section, key, value);
     return value;
   }
-  void Erase(const std::string& section, const std::string& key) { values_.erase({section, key}); }
   // How many keys the section holds.
   std::size_t KeyCount(const std::string& section) const {
     std::size_t count = 0;

@@ -55,7 +55,6 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   bool HasSelection() const { return list_.SelectedRow() >= 0; }
 
   CContactListCtrl& list() { return list_; }
-  AddressDoc* document() { return document_; }
 
   static const zentalo::platform::MessageMapEntry<CAddressView> kMessageMap[];
 

@@ -49,19 +49,14 @@ const MessageMapEntry<CReportListCtrl> CReportListCtrl::kMessageMap[] = {
     {WM_KILLFOCUS, &CReportListCtrl::OnKillFocus},
     {WM_SIZE, &CReportListCtrl::OnSize},
     {WM_PAINT, &CReportListCtrl::OnPaint},
-    {LVM_SETBKCOLOR, &CReportListCtrl::OnSetBkColor},
     {LVM_SETTEXTBKCOLOR, &CReportListCtrl::OnSetTextBkColor},
-    {LVM_SETTEXTCOLOR, &CReportListCtrl::OnSetTextColor},
-    {LVM_SETIMAGELIST, &CReportListCtrl::OnSetImageList},
     {WM_NCDESTROY, &CReportListCtrl::OnNcDestroy},
     {0, nullptr},
 };
 
 CReportListCtrl::CReportListCtrl()
     : rowBackground_(GetSysColor(COLOR_WINDOW)),
-      selectionBackground_(GetSysColor(COLOR_HIGHLIGHT)),
-      imageBackground_(GetSysColor(COLOR_WINDOW)),
-      textColour_(GetSysColor(COLOR_WINDOWTEXT)) {
+      selectionBackground_(GetSysColor(COLOR_HIGHLIGHT)) {
   HFONT gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   normalFont_.reset(DeriveFont(gui, 0, FALSE, FALSE));
   boldFont_.reset(DeriveFont(gui, FW_BOLD, FALSE, FALSE));
@@ -413,7 +408,6 @@ LRESULT CReportListCtrl::OnKillFocus(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CReportListCtrl::OnSize(WPARAM wParam, LPARAM lParam) {
-  clientWidth_ = LOWORD(lParam);
   const LRESULT result = Default(wParam, lParam);
   ShowScrollBarsAlways();
   return result;

@@ -90,7 +90,6 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   // Reads the header's order and widths back into `layout`.
   bool CaptureLayout(ColumnLayout& layout) const;
 
-  DWORD style() const { return style_; }
   // Position flags 0 repaint the whole control; others reposition in place.
   void SetListStyle(DWORD remove, DWORD add, UINT positionFlags = 0);
   void SetRowHeight(int height);
@@ -162,10 +161,7 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   LRESULT OnKillFocus(WPARAM, LPARAM);
   LRESULT OnSize(WPARAM, LPARAM);
   LRESULT OnPaint(WPARAM, LPARAM);
-  LRESULT OnSetBkColor(WPARAM, LPARAM);
   LRESULT OnSetTextBkColor(WPARAM, LPARAM);
-  LRESULT OnSetTextColor(WPARAM, LPARAM);
-  LRESULT OnSetImageList(WPARAM, LPARAM);
   LRESULT OnNcDestroy(WPARAM, LPARAM);
 
   std::string_view Text(int row, int columnId, std::string& scratch) const;
@@ -187,8 +183,6 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   int contextColumn_ = -1;
   int focusColumn_ = -1;
   int rowHeight_ = 17;
-  int clientWidth_ = 0;
-  int stateImageWidth_ = 0;
 
   // Per-column sets of ids (bit id % 32).
   std::uint32_t numericMask_ = 0;
@@ -202,8 +196,6 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   zentalo::platform::ScopedPen gridPen_;
   COLORREF rowBackground_;
   COLORREF selectionBackground_;
-  COLORREF imageBackground_;
-  COLORREF textColour_;
 
   RowModel rows_;
   // The id of the column at each position, in step with the list view.

@@ -1,5 +1,5 @@
 // The list's painting: its owner-drawn rows, the empty list and the scroll
-// bars it always shows, and the colours an owner sets.
+// bars it always shows, and the row colour an owner sets.
 #include "addressbook/listctrl/win/report_list_ctrl.h"
 
 #include <string>
@@ -56,26 +56,10 @@ void CReportListCtrl::ShowScrollBarsAlways() {
   fixingScrollBars_ = false;
 }
 
-// Colours the platform lets an owner set: recorded, then passed on.
-LRESULT CReportListCtrl::OnSetBkColor(WPARAM wParam, LPARAM lParam) {
-  imageBackground_ = static_cast<COLORREF>(lParam);
-  return Default(wParam, lParam);
-}
+// The text background an owner sets is the rows' background: recorded,
+// then passed on.
 LRESULT CReportListCtrl::OnSetTextBkColor(WPARAM wParam, LPARAM lParam) {
   rowBackground_ = static_cast<COLORREF>(lParam);
-  return Default(wParam, lParam);
-}
-LRESULT CReportListCtrl::OnSetTextColor(WPARAM wParam, LPARAM lParam) {
-  textColour_ = static_cast<COLORREF>(lParam);
-  return Default(wParam, lParam);
-}
-LRESULT CReportListCtrl::OnSetImageList(WPARAM wParam, LPARAM lParam) {
-  if (wParam == LVSIL_STATE) {
-    int width = 0;
-    int height = 0;
-    if (lParam == 0 || !ImageList_GetIconSize(reinterpret_cast<HIMAGELIST>(lParam), &width, &height)) width = 0;
-    stateImageWidth_ = width;
-  }
   return Default(wParam, lParam);
 }
 
