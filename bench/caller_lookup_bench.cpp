@@ -13,8 +13,10 @@
 
 namespace {
 
-std::size_t Scan(const std::vector<CPerson>& contacts, const std::string& incoming) {
-  CPerson scratch;
+using namespace zentalo::addressbook;
+
+std::size_t Scan(const std::vector<Person>& contacts, const std::string& incoming) {
+  Person scratch;
   for (std::size_t i = 0; i < contacts.size(); ++i) {
     scratch = contacts[i];
     for (std::size_t field : kCallerNumberFields) {
@@ -28,11 +30,11 @@ std::size_t Scan(const std::vector<CPerson>& contacts, const std::string& incomi
 struct Fixture {
   Fixture() : contacts(zentalo::bench::RealisticContacts()) {
     // The last contact's home phone, as the softphone would show it.
-    const std::string last(contacts.back()[CPerson::HomePhone]);
+    const std::string last(contacts.back()[Person::HomePhone]);
     lastNumber = IncomingCallerNumber("LOOKUPCALLERNAME " + last);
     noneNumber = IncomingCallerNumber("LOOKUPCALLERNAME (000) 000-0000");
   }
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   std::string lastNumber;
   std::string noneNumber;
 };
@@ -52,9 +54,9 @@ bool Expect(benchmark::State& state, const std::string& number, std::size_t cont
 void Lookup(benchmark::State& state, const std::string& number, std::size_t contact, bool index) {
   if (!Expect(state, number, contact)) return;
   CallerNameIndex ready;
-  ready.Find(Data().contacts, 1, number);  // built once, as after loading
+  ready.Find(Data().contacts, number);  // built once, as after loading
   for (auto _ : state) {
-    const std::size_t found = index ? ready.Find(Data().contacts, 1, number) : Scan(Data().contacts, number);
+    const std::size_t found = index ? ready.Find(Data().contacts, number) : Scan(Data().contacts, number);
     benchmark::DoNotOptimize(found);
   }
 }
@@ -71,9 +73,9 @@ void NoContact_Scan(benchmark::State& state) { Lookup(state, Data().noneNumber, 
 // The first lookup after the contacts changed rebuilds the numbers first.
 void AfterChange_Index(benchmark::State& state) {
   CallerNameIndex index;
-  std::uint64_t generation = 1;
   for (auto _ : state) {
-    const std::size_t found = index.Find(Data().contacts, ++generation, Data().noneNumber);
+    index.Invalidate();  // as the document tells it after a change
+    const std::size_t found = index.Find(Data().contacts, Data().noneNumber);
     benchmark::DoNotOptimize(found);
   }
 }

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 using zentalo::bench::kContacts;
 using zentalo::bench::RealisticContacts;
 
@@ -44,7 +46,7 @@ struct Fixture {
     return data;
   }
 
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   std::string bytes;
   std::string path;
 };
@@ -63,7 +65,7 @@ void Load_Raw(benchmark::State& state) {
 }
 
 void Load_Contacts(benchmark::State& state) {
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   for (auto _ : state) {
     const std::string data = Data().ReadRaw();
     if (ReadContactFile(data, contacts) != ContactFileRead::kComplete) state.SkipWithError("damaged");

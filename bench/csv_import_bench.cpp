@@ -31,6 +31,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 using zentalo::bench::kContacts;
 using zentalo::bench::Random;
 using zentalo::bench::RealisticContacts;
@@ -40,21 +42,21 @@ constexpr std::size_t kSlice = 1000;
 // Every record against every contact, in array order: the first contact
 // with the same three names is the duplicate; records without names never
 // are.
-std::size_t FindByScanning(const std::vector<CPerson>& contacts, const CPerson& record) {
+std::size_t FindByScanning(const std::vector<Person>& contacts, const Person& record) {
   if (!HasName(record)) return DuplicateIndex::kNone;
   for (std::size_t i = 0; i < contacts.size(); ++i) {
-    const CPerson& c = contacts[i];
-    if (c[CPerson::FirstName] == record[CPerson::FirstName] &&
-        c[CPerson::MiddleName] == record[CPerson::MiddleName] &&
-        c[CPerson::LastName] == record[CPerson::LastName]) {
+    const Person& c = contacts[i];
+    if (c[Person::FirstName] == record[Person::FirstName] &&
+        c[Person::MiddleName] == record[Person::MiddleName] &&
+        c[Person::LastName] == record[Person::LastName]) {
       return i;
     }
   }
   return DuplicateIndex::kNone;
 }
 
-void MergeByScanning(std::vector<CPerson>&& records, bool replace, std::vector<CPerson>& contacts) {
-  for (CPerson& record : records) {
+void MergeByScanning(std::vector<Person>&& records, bool replace, std::vector<Person>& contacts) {
+  for (Person& record : records) {
     const std::size_t duplicate = FindByScanning(contacts, record);
     if (duplicate == DuplicateIndex::kNone) {
       contacts.push_back(std::move(record));
@@ -70,35 +72,35 @@ struct Fixture {
     // Some people twice in the address book: the first of them must be
     // the one replaced.
     for (std::size_t i = 997; i < kContacts; i += 1000) {
-      contacts[i].Set(CPerson::FirstName, contacts[i - 900][CPerson::FirstName]);
-      contacts[i].Set(CPerson::MiddleName, contacts[i - 900][CPerson::MiddleName]);
-      contacts[i].Set(CPerson::LastName, contacts[i - 900][CPerson::LastName]);
+      contacts[i].Set(Person::FirstName, contacts[i - 900][Person::FirstName]);
+      contacts[i].Set(Person::MiddleName, contacts[i - 900][Person::MiddleName]);
+      contacts[i].Set(Person::LastName, contacts[i - 900][Person::LastName]);
     }
     // Half the records are people already there, spread over the whole
     // address book, half are new; a few have no name at all.
-    const std::vector<CPerson> fresh = RealisticContacts(kRecords, 777);
+    const std::vector<Person> fresh = RealisticContacts(kRecords, 777);
     Random r(4242);
-    std::vector<CPerson> records;
+    std::vector<Person> records;
     records.reserve(kRecords);
     for (std::size_t i = 0; i < kRecords; ++i) {
       if (r.Chance(50)) {
-        CPerson again = contacts[r.Between(0, kContacts - 1)];
-        again.Set(CPerson::Notes, "updated");
+        Person again = contacts[r.Between(0, kContacts - 1)];
+        again.Set(Person::Notes, "updated");
         records.push_back(std::move(again));
       } else {
         records.push_back(fresh[i]);
         if (r.Chance(2)) {
-          records.back().Set(CPerson::FirstName, "");
-          records.back().Set(CPerson::LastName, "");
-          records.back().Set(CPerson::MiddleName, "");
-          records.back().Set(CPerson::WorkCompany, "");
+          records.back().Set(Person::FirstName, "");
+          records.back().Set(Person::LastName, "");
+          records.back().Set(Person::MiddleName, "");
+          records.back().Set(Person::WorkCompany, "");
         }
       }
     }
     // The slice both merges run on holds some of the people listed twice.
     for (std::size_t k = 0; k < 10; ++k) {
       records[k * 37] = contacts[997 + 1000 * k];
-      records[k * 37].Set(CPerson::Notes, "the first of two");
+      records[k * 37].Set(Person::Notes, "the first of two");
     }
     WriteCsvContacts(records, file);
     parsed = ReadCsvContacts(file);
@@ -125,9 +127,9 @@ struct Fixture {
     return data;
   }
 
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   std::string file;
-  std::vector<CPerson> parsed;  // the file's records as the import makes them
+  std::vector<Person> parsed;  // the file's records as the import makes them
   std::string path;
 };
 
@@ -136,14 +138,14 @@ Fixture& Data() {
   return fixture;
 }
 
-std::vector<CPerson> Slice() {
-  return std::vector<CPerson>(Data().parsed.begin(), Data().parsed.begin() + kSlice);
+std::vector<Person> Slice() {
+  return std::vector<Person>(Data().parsed.begin(), Data().parsed.begin() + kSlice);
 }
 
 // The copies are made, and the last ones freed, outside the timing.
 void Merge_Indexed(benchmark::State& state) {
-  std::vector<CPerson> contacts;
-  std::vector<CPerson> records;
+  std::vector<Person> contacts;
+  std::vector<Person> records;
   for (auto _ : state) {
     state.PauseTiming();
     contacts = Data().contacts;
@@ -159,8 +161,8 @@ void Merge_Indexed(benchmark::State& state) {
 void Merge_Quadratic(benchmark::State& state) {
   {
     // Same contacts from both on the slice, or the comparison means nothing.
-    std::vector<CPerson> ours = Data().contacts;
-    std::vector<CPerson> theirs = Data().contacts;
+    std::vector<Person> ours = Data().contacts;
+    std::vector<Person> theirs = Data().contacts;
     CsvImportResult result;
     MergeImportedContacts(Slice(), true, ours, result);
     MergeByScanning(Slice(), true, theirs);
@@ -169,8 +171,8 @@ void Merge_Quadratic(benchmark::State& state) {
       return;
     }
   }
-  std::vector<CPerson> contacts;
-  std::vector<CPerson> records;
+  std::vector<Person> contacts;
+  std::vector<Person> records;
   for (auto _ : state) {
     state.PauseTiming();
     contacts = Data().contacts;
@@ -185,7 +187,7 @@ void Merge_Quadratic(benchmark::State& state) {
 
 void Import_Whole(benchmark::State& state) {
   const Windows1252Converter converter;
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   for (auto _ : state) {
     state.PauseTiming();
     contacts = Data().contacts;
@@ -201,7 +203,7 @@ void Parse_Csv(benchmark::State& state) {
   std::string storage;
   for (auto _ : state) {
     const std::string bytes = Data().ReadBack();
-    const std::vector<CPerson> records = ReadCsvContacts(TextInAnsi(bytes, converter, storage));
+    const std::vector<Person> records = ReadCsvContacts(TextInAnsi(bytes, converter, storage));
     if (records.size() != kRecords) state.SkipWithError("records lost");
     benchmark::DoNotOptimize(records.data());
   }

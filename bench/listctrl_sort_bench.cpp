@@ -16,6 +16,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 using zentalo::bench::Random;
 
 constexpr int kLastName = 1;
@@ -25,21 +27,21 @@ constexpr int kWorkPhone = 23;  // numeric
 
 // Names repeat in a real address book (many Smiths, many Johns): a pool of
 // surnames and given names gives the passes ties to keep.
-std::vector<CPerson> ContactsWithCommonNames() {
-  std::vector<CPerson> contacts = zentalo::bench::RealisticContacts();
+std::vector<Person> ContactsWithCommonNames() {
+  std::vector<Person> contacts = zentalo::bench::RealisticContacts();
   Random r;
   std::vector<std::string> surnames(3000), givenNames(600);
   for (std::string& name : surnames) name = r.Word(4, 11);
   for (std::string& name : givenNames) name = r.Word(3, 9);
-  for (CPerson& p : contacts) {
-    p.Set(CPerson::LastName, surnames[r.Next() % surnames.size()]);
-    p.Set(CPerson::FirstName, givenNames[r.Next() % givenNames.size()]);
+  for (Person& p : contacts) {
+    p.Set(Person::LastName, surnames[r.Next() % surnames.size()]);
+    p.Set(Person::FirstName, givenNames[r.Next() % givenNames.size()]);
   }
   return contacts;
 }
 
-const std::vector<CPerson>& Contacts() {
-  static const std::vector<CPerson> contacts = ContactsWithCommonNames();
+const std::vector<Person>& Contacts() {
+  static const std::vector<Person> contacts = ContactsWithCommonNames();
   return contacts;
 }
 

@@ -11,6 +11,8 @@
 // same on every run and every machine.
 namespace zentalo::bench {
 
+using addressbook::Person;
+
 inline constexpr std::size_t kContacts = 100000;
 
 class Random {
@@ -40,31 +42,31 @@ class Random {
 
 // What an address book of people and firms looks like: names always, a
 // phone or two, often an e-mail and an address, sometimes notes.
-inline std::vector<CPerson> RealisticContacts(std::size_t count = kContacts, std::uint64_t seed = 20240601) {
+inline std::vector<Person> RealisticContacts(std::size_t count = kContacts, std::uint64_t seed = 20240601) {
   Random r(seed);
-  std::vector<CPerson> contacts(count);
-  for (CPerson& p : contacts) {
-    p.Set(CPerson::FirstName, r.Word(3, 10));
-    p.Set(CPerson::LastName, r.Word(4, 12));
-    if (r.Chance(20)) p.Set(CPerson::MiddleName, r.Word(1, 1));
-    if (r.Chance(15)) p.Set(CPerson::Nickname, r.Word(3, 8));
-    if (r.Chance(70)) p.Set(CPerson::Email, r.Word(3, 10) + "." + r.Word(4, 10) + "@example.com");
+  std::vector<Person> contacts(count);
+  for (Person& p : contacts) {
+    p.Set(Person::FirstName, r.Word(3, 10));
+    p.Set(Person::LastName, r.Word(4, 12));
+    if (r.Chance(20)) p.Set(Person::MiddleName, r.Word(1, 1));
+    if (r.Chance(15)) p.Set(Person::Nickname, r.Word(3, 8));
+    if (r.Chance(70)) p.Set(Person::Email, r.Word(3, 10) + "." + r.Word(4, 10) + "@example.com");
     if (r.Chance(60)) {
-      p.Set(CPerson::HomeStreet, std::to_string(r.Between(1, 9999)) + " " + r.Word(5, 12) + " Street");
-      p.Set(CPerson::HomeCity, r.Word(4, 14));
-      p.Set(CPerson::HomeZip, r.Digits(5));
-      p.Set(CPerson::HomeState, r.Word(2, 2));
-      p.Set(CPerson::HomeCountry, "USA");
+      p.Set(Person::HomeStreet, std::to_string(r.Between(1, 9999)) + " " + r.Word(5, 12) + " Street");
+      p.Set(Person::HomeCity, r.Word(4, 14));
+      p.Set(Person::HomeZip, r.Digits(5));
+      p.Set(Person::HomeState, r.Word(2, 2));
+      p.Set(Person::HomeCountry, "USA");
     }
-    p.Set(CPerson::HomePhone, "(" + r.Digits(3) + ") " + r.Digits(3) + "-" + r.Digits(4));
-    if (r.Chance(50)) p.Set(CPerson::HomeMobile, r.Digits(3) + "-" + r.Digits(3) + "-" + r.Digits(4));
+    p.Set(Person::HomePhone, "(" + r.Digits(3) + ") " + r.Digits(3) + "-" + r.Digits(4));
+    if (r.Chance(50)) p.Set(Person::HomeMobile, r.Digits(3) + "-" + r.Digits(3) + "-" + r.Digits(4));
     if (r.Chance(40)) {
-      p.Set(CPerson::WorkCompany, r.Word(4, 16) + " Inc.");
-      p.Set(CPerson::WorkPhone, "1-" + r.Digits(3) + "-" + r.Digits(3) + "-" + r.Digits(4));
-      p.Set(CPerson::WorkJobTitle, r.Word(5, 20));
-      p.Set(CPerson::WorkWebPage, "http://www." + r.Word(4, 12) + ".com/");
+      p.Set(Person::WorkCompany, r.Word(4, 16) + " Inc.");
+      p.Set(Person::WorkPhone, "1-" + r.Digits(3) + "-" + r.Digits(3) + "-" + r.Digits(4));
+      p.Set(Person::WorkJobTitle, r.Word(5, 20));
+      p.Set(Person::WorkWebPage, "http://www." + r.Word(4, 12) + ".com/");
     }
-    if (r.Chance(25)) p.Set(CPerson::Notes, r.Word(20, 60) + "\r\n" + r.Word(10, 120));
+    if (r.Chance(25)) p.Set(Person::Notes, r.Word(20, 60) + "\r\n" + r.Word(10, 120));
   }
   return contacts;
 }

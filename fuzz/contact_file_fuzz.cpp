@@ -9,13 +9,15 @@
 
 #include "addressbook/store/contact_file.h"
 
+using namespace zentalo::addressbook;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   ReadContactFile(std::string_view(reinterpret_cast<const char*>(data), size), contacts);
 
   std::string written;
   if (!WriteContactFile(contacts, written)) std::abort();
-  std::vector<CPerson> again;
+  std::vector<Person> again;
   if (ReadContactFile(written, again) != ContactFileRead::kComplete || again != contacts) std::abort();
   return 0;
 }

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 // Hands the text over unchanged: the second import must see exactly what
 // the export wrote, whatever the bytes.
 class SameBytes : public AnsiConverter {
@@ -21,18 +23,18 @@ class SameBytes : public AnsiConverter {
   void AppendAnsi(std::string_view utf8, std::string& ansi) const override { ansi.append(utf8); }
 };
 
-std::size_t TextSize(const std::vector<CPerson>& contacts) {
+std::size_t TextSize(const std::vector<Person>& contacts) {
   std::size_t total = 0;
-  for (const CPerson& person : contacts) {
-    for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) total += person[i].size();
+  for (const Person& person : contacts) {
+    for (std::size_t i = 0; i < Person::kFieldCount; ++i) total += person[i].size();
   }
   return total;
 }
 
-CPerson Named(const char* first, const char* last) {
-  CPerson person;
-  person.Set(CPerson::FirstName, first);
-  person.Set(CPerson::LastName, last);
+Person Named(const char* first, const char* last) {
+  Person person;
+  person.Set(Person::FirstName, first);
+  person.Set(Person::LastName, last);
   return person;
 }
 
@@ -43,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool replace = size % 2 == 1;
 
   // An address book with people in it, one without any name.
-  std::vector<CPerson> contacts = {Named("Ann", "Lee"), Named("", ""), Named("", "Acme")};
-  contacts[1].Set(CPerson::Nickname, "Bibi");
+  std::vector<Person> contacts = {Named("Ann", "Lee"), Named("", ""), Named("", "Acme")};
+  contacts[1].Set(Person::Nickname, "Bibi");
   const std::size_t before = contacts.size();
   const std::size_t textBefore = TextSize(contacts);
 
@@ -58,14 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Through the export and back, with names made unique so that no import
   // rule (duplicates, name completion, empty records) gets in the way.
-  std::vector<CPerson> imported(contacts.begin() + static_cast<std::ptrdiff_t>(before), contacts.end());
+  std::vector<Person> imported(contacts.begin() + static_cast<std::ptrdiff_t>(before), contacts.end());
   for (std::size_t i = 0; i < imported.size(); ++i) {
-    const std::string first = "#" + std::to_string(i) + "#" + std::string(imported[i][CPerson::FirstName]);
-    imported[i].Set(CPerson::FirstName, first);
+    const std::string first = "#" + std::to_string(i) + "#" + std::string(imported[i][Person::FirstName]);
+    imported[i].Set(Person::FirstName, first);
   }
   std::string file;
   WriteCsvContacts(imported, file);
-  std::vector<CPerson> again;
+  std::vector<Person> again;
   ImportCsv(file, false, SameBytes(), again);
   if (again != imported) std::abort();
   return 0;

@@ -109,6 +109,8 @@ using ScopedDeviceInfoList = ScopedHandleOf<DeviceInfoListTraits>;
 class WindowDc {
  public:
   explicit WindowDc(HWND hwnd) : hwnd_(hwnd), dc_(GetDC(hwnd)) {}
+  // Takes a context got for `hwnd` another way (GetDCEx).
+  WindowDc(HWND hwnd, HDC dc) : hwnd_(hwnd), dc_(dc) {}
   WindowDc(const WindowDc&) = delete;
   WindowDc& operator=(const WindowDc&) = delete;
   ~WindowDc() {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace zentalo::addressbook {
+
 namespace {
 
 using Byte = unsigned char;
@@ -259,3 +261,5 @@ std::string_view TextInAnsi(std::string_view bytes, const AnsiConverter& convert
   }
   return bytes;
 }
+
+}  // namespace zentalo::addressbook

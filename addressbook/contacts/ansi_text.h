@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace zentalo::addressbook {
+
 // The address book keeps text in the system's ANSI code page, but the files
 // other address books export are often UTF-8 (with or without a byte-order
 // mark) or UTF-16. The CSV import turns such a file into ANSI text before it
@@ -53,3 +55,5 @@ bool IsValidUtf8(std::string_view bytes);
 // else `storage`.
 std::string_view TextInAnsi(std::string_view bytes, const AnsiConverter& converter,
                             std::string& storage);
+
+}  // namespace zentalo::addressbook

@@ -1,7 +1,10 @@
 #include "addressbook/contacts/contact_actions.h"
 
+#include "addressbook/contacts/contact_columns.h"
 #include "common/command_text.h"
 #include "common/protocol/verbs.h"
+
+namespace zentalo::addressbook {
 
 namespace {
 
@@ -28,6 +31,12 @@ std::optional<std::string> Build(const char* verb, std::string_view prefix, std:
 
 }  // namespace
 
+ContactDoubleClick ContactDoubleClickAction(int row, int position, int columnId, std::string_view cellText) {
+  if (row < 0 || position < 1) return ContactDoubleClick::kNothing;
+  if (columnId != kEmailColumnId) return ContactDoubleClick::kEdit;
+  return cellText.empty() ? ContactDoubleClick::kNothing : ContactDoubleClick::kEmail;
+}
+
 std::optional<std::string> BuildEmailCommandText(std::string_view address) {
   constexpr std::string_view kMailto = "mailto:";
   return Build(zentalo::protocol::verb::kEmail, StartsWithNoCase(address, kMailto) ? std::string_view() : kMailto, address);
@@ -37,3 +46,5 @@ std::optional<std::string> BuildOpenUrlCommandText(std::string_view address) {
   const bool hasScheme = StartsWithNoCase(address, "http://") || StartsWithNoCase(address, "https://");
   return Build(zentalo::protocol::verb::kOpenUrl, hasScheme ? std::string_view() : std::string_view("http://"), address);
 }
+
+}  // namespace zentalo::addressbook

@@ -2,6 +2,8 @@
 
 #include "addressbook/listctrl/column_layout.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 constexpr std::uint32_t kText = kColumnSortable;
@@ -38,15 +40,15 @@ constexpr std::array<ContactColumn, kContactColumnCount> kColumns = {{
 }};
 
 // The field each column shows, by id; id 0 (the row number) has none.
-constexpr std::array<CPerson::Field, kContactColumnCount> kFields = {{
-    CPerson::FirstName,  // unused: the row number
-    CPerson::LastName,    CPerson::FirstName,   CPerson::MiddleName,  CPerson::Nickname,
-    CPerson::Email,       CPerson::HomeStreet,  CPerson::HomeCity,    CPerson::HomeState,
-    CPerson::HomeZip,     CPerson::HomeCountry, CPerson::HomePhone,   CPerson::HomeFax,
-    CPerson::HomeMobile,  CPerson::HomeWebPage, CPerson::WorkCompany, CPerson::WorkJobTitle,
-    CPerson::WorkDept,    CPerson::WorkStreet,  CPerson::WorkCity,    CPerson::WorkState,
-    CPerson::WorkZip,     CPerson::WorkCountry, CPerson::WorkPhone,   CPerson::WorkFax,
-    CPerson::WorkMobile,  CPerson::WorkWebPage,
+constexpr std::array<Person::Field, kContactColumnCount> kFields = {{
+    Person::FirstName,  // unused: the row number
+    Person::LastName,    Person::FirstName,   Person::MiddleName,  Person::Nickname,
+    Person::Email,       Person::HomeStreet,  Person::HomeCity,    Person::HomeState,
+    Person::HomeZip,     Person::HomeCountry, Person::HomePhone,   Person::HomeFax,
+    Person::HomeMobile,  Person::HomeWebPage, Person::WorkCompany, Person::WorkJobTitle,
+    Person::WorkDept,    Person::WorkStreet,  Person::WorkCity,    Person::WorkState,
+    Person::WorkZip,     Person::WorkCountry, Person::WorkPhone,   Person::WorkFax,
+    Person::WorkMobile,  Person::WorkWebPage,
 }};
 
 // Streets may hold several lines; the list shows the first.
@@ -59,15 +61,15 @@ std::string_view FirstLine(std::string_view text) {
 
 const std::array<ContactColumn, kContactColumnCount>& ContactColumns() { return kColumns; }
 
-std::string_view ContactCellView(int columnId, const CPerson& person) {
+std::string_view ContactCellView(int columnId, const Person& person) {
   if (columnId < 1 || columnId >= kContactColumnCount) return {};
-  const CPerson::Field field = kFields[static_cast<std::size_t>(columnId)];
+  const Person::Field field = kFields[static_cast<std::size_t>(columnId)];
   const std::string_view text = person[field];
-  return field == CPerson::HomeStreet || field == CPerson::WorkStreet ? FirstLine(text) : text;
+  return field == Person::HomeStreet || field == Person::WorkStreet ? FirstLine(text) : text;
 }
 
 std::string ContactCellText(int rowIndex, int columnId, std::uint32_t contactNumber,
-                            const std::vector<CPerson>& contacts) {
+                            const std::vector<Person>& contacts) {
   if (contacts.empty() || rowIndex < 0 || static_cast<std::size_t>(rowIndex) >= contacts.size()) return {};
   if (contactNumber < 1 || contactNumber > contacts.size()) return {};
   if (columnId == kRowNumberColumnId) return std::to_string(rowIndex + 1);
@@ -76,3 +78,5 @@ std::string ContactCellText(int rowIndex, int columnId, std::uint32_t contactNum
   }
   return std::to_string(contactNumber) + ", " + std::to_string(columnId);
 }
+
+}  // namespace zentalo::addressbook

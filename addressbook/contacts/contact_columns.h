@@ -8,6 +8,8 @@
 
 #include "addressbook/store/person.h"
 
+namespace zentalo::addressbook {
+
 // The contact list's columns: ids 0 to 26, each showing one field of the
 // contact (id 0 the row number). All are left-aligned, without image,
 // second caption or description; shown by default in id order.
@@ -34,9 +36,11 @@ const std::array<ContactColumn, kContactColumnCount>& ContactColumns();
 // number of contacts, or the contact number (array index + 1) names no
 // contact.
 std::string ContactCellText(int rowIndex, int columnId, std::uint32_t contactNumber,
-                            const std::vector<CPerson>& contacts);
+                            const std::vector<Person>& contacts);
 
 // The field text of columns 1 to 26 without copying (streets cut at their
 // first carriage return); empty for any other id. Valid until the contact
 // next changes.
-std::string_view ContactCellView(int columnId, const CPerson& person);
+std::string_view ContactCellView(int columnId, const Person& person);
+
+}  // namespace zentalo::addressbook

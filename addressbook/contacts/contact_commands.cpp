@@ -1,33 +1,27 @@
 #include "addressbook/contacts/contact_commands.h"
 
 #include "addressbook/contacts/contact_edits.h"
+#include "addressbook/contacts/csv_import.h"
+
+namespace zentalo::addressbook {
 
 void ContactCommands::Add() {
-  CPerson person;
+  Person person;
   if (!actions_.EditInSheet(person)) return;
   actions_.Log("AddContact");
   ApplyCompanyAsName(person);
-  contacts_.push_back(person);
-  actions_.MarkModified();
-  const auto number = static_cast<std::uint32_t>(contacts_.size());
-  actions_.AppendRows(number, number);
-  actions_.ResortRows();
-  actions_.RepaintList();
-  actions_.ScrollToContact(number);
-  actions_.LoadComboBox();
+  document_.AddContact(person);
+  actions_.ScrollToContact(static_cast<std::uint32_t>(document_.contacts().size()));
 }
 
 void ContactCommands::Edit() {
   int row = -1;
   std::uint32_t number = 0;
-  if (!actions_.SelectedRow(row, number) || number == 0 || number > contacts_.size()) return;
-  CPerson person = contacts_[number - 1];
+  if (!actions_.SelectedRow(row, number) || number == 0 || number > document_.contacts().size()) return;
+  Person person = document_.contacts()[number - 1];
   if (!actions_.EditInSheet(person)) return;
   ApplyCompanyAsName(person);
-  contacts_[number - 1] = person;
-  actions_.MarkModified();
-  actions_.LoadComboBox();
-  actions_.ResortRows();
+  document_.ReplaceContact(number, person);
 }
 
 void ContactCommands::ViewEdit() {
@@ -38,28 +32,38 @@ void ContactCommands::ViewEdit() {
 void ContactCommands::Delete() {
   int row = -1;
   std::uint32_t number = 0;
-  if (!actions_.SelectedRow(row, number) || number == 0 || number > contacts_.size()) return;
-  if (!actions_.AskYesNo(kDeleteQuestion)) return;
+  if (!actions_.SelectedRow(row, number) || number == 0 || number > document_.contacts().size()) return;
+  if (!actions_.AskYesNo(kDeleteQuestion, false)) return;
   actions_.Log("DeleteContact");
-  actions_.RemoveAllRows();
-  // Every later contact moves one place up; the rows are made anew so that
-  // each carries its contact's new number.
-  contacts_.erase(contacts_.begin() + static_cast<std::ptrdiff_t>(number - 1));
-  actions_.MarkModified();
-  if (!contacts_.empty()) actions_.AppendRows(1, static_cast<std::uint32_t>(contacts_.size()));
-  actions_.ResortRows();
-  actions_.RepaintList();
+  document_.RemoveContact(number);
+  // The row that stood there stays in view, with nothing selected.
   actions_.ScrollToRow(row);
   actions_.ClearSelection();
-  actions_.LoadComboBox();
 }
 
 void ContactCommands::DeleteAll() {
-  if (!actions_.AskYesNo(kDeleteAllQuestion)) return;
+  if (!actions_.AskYesNo(kDeleteAllQuestion, false)) return;
   actions_.Log("DeleteAllContacts");
-  actions_.RemoveAllRows();
-  contacts_.clear();
-  actions_.MarkModified();
-  actions_.RepaintList();
-  actions_.LoadComboBox();
+  document_.RemoveAllContacts();
 }
+
+void ContactCommands::Import() {
+  actions_.Log(kImportLogLine);
+  const std::optional<std::string> path = actions_.AskImportFile();
+  if (!path) return;
+  std::string bytes;
+  if (!actions_.ReadImportFile(*path, bytes)) {
+    actions_.ShowMessage(kImportOpenFailedMessage);
+    return;
+  }
+  const bool replace = actions_.AskYesNo(kImportReplaceQuestion, true);
+  if (actions_.Ending()) return;
+  const CsvImportResult result = ImportCsv(bytes, replace, actions_.ImportConverter(), document_.contacts());
+  if (result.emptyFile) return;
+  // Even an import that added nothing brings the list and the search box
+  // up to date; only a real change marks the document modified.
+  document_.NoteAllContactsReplaced(result.Changed());
+  actions_.ShowMessage(kImportFinishedMessage);
+}
+
+}  // namespace zentalo::addressbook

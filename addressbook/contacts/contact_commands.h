@@ -1,47 +1,55 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
+#include "addressbook/contacts/ansi_text.h"
+#include "addressbook/store/address_doc.h"
 #include "addressbook/store/person.h"
 
-// What the contact commands ask of the view, the editor and the program
-// around them. Rows carry contact numbers: the contact's index + 1.
+namespace zentalo::addressbook {
+
+// What the contact commands ask of the view, the editor, the file dialog
+// and the program around them. Rows carry contact numbers: the contact's
+// index + 1. The list, the search box and the caller lookup follow the
+// document's changes by themselves; the commands only place the selection.
 class ContactCommandActions {
  public:
   virtual ~ContactCommandActions() = default;
   // Runs the property sheet on `person`; true when the user pressed OK, and
   // `person` then holds the sheet's values.
-  virtual bool EditInSheet(CPerson& person) = 0;
-  // The question with Yes and No; true for Yes.
-  virtual bool AskYesNo(const std::string& question) = 0;
+  virtual bool EditInSheet(Person& person) = 0;
+  // The question with Yes and No, No the default button unless
+  // `yesIsDefault`; true for Yes.
+  virtual bool AskYesNo(const std::string& question, bool yesIsDefault) = 0;
+  // A message with an OK button.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // True once the program has begun to end: a question it cancelled was
+  // never answered, and the command that asked it goes no further.
+  virtual bool Ending() = 0;
   virtual void Log(const std::string& line) = 0;
   // The selected row's index and contact number; false when none.
   virtual bool SelectedRow(int& row, std::uint32_t& contactNumber) = 0;
-  // Row bookkeeping of the list.
-  virtual void RemoveAllRows() = 0;
-  virtual void AppendRows(std::uint32_t firstNumber, std::uint32_t lastNumber) = 0;
-  virtual void ResortRows() = 0;
-  virtual void RepaintList() = 0;
   virtual void ScrollToContact(std::uint32_t contactNumber) = 0;
   virtual void ScrollToRow(int row) = 0;
   virtual void ClearSelection() = 0;
-  // The contacts changed: the quick-dial search box is rebuilt.
-  virtual void LoadComboBox() = 0;
-  virtual void MarkModified() = 0;
+  // Import: the open-file dialog (nullopt when cancelled), the whole file
+  // (false when it cannot be read) and the converter of its ANSI text.
+  virtual std::optional<std::string> AskImportFile() = 0;
+  virtual bool ReadImportFile(const std::string& path, std::string& bytes) = 0;
+  virtual const AnsiConverter& ImportConverter() = 0;
 };
 
-// Add, View/Edit, Delete and Delete All on the document's contacts. Each
-// change marks the document modified and brings the list and the search
-// box up to date; nothing is written to disk here.
+// Add, View/Edit, Delete, Delete All and Import on the document's contacts.
+// Each change goes through the document, which marks itself modified and
+// tells its observers; nothing is written to disk here.
 class ContactCommands {
  public:
   static constexpr char kDeleteQuestion[] = "Are you sure you want to delete the selected contact?";
   static constexpr char kDeleteAllQuestion[] = "Are you sure you want to delete ALL contacts?";
 
-  ContactCommands(std::vector<CPerson>& contacts, ContactCommandActions& actions)
-      : contacts_(contacts), actions_(actions) {}
+  ContactCommands(AddressDoc& document, ContactCommandActions& actions) : document_(document), actions_(actions) {}
 
   void Add();
   // The editor on the selected contact; a double click runs this alone.
@@ -50,8 +58,16 @@ class ContactCommands {
   void ViewEdit();
   void Delete();
   void DeleteAll();
+  // Logs "ImportContacts", asks for the file, reads it (a message when it
+  // cannot), asks whether duplicates replace the contacts they match, adds
+  // what the file holds and says "Import finished." An empty file ends
+  // the command without a word; so does the program ending while the
+  // question is open (the import is then not begun).
+  void Import();
 
  private:
-  std::vector<CPerson>& contacts_;
+  AddressDoc& document_;
   ContactCommandActions& actions_;
 };
+
+}  // namespace zentalo::addressbook

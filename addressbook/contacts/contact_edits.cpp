@@ -1,11 +1,13 @@
 #include "addressbook/contacts/contact_edits.h"
 
-void ApplyCompanyAsName(CPerson& person) {
-  if (person[CPerson::FirstName].empty() && person[CPerson::MiddleName].empty() &&
-      person[CPerson::Nickname].empty() && person[CPerson::LastName].empty() &&
-      !person[CPerson::WorkCompany].empty()) {
-    const std::string company(person[CPerson::WorkCompany]);
-    person.Set(CPerson::LastName, company);
+namespace zentalo::addressbook {
+
+void ApplyCompanyAsName(Person& person) {
+  if (person[Person::FirstName].empty() && person[Person::MiddleName].empty() &&
+      person[Person::Nickname].empty() && person[Person::LastName].empty() &&
+      !person[Person::WorkCompany].empty()) {
+    const std::string company(person[Person::WorkCompany]);
+    person.Set(Person::LastName, company);
   }
 }
 
@@ -19,3 +21,5 @@ std::string ComposeDisplayName(std::string_view first, std::string_view middle, 
 bool DisplayNameFollowsNames(std::string_view displayName, std::string_view firstName) {
   return displayName.empty() || displayName.substr(0, firstName.size()) == firstName;
 }
+
+}  // namespace zentalo::addressbook

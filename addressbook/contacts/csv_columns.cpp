@@ -5,9 +5,11 @@
 #include <map>
 #include <utility>
 
+namespace zentalo::addressbook {
+
 namespace {
 
-using F = CPerson::Field;
+using F = Person::Field;
 
 struct HeaderName {
   std::string_view name;
@@ -151,11 +153,14 @@ bool IsOneOf(std::string_view kind, std::initializer_list<std::string_view> name
 // A kind as written: blanks around it and Google's "* " mark of the
 // preferred value go.
 std::string_view CleanKind(std::string_view kind) {
-  const std::size_t begin = kind.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  kind = kind.substr(begin, kind.find_last_not_of(' ') + 1 - begin);
-  if (kind.size() >= 2 && kind[0] == '*' && kind[1] == ' ') return CleanKind(kind.substr(2));
-  return kind;
+  // A loop, not a call per prefix: a crafted cell may carry any number.
+  for (;;) {
+    const std::size_t begin = kind.find_first_not_of(' ');
+    if (begin == std::string_view::npos) return {};
+    kind = kind.substr(begin, kind.find_last_not_of(' ') + 1 - begin);
+    if (kind.size() < 2 || kind[0] != '*' || kind[1] != ' ') return kind;
+    kind.remove_prefix(2);
+  }
 }
 
 // The fields a value of some kind may go to, best first; it takes the
@@ -388,11 +393,11 @@ void CsvContactMaker::PlaceAddress(const CsvRecord& record, const CsvColumns::Ki
   values_[side->country] = part(Part::kCountry);
 }
 
-bool CsvContactMaker::Make(const CsvRecord& record, CPerson& person) {
-  for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
+bool CsvContactMaker::Make(const CsvRecord& record, Person& person) {
+  for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
     values_[field] = Column(record, columns_.classic_[field]);
   }
-  for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
+  for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
     const std::vector<std::size_t>& more = columns_.more_[field];
     if (more.empty()) continue;
     if (JoinsLines(field)) {
@@ -418,3 +423,5 @@ bool CsvContactMaker::Make(const CsvRecord& record, CPerson& person) {
   person.Assign(values_);
   return true;
 }
+
+}  // namespace zentalo::addressbook

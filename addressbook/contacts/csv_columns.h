@@ -11,6 +11,8 @@
 #include "addressbook/contacts/csv_reader.h"
 #include "addressbook/store/person.h"
 
+namespace zentalo::addressbook {
+
 // Which CSV column fills which contact field, as the header line names them.
 //
 // Header tokens: the header line is cut at every comma and every double
@@ -63,9 +65,9 @@ class CsvColumns {
                          std::map<std::pair<GroupKind, unsigned long>, std::size_t>& groupOf);
 
   // The column a classic name gives each field, from 1; 0 for none.
-  std::array<std::size_t, CPerson::kFieldCount> classic_{};
+  std::array<std::size_t, Person::kFieldCount> classic_{};
   // Further columns per field, best first.
-  std::array<std::vector<std::size_t>, CPerson::kFieldCount> more_;
+  std::array<std::vector<std::size_t>, Person::kFieldCount> more_;
   std::vector<KindGroup> groups_;
 };
 
@@ -77,7 +79,7 @@ class CsvContactMaker {
   // The contact that `record` gives, before name completion. False when the
   // record fills no field at all (a blank line, a line of commas): such a
   // record is no contact.
-  bool Make(const CsvRecord& record, CPerson& person);
+  bool Make(const CsvRecord& record, Person& person);
 
  private:
   std::string_view Column(const CsvRecord& record, std::size_t column) const;
@@ -86,7 +88,9 @@ class CsvContactMaker {
   void PlaceAddress(const CsvRecord& record, const CsvColumns::KindGroup& group, std::string_view kind);
 
   const CsvColumns& columns_;
-  std::array<std::string_view, CPerson::kFieldCount> values_;
+  std::array<std::string_view, Person::kFieldCount> values_;
   // Fields made of several columns.
-  std::array<std::string, CPerson::kFieldCount> built_;
+  std::array<std::string, Person::kFieldCount> built_;
 };
+
+}  // namespace zentalo::addressbook

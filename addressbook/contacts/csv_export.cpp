@@ -2,9 +2,11 @@
 
 #include <string_view>
 
+namespace zentalo::addressbook {
+
 namespace {
 
-constexpr const char* kHeaderNames[CPerson::kFieldCount] = {
+constexpr const char* kHeaderNames[Person::kFieldCount] = {
     "First Name",          "Last Name",            "Middle Name",       "Name",
     "Nickname",            "E-mail Address",       "Home Street",       "Home City",
     "Home Postal Code",    "Home State",           "Home Country/Region", "Home Phone",
@@ -30,20 +32,22 @@ void AppendQuoted(std::string_view text, std::string& out) {
 }  // namespace
 
 const char* CsvExportHeaderName(std::size_t field) {
-  return field < CPerson::kFieldCount ? kHeaderNames[field] : "";
+  return field < Person::kFieldCount ? kHeaderNames[field] : "";
 }
 
-void WriteCsvContacts(const std::vector<CPerson>& contacts, std::string& out) {
-  for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
+void WriteCsvContacts(const std::vector<Person>& contacts, std::string& out) {
+  for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
     if (field != 0) out.push_back(',');
     AppendQuoted(kHeaderNames[field], out);
   }
   out += "\r\n";
-  for (const CPerson& person : contacts) {
-    for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
+  for (const Person& person : contacts) {
+    for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
       if (field != 0) out.push_back(',');
       AppendQuoted(person[field], out);
     }
     out += "\r\n";
   }
 }
+
+}  // namespace zentalo::addressbook

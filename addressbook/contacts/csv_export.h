@@ -6,6 +6,8 @@
 
 #include "addressbook/store/person.h"
 
+namespace zentalo::addressbook {
+
 // The CSV export: a file that the import reads back to the same contacts.
 //
 // A header line of the classic names, one per field in field order, then
@@ -25,4 +27,6 @@
 const char* CsvExportHeaderName(std::size_t field);
 
 // Appends the whole file to `out`.
-void WriteCsvContacts(const std::vector<CPerson>& contacts, std::string& out);
+void WriteCsvContacts(const std::vector<Person>& contacts, std::string& out);
+
+}  // namespace zentalo::addressbook

@@ -8,6 +8,8 @@
 #include "addressbook/contacts/duplicate_index.h"
 #include "addressbook/contacts/full_name.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 // Hands every contact of the text's records to `take`, one at a time, so
@@ -21,7 +23,7 @@ bool ForEachCsvContact(std::string_view ansiText, std::size_t& skipped, Take&& t
   const CsvColumns columns(header);
   CsvContactMaker maker(columns);
   CsvRecord record;
-  CPerson person;
+  Person person;
   while (reader.ReadRecord(record)) {
     if (!maker.Make(record, person)) {
       ++skipped;
@@ -35,10 +37,10 @@ bool ForEachCsvContact(std::string_view ansiText, std::size_t& skipped, Take&& t
 
 class ContactMerger {
  public:
-  ContactMerger(std::vector<CPerson>& contacts, bool replaceDuplicates, CsvImportResult& result)
+  ContactMerger(std::vector<Person>& contacts, bool replaceDuplicates, CsvImportResult& result)
       : contacts_(contacts), replace_(replaceDuplicates), result_(result), duplicates_(contacts) {}
 
-  void Add(CPerson&& record) {
+  void Add(Person&& record) {
     const std::size_t duplicate = duplicates_.Find(record);
     if (duplicate == DuplicateIndex::kNone) {
       contacts_.push_back(std::move(record));
@@ -53,7 +55,7 @@ class ContactMerger {
   }
 
  private:
-  std::vector<CPerson>& contacts_;
+  std::vector<Person>& contacts_;
   const bool replace_;
   CsvImportResult& result_;
   DuplicateIndex duplicates_;
@@ -61,27 +63,29 @@ class ContactMerger {
 
 }  // namespace
 
-std::vector<CPerson> ReadCsvContacts(std::string_view ansiText, std::size_t* skipped) {
-  std::vector<CPerson> records;
+std::vector<Person> ReadCsvContacts(std::string_view ansiText, std::size_t* skipped) {
+  std::vector<Person> records;
   std::size_t empty = 0;
-  ForEachCsvContact(ansiText, empty, [&records](CPerson&& person) { records.push_back(std::move(person)); });
+  ForEachCsvContact(ansiText, empty, [&records](Person&& person) { records.push_back(std::move(person)); });
   if (skipped != nullptr) *skipped = empty;
   return records;
 }
 
-void MergeImportedContacts(std::vector<CPerson>&& records, bool replaceDuplicates,
-                           std::vector<CPerson>& contacts, CsvImportResult& result) {
+void MergeImportedContacts(std::vector<Person>&& records, bool replaceDuplicates,
+                           std::vector<Person>& contacts, CsvImportResult& result) {
   ContactMerger merger(contacts, replaceDuplicates, result);
-  for (CPerson& record : records) merger.Add(std::move(record));
+  for (Person& record : records) merger.Add(std::move(record));
 }
 
 CsvImportResult ImportCsv(std::string_view fileBytes, bool replaceDuplicates,
-                          const AnsiConverter& converter, std::vector<CPerson>& contacts) {
+                          const AnsiConverter& converter, std::vector<Person>& contacts) {
   CsvImportResult result;
   std::string storage;
   const std::string_view text = TextInAnsi(fileBytes, converter, storage);
   ContactMerger merger(contacts, replaceDuplicates, result);
   result.emptyFile = !ForEachCsvContact(text, result.skipped,
-                                        [&merger](CPerson&& person) { merger.Add(std::move(person)); });
+                                        [&merger](Person&& person) { merger.Add(std::move(person)); });
   return result;
 }
+
+}  // namespace zentalo::addressbook

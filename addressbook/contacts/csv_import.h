@@ -7,15 +7,11 @@
 #include "addressbook/contacts/ansi_text.h"
 #include "addressbook/store/person.h"
 
+namespace zentalo::addressbook {
+
 // The CSV import without its window: file bytes in, contacts changed.
 //
-// The Import command (id 32778) around it: logs kImportLogLine, shows the
-// open-file dialog, reads the whole file (kImportOpenFailedMessage when it
-// cannot), asks kImportReplaceQuestion, calls ImportCsv with the answer,
-// and then, unless the result says the file was empty, marks the document
-// modified when the result says so, appends rows for the appended
-// contacts, re-sorts, reloads the search box and shows
-// kImportFinishedMessage.
+// The Import command (id 32778) around it is ContactCommands::Import.
 
 inline constexpr char kImportLogLine[] = "ImportContacts";
 inline constexpr char kImportFileFilter[] = "Comma Separated Values (*.csv)|*.csv||";
@@ -50,15 +46,17 @@ struct CsvImportResult {
 // the way of its duplicate (see DuplicateIndex), or is appended. Records
 // appended earlier in the same import count as contacts.
 CsvImportResult ImportCsv(std::string_view fileBytes, bool replaceDuplicates,
-                          const AnsiConverter& converter, std::vector<CPerson>& contacts);
+                          const AnsiConverter& converter, std::vector<Person>& contacts);
 
 // The contacts the records of an ANSI text give, in file order, completed
 // but not yet compared with any address book; `skipped` counts the records
 // that filled no field. Empty when the text is.
-std::vector<CPerson> ReadCsvContacts(std::string_view ansiText, std::size_t* skipped = nullptr);
+std::vector<Person> ReadCsvContacts(std::string_view ansiText, std::size_t* skipped = nullptr);
 
 // Adds `records` to `contacts` one by one, in order: a record with a
 // duplicate overwrites it in replace mode and is dropped otherwise; any
 // other record is appended. Counts into `result`.
-void MergeImportedContacts(std::vector<CPerson>&& records, bool replaceDuplicates,
-                           std::vector<CPerson>& contacts, CsvImportResult& result);
+void MergeImportedContacts(std::vector<Person>&& records, bool replaceDuplicates,
+                           std::vector<Person>& contacts, CsvImportResult& result);
+
+}  // namespace zentalo::addressbook

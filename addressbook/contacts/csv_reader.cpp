@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace zentalo::addressbook {
+
 namespace {
 
 constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
@@ -115,3 +117,5 @@ bool CsvReader::ReadRecord(CsvRecord& record) {
   pos_ = line.next;
   return true;
 }
+
+}  // namespace zentalo::addressbook

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zentalo::addressbook {
+
 // The address book's own CSV reading, line by line as the address book has
 // always read these files rather than as a general CSV parser:
 // - A carriage return and line feed count as one line feed (the platform's
@@ -65,3 +67,5 @@ class CsvReader {
   std::string_view text_;
   std::size_t pos_ = 0;
 };
+
+}  // namespace zentalo::addressbook

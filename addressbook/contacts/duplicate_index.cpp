@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string_view>
 
+namespace zentalo::addressbook {
+
 namespace {
 
 std::uint64_t Mix(std::uint64_t h) {
@@ -25,29 +27,29 @@ std::uint64_t HashText(std::string_view text, std::uint64_t h) {
   return Mix(h ^ tail ^ (static_cast<std::uint64_t>(text.size()) << 56)) * 0x9E3779B97F4A7C15ULL;
 }
 
-std::uint32_t NameHash(const CPerson& person) {
+std::uint32_t NameHash(const Person& person) {
   std::uint64_t h = 0x5A17EDULL;
-  h = HashText(person[CPerson::FirstName], h);
-  h = HashText(person[CPerson::MiddleName], h);
-  h = HashText(person[CPerson::LastName], h);
+  h = HashText(person[Person::FirstName], h);
+  h = HashText(person[Person::MiddleName], h);
+  h = HashText(person[Person::LastName], h);
   return static_cast<std::uint32_t>(Mix(h));
 }
 
-bool SameNames(const CPerson& a, const CPerson& b) {
-  return a[CPerson::LastName] == b[CPerson::LastName] && a[CPerson::FirstName] == b[CPerson::FirstName] &&
-         a[CPerson::MiddleName] == b[CPerson::MiddleName];
+bool SameNames(const Person& a, const Person& b) {
+  return a[Person::LastName] == b[Person::LastName] && a[Person::FirstName] == b[Person::FirstName] &&
+         a[Person::MiddleName] == b[Person::MiddleName];
 }
 
 constexpr std::size_t kFirstSize = 64;
 
 }  // namespace
 
-bool HasName(const CPerson& record) {
-  return !record[CPerson::FirstName].empty() || !record[CPerson::MiddleName].empty() ||
-         !record[CPerson::LastName].empty();
+bool HasName(const Person& record) {
+  return !record[Person::FirstName].empty() || !record[Person::MiddleName].empty() ||
+         !record[Person::LastName].empty();
 }
 
-DuplicateIndex::DuplicateIndex(const std::vector<CPerson>& contacts) : contacts_(contacts) {
+DuplicateIndex::DuplicateIndex(const std::vector<Person>& contacts) : contacts_(contacts) {
   std::size_t size = kFirstSize;
   while (size < 2 * contacts.size()) size *= 2;
   slots_.assign(size, Slot{0, 0});
@@ -58,7 +60,7 @@ DuplicateIndex::DuplicateIndex(const std::vector<CPerson>& contacts) : contacts_
   }
 }
 
-std::size_t DuplicateIndex::Find(const CPerson& record) const {
+std::size_t DuplicateIndex::Find(const Person& record) const {
   if (!HasName(record)) return kNone;
   const std::uint32_t hash = NameHash(record);
   const std::size_t mask = slots_.size() - 1;
@@ -73,7 +75,7 @@ std::size_t DuplicateIndex::Find(const CPerson& record) const {
 
 void DuplicateIndex::AddLast() {
   const std::size_t index = contacts_.size() - 1;
-  const CPerson& added = contacts_[index];
+  const Person& added = contacts_[index];
   if (HasName(added) && Find(added) == kNone) Insert(index, NameHash(added));
 }
 
@@ -97,3 +99,5 @@ void DuplicateIndex::Grow() {
     slots_[i] = slot;
   }
 }
+
+}  // namespace zentalo::addressbook

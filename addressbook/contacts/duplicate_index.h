@@ -6,6 +6,8 @@
 
 #include "addressbook/store/person.h"
 
+namespace zentalo::addressbook {
+
 // Finds, for an imported record, the contact it duplicates: the first
 // contact in array order whose first, middle and last names all equal the
 // record's, exact case. A record or contact without any of the three names
@@ -21,10 +23,10 @@ class DuplicateIndex {
 
   // Indexes `contacts`, which must outlive the index; only AddLast may
   // change the array while the index is in use.
-  explicit DuplicateIndex(const std::vector<CPerson>& contacts);
+  explicit DuplicateIndex(const std::vector<Person>& contacts);
 
   // The index of the contact `record` duplicates, or kNone.
-  std::size_t Find(const CPerson& record) const;
+  std::size_t Find(const Person& record) const;
 
   // Takes in the contact just appended to the array.
   void AddLast();
@@ -37,10 +39,12 @@ class DuplicateIndex {
   void Insert(std::size_t index, std::uint32_t hash);
   void Grow();
 
-  const std::vector<CPerson>& contacts_;
+  const std::vector<Person>& contacts_;
   std::vector<Slot> slots_;
   std::size_t used_ = 0;
 };
 
 // Whether `record` has a first, middle or last name.
-bool HasName(const CPerson& record);
+bool HasName(const Person& record);
+
+}  // namespace zentalo::addressbook

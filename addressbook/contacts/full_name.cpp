@@ -1,5 +1,7 @@
 #include "addressbook/contacts/full_name.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 std::string_view TrimBlanks(std::string_view text) {
@@ -39,23 +41,25 @@ FullNameParts SplitFullNameParts(std::string_view fullName) {
   return parts;
 }
 
-void SplitFullName(CPerson& person) {
-  const std::string fullName(person[CPerson::DisplayName]);
+void SplitFullName(Person& person) {
+  const std::string fullName(person[Person::DisplayName]);
   const FullNameParts parts = SplitFullNameParts(fullName);
-  person.Set(CPerson::LastName, parts.last);
-  if (!parts.first.empty()) person.Set(CPerson::FirstName, parts.first);
-  if (!parts.middle.empty()) person.Set(CPerson::MiddleName, parts.middle);
+  person.Set(Person::LastName, parts.last);
+  if (!parts.first.empty()) person.Set(Person::FirstName, parts.first);
+  if (!parts.middle.empty()) person.Set(Person::MiddleName, parts.middle);
 }
 
-void CompleteImportedName(CPerson& person) {
-  if (!person[CPerson::FirstName].empty() || !person[CPerson::MiddleName].empty() ||
-      !person[CPerson::LastName].empty()) {
+void CompleteImportedName(Person& person) {
+  if (!person[Person::FirstName].empty() || !person[Person::MiddleName].empty() ||
+      !person[Person::LastName].empty()) {
     return;
   }
-  if (!person[CPerson::DisplayName].empty()) {
+  if (!person[Person::DisplayName].empty()) {
     SplitFullName(person);
-  } else if (!person[CPerson::WorkCompany].empty()) {
-    const std::string company(person[CPerson::WorkCompany]);
-    person.Set(CPerson::LastName, company);
+  } else if (!person[Person::WorkCompany].empty()) {
+    const std::string company(person[Person::WorkCompany]);
+    person.Set(Person::LastName, company);
   }
 }
+
+}  // namespace zentalo::addressbook

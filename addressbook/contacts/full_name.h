@@ -4,6 +4,8 @@
 
 #include "addressbook/store/person.h"
 
+namespace zentalo::addressbook {
+
 // The name parts that SplitFullName finds in a full name. Each part is a
 // piece of the full name itself.
 struct FullNameParts {
@@ -27,9 +29,11 @@ FullNameParts SplitFullNameParts(std::string_view fullName);
 
 // `FirstName`, `MiddleName` and `LastName` from `DisplayName`, which keeps
 // its text. A part not found keeps the field as it was.
-void SplitFullName(CPerson& person);
+void SplitFullName(Person& person);
 
 // The import's name completion: only for a record without first, middle
 // and last name, the display name is split, or, without one, the company
 // becomes the last name. The nickname plays no part.
-void CompleteImportedName(CPerson& person);
+void CompleteImportedName(Person& person);
+
+}  // namespace zentalo::addressbook

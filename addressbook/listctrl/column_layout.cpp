@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <utility>
 
+namespace zentalo::addressbook {
+
 namespace {
 
 constexpr char kNumDef[] = "NumDef";
@@ -24,7 +26,7 @@ int ReadInt(const SettingsStore& store, const std::string& section, const std::s
 
 // A count of stored entries, bounded to what a layout can mean.
 int ReadCount(const SettingsStore& store, const std::string& section, const char* key) {
-  return std::min(ReadInt(store, section, key, 0), CColumnLayout::kMaxStoredEntries);
+  return std::min(ReadInt(store, section, key, 0), ColumnLayout::kMaxStoredEntries);
 }
 
 // The stored text, or `current` ("" when absent) when the key is missing;
@@ -33,7 +35,7 @@ std::string ReadText(const SettingsStore& store, const std::string& section, con
                      const std::optional<std::string>& current) {
   std::string text;
   if (!store.Read(section, key, text)) text = current.value_or(std::string());
-  if (text.size() > CColumnLayout::kMaxSettingTextLength) text.resize(CColumnLayout::kMaxSettingTextLength);
+  if (text.size() > ColumnLayout::kMaxSettingTextLength) text.resize(ColumnLayout::kMaxSettingTextLength);
   return text;
 }
 
@@ -53,7 +55,7 @@ int ReadSettingInt(std::string_view text, int fallback) {
   return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-int CColumnLayout::DefineColumn(int id, std::optional<std::string> caption, std::optional<std::string> caption2,
+int ColumnLayout::DefineColumn(int id, std::optional<std::string> caption, std::optional<std::string> caption2,
                                 int format, int width, std::uint32_t flags, int image,
                                 std::optional<std::string> description) {
   ColumnDef def;
@@ -69,23 +71,23 @@ int CColumnLayout::DefineColumn(int id, std::optional<std::string> caption, std:
   return static_cast<int>(definitions_.size()) - 1;
 }
 
-bool CColumnLayout::SetShownColumns(const std::vector<int>& ids) {
+bool ColumnLayout::SetShownColumns(const std::vector<int>& ids) {
   shown_ = ids;
   return !shown_.empty();
 }
 
-int CColumnLayout::FindColumn(int id) const {
+int ColumnLayout::FindColumn(int id) const {
   for (std::size_t i = 0; i < definitions_.size(); ++i) {
     if (definitions_[i].id == id) return static_cast<int>(i);
   }
   return -1;
 }
 
-bool CColumnLayout::IsShown(int id) const {
+bool ColumnLayout::IsShown(int id) const {
   return std::find(shown_.begin(), shown_.end(), id) != shown_.end();
 }
 
-void CColumnLayout::SetShownAndWidths(const std::vector<ShownColumn>& columns) {
+void ColumnLayout::SetShownAndWidths(const std::vector<ShownColumn>& columns) {
   shown_.clear();
   shown_.reserve(columns.size());
   for (const ShownColumn& column : columns) {
@@ -95,7 +97,7 @@ void CColumnLayout::SetShownAndWidths(const std::vector<ShownColumn>& columns) {
   }
 }
 
-void CColumnLayout::LoadLayout(const SettingsStore& store, const std::string& section) {
+void ColumnLayout::LoadLayout(const SettingsStore& store, const std::string& section) {
   // A negative count cannot be meant: read it like a missing layout rather
   // than as "show nothing".
   const int shownCount = ReadCount(store, section, kNumDef);
@@ -129,7 +131,7 @@ void CColumnLayout::LoadLayout(const SettingsStore& store, const std::string& se
   }
 }
 
-void CColumnLayout::SaveLayout(SettingsStore& store, const std::string& section) const {
+void ColumnLayout::SaveLayout(SettingsStore& store, const std::string& section) const {
   store.Write(section, kNumDef, std::to_string(shown_.size()));
   for (std::size_t k = 0; k < shown_.size(); ++k) {
     store.Write(section, Key("DefColId %d", static_cast<int>(k)), std::to_string(shown_[k]));
@@ -143,3 +145,5 @@ void CColumnLayout::SaveLayout(SettingsStore& store, const std::string& section)
     store.Write(section, Key("ColDef_text_%d", index), def.caption.value_or(std::string()));
   }
 }
+
+}  // namespace zentalo::addressbook

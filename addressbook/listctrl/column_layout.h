@@ -8,6 +8,8 @@
 
 #include "addressbook/listctrl/settings_store.h"
 
+namespace zentalo::addressbook {
+
 // Behaviour bits of a column (ColumnDef::flags, "dwdata" in the settings
 // file). Every bit is independent.
 inline constexpr std::uint32_t kColumnEditorDropList = 0x001;      // recorded only: no
@@ -62,7 +64,7 @@ struct ShownColumn {
 //     reads no definition entries;
 //   - a width outside 0..kMaxColumnWidth keeps the definition's width;
 //   - texts keep their first kMaxSettingTextLength characters.
-class CColumnLayout {
+class ColumnLayout {
  public:
   static constexpr int kMaxStoredEntries = 1024;
   static constexpr int kMaxColumnWidth = 32767;
@@ -108,3 +110,5 @@ class CColumnLayout {
 // the first other character. A text that does not start with a number reads
 // as 0. Values beyond the range of int read as its nearest end.
 int ReadSettingInt(std::string_view text, int fallback);
+
+}  // namespace zentalo::addressbook

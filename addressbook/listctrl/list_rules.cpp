@@ -1,6 +1,6 @@
 #include "addressbook/listctrl/list_rules.h"
 
-namespace listctrl {
+namespace zentalo::addressbook {
 
 int DropPositionAt(int x, const std::vector<int>& widths) {
   if (x < 0) return 0;
@@ -50,4 +50,4 @@ int MoveFocusColumn(int focus, int step, int count) {
   return next;
 }
 
-}  // namespace listctrl
+}  // namespace zentalo::addressbook

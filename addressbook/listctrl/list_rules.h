@@ -6,7 +6,7 @@
 // lands, how a column moves, when a cell needs its tooltip and where the
 // focus cell goes. Positions are display positions from 0; position 0 is
 // the lead column, which never moves.
-namespace listctrl {
+namespace zentalo::addressbook {
 
 // The drop position under the pointer's x while a header item is dragged:
 // the item whose span (from the widths recorded at drag start) contains x.
@@ -55,4 +55,4 @@ bool CellNeedsTip(int cellWidth, int margin, int textWidth);
 // no wrap, within 0 .. count - 1; -1 stays -1 when there are no columns.
 int MoveFocusColumn(int focus, int step, int count);
 
-}  // namespace listctrl
+}  // namespace zentalo::addressbook

@@ -4,6 +4,8 @@
 #include <string>
 #include <utility>
 
+namespace zentalo::addressbook {
+
 // Where the column layout is kept: one section of keys and text values. The
 // address book's store is the user's settings file (win/private_profile_store.h);
 // tests use MemorySettingsStore.
@@ -40,7 +42,6 @@ class MemorySettingsStore : public SettingsStore {
     Read(section, key, value);
     return value;
   }
-  void Erase(const std::string& section, const std::string& key) { values_.erase({section, key}); }
   // How many keys the section holds.
   std::size_t KeyCount(const std::string& section) const {
     std::size_t count = 0;
@@ -51,3 +52,5 @@ class MemorySettingsStore : public SettingsStore {
  private:
   std::map<std::pair<std::string, std::string>, std::string> values_;
 };
+
+}  // namespace zentalo::addressbook

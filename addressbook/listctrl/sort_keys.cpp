@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 
+namespace zentalo::addressbook {
+
 namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
@@ -155,3 +157,5 @@ void StableSortRows(std::vector<std::uint32_t>& rows, const std::vector<SortKey>
   for (const Entry& e : second) sorted.push_back(rows[e.index]);
   rows.swap(sorted);
 }
+
+}  // namespace zentalo::addressbook

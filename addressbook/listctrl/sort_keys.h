@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zentalo::addressbook {
+
 // The integer value of a cell text: leading white space skipped, an optional
 // sign, then the decimal digits up to the first other character; 0 without
 // digits. A value beyond the range of long long reads as its nearest end.
@@ -36,3 +38,5 @@ SortKey MakeSortKey(std::string_view cellText, bool valueColumn, bool numericCol
 // keys keep their order, so sorting by one column after another gives a
 // multi-level order. The keys are left as they were.
 void StableSortRows(std::vector<std::uint32_t>& rows, const std::vector<SortKey>& keys, bool ascending);
+
+}  // namespace zentalo::addressbook

@@ -8,6 +8,8 @@
 #include "common/protocol/caller_name_line.h"
 #include "common/protocol/verbs.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 bool IsRemovedFromNumbers(char c) { return c == ' ' || c == '+' || c == '(' || c == ')' || c == '-'; }
@@ -66,15 +68,15 @@ bool StoredNumberMatches(std::string_view field, std::string_view incomingNumber
   return !stored.empty() && stored.find(incomingNumber) != std::string::npos;
 }
 
-std::string CallerName(const CPerson& contact) {
+std::string CallerName(const Person& contact) {
   std::string name;
-  if (!contact[CPerson::FirstName].empty()) name.append(contact[CPerson::FirstName]).push_back(' ');
-  if (!contact[CPerson::MiddleName].empty()) name.append(contact[CPerson::MiddleName]).push_back(' ');
-  name.append(contact[CPerson::LastName]);
+  if (!contact[Person::FirstName].empty()) name.append(contact[Person::FirstName]).push_back(' ');
+  if (!contact[Person::MiddleName].empty()) name.append(contact[Person::MiddleName]).push_back(' ');
+  name.append(contact[Person::LastName]);
   return name;
 }
 
-void CallerNameIndex::Rebuild(const std::vector<CPerson>& contacts) {
+void CallerNameIndex::Rebuild(const std::vector<Person>& contacts) {
   numbers_.clear();
   starts_.clear();
   owners_.clear();
@@ -94,12 +96,8 @@ void CallerNameIndex::Rebuild(const std::vector<CPerson>& contacts) {
   built_ = true;
 }
 
-std::size_t CallerNameIndex::Find(const std::vector<CPerson>& contacts, std::uint64_t contactsGeneration,
-                                  std::string_view incomingNumber) {
-  if (!built_ || generation_ != contactsGeneration || contactCount_ != contacts.size()) {
-    Rebuild(contacts);
-    generation_ = contactsGeneration;
-  }
+std::size_t CallerNameIndex::Find(const std::vector<Person>& contacts, std::string_view incomingNumber) {
+  if (!built_ || contactCount_ != contacts.size()) Rebuild(contacts);
   if (incomingNumber.empty()) return kNoContact;
   // The numbers lie in contact order, so the first hit is the first
   // matching contact in array order.
@@ -204,11 +202,11 @@ bool IsLookupCallerNameCommand(std::string_view commandText) {
   return zentalo::CommandVerb(commandText) == zentalo::protocol::verb::kLookupCallerName;
 }
 
-void LookUpCallerName(std::string_view commandText, const std::vector<CPerson>& contacts,
-                      std::uint64_t contactsGeneration, CallerNameIndex& index, CallerLookupActions& actions) {
+void LookUpCallerName(std::string_view commandText, const std::vector<Person>& contacts, CallerNameIndex& index,
+                      CallerLookupActions& actions) {
   const std::string number = IncomingCallerNumber(commandText);
   if (number.empty()) return;
-  const std::size_t found = index.Find(contacts, contactsGeneration, number);
+  const std::size_t found = index.Find(contacts, number);
   const std::string name = found == CallerNameIndex::kNoContact ? std::string() : CallerName(contacts[found]);
   if (name.empty()) {
     actions.Log(zentalo::protocol::kCallerNameNotFoundLine);
@@ -218,3 +216,5 @@ void LookUpCallerName(std::string_view commandText, const std::vector<CPerson>& 
   CallerNameDatagram datagram;
   if (BuildCallerNameDatagram(number, name, datagram)) actions.Announce(datagram);
 }
+
+}  // namespace zentalo::addressbook

@@ -7,7 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "addressbook/store/address_doc.h"
 #include "addressbook/store/person.h"
+
+namespace zentalo::addressbook {
 
 // The companion's LOOKUPCALLERNAME: which contact owns an incoming number,
 // the log line that says so, and the caller-name announcement, a 64-byte
@@ -31,20 +34,20 @@ bool StoredNumberMatches(std::string_view field, std::string_view incomingNumber
 
 // The six fields a caller's number is looked for in, in this order.
 inline constexpr std::array<std::size_t, 6> kCallerNumberFields = {
-    CPerson::HomePhone, CPerson::HomeFax,  CPerson::HomeMobile,
-    CPerson::WorkPhone, CPerson::WorkFax, CPerson::WorkMobile,
+    Person::HomePhone, Person::HomeFax,  Person::HomeMobile,
+    Person::WorkPhone, Person::WorkFax, Person::WorkMobile,
 };
 
 // First name and a blank, middle name and a blank, last name; each only
 // when not empty. A first name alone keeps its trailing blank.
-std::string CallerName(const CPerson& contact);
+std::string CallerName(const Person& contact);
 
 // Finds the first contact in array order that has a matching number,
 // without copying contacts or normalising their numbers on every request:
-// the normalised numbers are kept ready and rebuilt when the contacts
-// change. A change is seen by the document's change counter passed to
-// Find, or announced by Invalidate.
-class CallerNameIndex {
+// the normalised numbers are kept ready and rebuilt at the first lookup
+// after the contacts changed. The index follows the document as one of its
+// observers; Invalidate announces a change by hand.
+class CallerNameIndex : public ContactsObserver {
  public:
   static constexpr std::size_t kNoContact = static_cast<std::size_t>(-1);
   // Numbers are indexed by their pieces of four characters; a piece is
@@ -54,16 +57,15 @@ class CallerNameIndex {
 
   // The next Find rebuilds from the contacts it is given.
   void Invalidate() { built_ = false; }
+  void OnContactsChanged(const ContactsChange&) override { Invalidate(); }
 
   // The index of the first contact with a matching number, or kNoContact.
-  // `incomingNumber` is normalised and not empty. `contactsGeneration` is
-  // the document's change counter: another value than at the last build
-  // (or another number of contacts) rebuilds first.
-  std::size_t Find(const std::vector<CPerson>& contacts, std::uint64_t contactsGeneration,
-                   std::string_view incomingNumber);
+  // `incomingNumber` is normalised and not empty. A change announced since
+  // the last build (or another number of contacts) rebuilds first.
+  std::size_t Find(const std::vector<Person>& contacts, std::string_view incomingNumber);
 
  private:
-  void Rebuild(const std::vector<CPerson>& contacts);
+  void Rebuild(const std::vector<Person>& contacts);
   // Where `pattern` first occurs in numbers_, or npos.
   std::size_t FindFirst(std::string_view pattern) const;
   // The places of every four-character piece of the numbers, by piece.
@@ -71,7 +73,6 @@ class CallerNameIndex {
   static std::size_t GramOf(const char* at);
 
   bool built_ = false;
-  std::uint64_t generation_ = 0;
   std::size_t contactCount_ = 0;
   // Every stored number in match form, in contact and field order, each
   // followed by a NUL. An incoming number never holds a NUL (the command
@@ -121,5 +122,7 @@ bool IsLookupCallerNameCommand(std::string_view commandText);
 // Carries out a LOOKUPCALLERNAME text against the contacts: nothing for an
 // empty number; "CallerNameNotFound" when no contact matches or the one
 // that matches has no name; otherwise the found line and the announcement.
-void LookUpCallerName(std::string_view commandText, const std::vector<CPerson>& contacts,
-                      std::uint64_t contactsGeneration, CallerNameIndex& index, CallerLookupActions& actions);
+void LookUpCallerName(std::string_view commandText, const std::vector<Person>& contacts, CallerNameIndex& index,
+                      CallerLookupActions& actions);
+
+}  // namespace zentalo::addressbook

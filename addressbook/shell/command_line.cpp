@@ -3,6 +3,8 @@
 #include "common/command_text.h"
 #include "common/release.h"
 
+namespace zentalo::addressbook {
+
 std::string ReleaseToken() { return std::string("/release") + zentalo::kRelease; }
 
 StartupArguments ParseStartupArguments(std::string_view argumentText) {
@@ -32,3 +34,5 @@ std::string StartupLogLine() { return std::string("Zentalo: ") + " " + zentalo::
 std::string ContactsLoadedLogLine(const std::string& contactFilePath) {
   return std::string("ContactsLoaded: ") + " " + contactFilePath;
 }
+
+}  // namespace zentalo::addressbook

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace zentalo::addressbook {
+
 // What the address book makes of the argument text the companion starts it
 // with: "/release2.01 /userid <id>". Tokens are case-sensitive substrings
 // found anywhere in the text.
@@ -32,3 +34,5 @@ inline constexpr char kWrongReleaseLogLine[] = "Error - wrong Zentalo.exe releas
 inline constexpr char kWrongReleaseMessage[] =
     "Fatal error: wrong Zentalo.exe release number. To correct re-install ZentaloPlugin.";
 inline constexpr char kWrongReleaseCaption[] = "ZentaloPlugin";
+
+}  // namespace zentalo::addressbook

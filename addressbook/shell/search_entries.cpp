@@ -3,6 +3,8 @@
 #include "common/command_text.h"
 #include "common/protocol/verbs.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 // Keeps the first `width` - 1 characters and a full stop when the text is
@@ -15,12 +17,12 @@ std::string AbbreviateTo(std::string text, std::size_t width) {
   return FillTo(text, width);
 }
 
-std::string CompanyVariant(const CPerson& contact) {
-  const std::string_view first = contact[CPerson::FirstName];
-  const std::string_view middle = contact[CPerson::MiddleName];
-  const std::string_view last = contact[CPerson::LastName];
-  const std::string_view nick = contact[CPerson::Nickname];
-  std::string text = AbbreviateTo(std::string(contact[CPerson::WorkCompany]), kCompanyWidth);
+std::string CompanyVariant(const Person& contact) {
+  const std::string_view first = contact[Person::FirstName];
+  const std::string_view middle = contact[Person::MiddleName];
+  const std::string_view last = contact[Person::LastName];
+  const std::string_view nick = contact[Person::Nickname];
+  std::string text = AbbreviateTo(std::string(contact[Person::WorkCompany]), kCompanyWidth);
   if (!first.empty() || !middle.empty() || !last.empty() || !nick.empty()) {
     text += " {C} ";
     if (!last.empty()) {
@@ -51,12 +53,12 @@ std::string FillTo(std::string_view text, std::size_t width) {
   return filled;
 }
 
-NameVariants BuildNameVariants(const CPerson& contact) {
-  const std::string_view first = contact[CPerson::FirstName];
-  const std::string_view middle = contact[CPerson::MiddleName];
-  const std::string_view last = contact[CPerson::LastName];
-  const std::string_view nick = contact[CPerson::Nickname];
-  const std::string_view company = contact[CPerson::WorkCompany];
+NameVariants BuildNameVariants(const Person& contact) {
+  const std::string_view first = contact[Person::FirstName];
+  const std::string_view middle = contact[Person::MiddleName];
+  const std::string_view last = contact[Person::LastName];
+  const std::string_view nick = contact[Person::Nickname];
+  const std::string_view company = contact[Person::WorkCompany];
   NameVariants variants;
 
   std::string text;
@@ -87,7 +89,7 @@ NameVariants BuildNameVariants(const CPerson& contact) {
   return variants;
 }
 
-void AppendSearchEntries(const CPerson& contact, std::uint32_t contactIndex, std::vector<SearchEntry>& entries) {
+void AppendSearchEntries(const Person& contact, std::uint32_t contactIndex, std::vector<SearchEntry>& entries) {
   bool anyNumber = false;
   for (const NumberKind& kind : kNumberKinds) anyNumber = anyNumber || !contact[kind.field].empty();
   if (!anyNumber) return;
@@ -106,7 +108,7 @@ void AppendSearchEntries(const CPerson& contact, std::uint32_t contactIndex, std
   }
 }
 
-std::vector<SearchEntry> BuildSearchEntries(const std::vector<CPerson>& contacts) {
+std::vector<SearchEntry> BuildSearchEntries(const std::vector<Person>& contacts) {
   std::vector<SearchEntry> entries;
   for (std::size_t i = 0; i < contacts.size(); ++i) {
     AppendSearchEntries(contacts[i], static_cast<std::uint32_t>(i), entries);
@@ -128,3 +130,5 @@ std::optional<std::string> BuildDialCommandText(std::string_view number) {
   if (verb.size() + 1 + number.size() > zentalo::kMaxCommandLength) return std::nullopt;
   return zentalo::BuildCommandText(verb, number);
 }
+
+}  // namespace zentalo::addressbook

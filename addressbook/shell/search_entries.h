@@ -10,6 +10,8 @@
 
 #include "addressbook/store/person.h"
 
+namespace zentalo::addressbook {
+
 // The quick-dial search box's entries: every number of every contact under
 // each of up to five spellings of the contact's name, laid out in columns
 // for a fixed-pitch font:
@@ -33,20 +35,20 @@ std::string FillTo(std::string_view text, std::size_t width);
 //   5 company (20 characters) " {C} " "Last,First Middle"; only when the
 //     company differs from the last name
 using NameVariants = std::array<std::optional<std::string>, kNameVariantCount>;
-NameVariants BuildNameVariants(const CPerson& contact);
+NameVariants BuildNameVariants(const Person& contact);
 
 // The number kinds in the order entries are added, with their tags.
 struct NumberKind {
   const char* tag;  // " [HM]: " ...
-  CPerson::Field field;
+  Person::Field field;
 };
 inline constexpr std::array<NumberKind, 6> kNumberKinds = {{
-    {" [HM]: ", CPerson::HomeMobile},
-    {" [HP]: ", CPerson::HomePhone},
-    {" [HF]: ", CPerson::HomeFax},
-    {" [WP]: ", CPerson::WorkPhone},
-    {" [WF]: ", CPerson::WorkFax},
-    {" [WM]: ", CPerson::WorkMobile},
+    {" [HM]: ", Person::HomeMobile},
+    {" [HP]: ", Person::HomePhone},
+    {" [HF]: ", Person::HomeFax},
+    {" [WP]: ", Person::WorkPhone},
+    {" [WF]: ", Person::WorkFax},
+    {" [WM]: ", Person::WorkMobile},
 }};
 
 struct SearchEntry {
@@ -61,10 +63,10 @@ struct SearchEntry {
 // One contact's entries: for each number kind in order whose field is not
 // empty, one entry per built variant in the order 1 to 5. A contact without
 // numbers, or without any name and company, has none.
-void AppendSearchEntries(const CPerson& contact, std::uint32_t contactIndex, std::vector<SearchEntry>& entries);
+void AppendSearchEntries(const Person& contact, std::uint32_t contactIndex, std::vector<SearchEntry>& entries);
 
 // Every contact's entries, contacts in array order.
-std::vector<SearchEntry> BuildSearchEntries(const std::vector<CPerson>& contacts);
+std::vector<SearchEntry> BuildSearchEntries(const std::vector<Person>& contacts);
 
 // The edit field is read into a 255-byte buffer: 254 characters.
 inline constexpr std::size_t kMaxEditTextLength = 254;
@@ -80,3 +82,5 @@ std::optional<std::string> NumberFromEditText(std::string_view editText);
 // command buffer, or when the number holds a NUL byte (the text would end
 // there): a cut number calls somebody else.
 std::optional<std::string> BuildDialCommandText(std::string_view number);
+
+}  // namespace zentalo::addressbook

@@ -1,8 +1,11 @@
 #include "addressbook/store/address_doc.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "addressbook/store/contact_file.h"
+
+namespace zentalo::addressbook {
 
 namespace {
 // Plenty for a folder a person looks after; beyond it we refuse to save
@@ -19,9 +22,9 @@ std::string CorruptionMessage(const std::string& userContactFilePath) {
          userContactFilePath;
 }
 
-CAddressDoc::CAddressDoc(ContactFileSystem& files, DocumentHost& host) : files_(files), host_(host) {}
+AddressDoc::AddressDoc(ContactFileSystem& files, DocumentHost& host) : files_(files), host_(host) {}
 
-bool CAddressDoc::Open(const std::string& path) {
+bool AddressDoc::Open(const std::string& path) {
   // A save of this file that was cut short left its new file behind.
   files_.DiscardUnfinishedSave(path);
   std::string bytes;
@@ -32,19 +35,68 @@ bool CAddressDoc::Open(const std::string& path) {
   }
   // Read into a fresh array: records the reading never reaches must not
   // keep contacts of a file opened earlier.
-  std::vector<CPerson> loaded;
+  std::vector<Person> loaded;
   const bool damaged = ReadContactFile(bytes, loaded) == ContactFileRead::kDamaged;
   contacts_ = std::move(loaded);
-  NoteContactsChanged();
   path_ = path;
   modified_ = false;
   damagedUncopied_ = damaged;
   damagedCopyPath_.clear();
+  // The message first: the observers' work follows what the user was told.
   if (damaged) host_.ShowError(CorruptionMessage(userContactFilePath_));
+  Notify(ContactsChange::Kind::kAllReplaced);
   return true;
 }
 
-bool CAddressDoc::KeepDamagedFile() {
+void AddressDoc::AddObserver(ContactsObserver* observer) {
+  if (observer != nullptr && std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) {
+    observers_.push_back(observer);
+  }
+}
+
+void AddressDoc::RemoveObserver(ContactsObserver* observer) {
+  observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void AddressDoc::Notify(ContactsChange::Kind kind, std::uint32_t number) {
+  const ContactsChange change{kind, number};
+  // A copy: an observer may remove itself while it is told.
+  const std::vector<ContactsObserver*> observers = observers_;
+  for (ContactsObserver* observer : observers) observer->OnContactsChanged(change);
+}
+
+void AddressDoc::AddContact(const Person& person) {
+  contacts_.push_back(person);
+  modified_ = true;
+  Notify(ContactsChange::Kind::kAdded, static_cast<std::uint32_t>(contacts_.size()));
+}
+
+void AddressDoc::ReplaceContact(std::uint32_t number, const Person& person) {
+  if (number == 0 || number > contacts_.size()) return;
+  contacts_[number - 1] = person;
+  modified_ = true;
+  Notify(ContactsChange::Kind::kChanged, number);
+}
+
+void AddressDoc::RemoveContact(std::uint32_t number) {
+  if (number == 0 || number > contacts_.size()) return;
+  contacts_.erase(contacts_.begin() + static_cast<std::ptrdiff_t>(number - 1));
+  modified_ = true;
+  Notify(ContactsChange::Kind::kRemoved, number);
+}
+
+void AddressDoc::RemoveAllContacts() {
+  contacts_.clear();
+  modified_ = true;
+  Notify(ContactsChange::Kind::kAllReplaced);
+}
+
+void AddressDoc::NoteAllContactsReplaced(bool modified) {
+  if (modified) modified_ = true;
+  Notify(ContactsChange::Kind::kAllReplaced);
+}
+
+bool AddressDoc::KeepDamagedFile() {
   for (unsigned n = 1; n <= kMaxDamagedCopies; ++n) {
     const std::string candidate = DamagedCopyPath(path_, n);
     std::string error;
@@ -68,7 +120,7 @@ bool CAddressDoc::KeepDamagedFile() {
   return false;
 }
 
-bool CAddressDoc::Save() {
+bool AddressDoc::Save() {
   if (path_.empty()) return false;
   if (damagedUncopied_ && !KeepDamagedFile()) return false;
   std::string bytes;
@@ -86,12 +138,14 @@ bool CAddressDoc::Save() {
   return true;
 }
 
-void CAddressDoc::SaveModified() {
+void AddressDoc::SaveModified() {
   if (!modified_) return;
   if (Save()) host_.Log("SaveChanges");
 }
 
-bool CAddressDoc::OpenAnother(const std::string& path) {
+bool AddressDoc::OpenAnother(const std::string& path) {
   SaveModified();
   return Open(path);
 }
+
+}  // namespace zentalo::addressbook

@@ -7,6 +7,8 @@
 #include "addressbook/store/contact_file_system.h"
 #include "addressbook/store/person.h"
 
+namespace zentalo::addressbook {
+
 // What the document asks of the program around it.
 class DocumentHost {
  public:
@@ -17,38 +19,65 @@ class DocumentHost {
   virtual void Log(const std::string& line) = 0;
 };
 
+// What changed in the document's contacts. Contacts are named by number:
+// their index + 1, as the list's rows carry them.
+struct ContactsChange {
+  enum class Kind {
+    kAllReplaced,  // opened, imported or all deleted: anything may differ
+    kAdded,        // one contact appended, as `contactNumber`
+    kChanged,      // the contact `contactNumber` holds new values
+    kRemoved,      // `contactNumber` was removed; every later contact moved up one
+  };
+  Kind kind = Kind::kAllReplaced;
+  std::uint32_t contactNumber = 0;
+};
+
+// Told after every change of the document's contacts, when the contacts
+// already hold it, in the order the observers were added.
+class ContactsObserver {
+ public:
+  virtual ~ContactsObserver() = default;
+  virtual void OnContactsChanged(const ContactsChange& change) = 0;
+};
+
 // The address book's one document: all contacts of the user, in file order,
 // the file they came from and whether they changed since.
-class CAddressDoc {
+class AddressDoc {
  public:
-  CAddressDoc(ContactFileSystem& files, DocumentHost& host);
+  AddressDoc(ContactFileSystem& files, DocumentHost& host);
 
   // The user's own contact file, named in the corruption message whatever
   // file is open.
   void SetUserContactFilePath(const std::string& path) { userContactFilePath_ = path; }
 
-  std::vector<CPerson>& contacts() { return contacts_; }
-  const std::vector<CPerson>& contacts() const { return contacts_; }
+  std::vector<Person>& contacts() { return contacts_; }
+  const std::vector<Person>& contacts() const { return contacts_; }
   const std::string& path() const { return path_; }
   // The program around the document: its messages and log.
   DocumentHost& host() { return host_; }
 
   bool IsModified() const { return modified_; }
-  // Every command that changes contacts marks the document modified, so
-  // marking it also counts as a change of the contacts.
-  void SetModifiedFlag(bool modified = true) {
-    modified_ = modified;
-    if (modified) NoteContactsChanged();
-  }
+  void SetModifiedFlag(bool modified = true) { modified_ = modified; }
 
-  // Rises whenever the contacts may have changed (a file opened, the
-  // document marked modified, or this call): what is derived from the
-  // contacts, such as the caller lookup's numbers, is rebuilt when it moves.
-  std::uint64_t contactsGeneration() const { return contactsGeneration_; }
-  void NoteContactsChanged() { ++contactsGeneration_; }
+  // Observers stay registered until removed; an observer removes itself
+  // before it goes away. Adding one twice has no effect.
+  void AddObserver(ContactsObserver* observer);
+  void RemoveObserver(ContactsObserver* observer);
 
-  // Loads `path`. A damaged file is reported and what was read is kept,
-  // unmodified. A file that cannot be read is reported and the document
+  // The changes of the contact commands. Each marks the document modified
+  // and tells the observers; nothing is written to disk here. A number
+  // outside 1 .. count changes nothing.
+  void AddContact(const Person& person);
+  void ReplaceContact(std::uint32_t number, const Person& person);
+  void RemoveContact(std::uint32_t number);
+  void RemoveAllContacts();
+  // Contacts were changed in place through contacts() (the CSV import):
+  // tells the observers that all may differ, marking the document modified
+  // when `modified`.
+  void NoteAllContactsReplaced(bool modified);
+
+  // Loads `path` and tells the observers that all contacts were replaced.
+  // A damaged file is reported and what was read is kept, unmodified. A file that cannot be read is reported and the document
   // stays as it was; returns false then.
   bool Open(const std::string& path);
 
@@ -71,14 +100,15 @@ class CAddressDoc {
 
  private:
   bool KeepDamagedFile();
+  void Notify(ContactsChange::Kind kind, std::uint32_t number = 0);
 
   ContactFileSystem& files_;
   DocumentHost& host_;
-  std::vector<CPerson> contacts_;
+  std::vector<Person> contacts_;
   std::string path_;
   std::string userContactFilePath_;
   bool modified_ = false;
-  std::uint64_t contactsGeneration_ = 0;
+  std::vector<ContactsObserver*> observers_;
   // The open file could not be read whole: copy it aside before saving.
   bool damagedUncopied_ = false;
   std::string damagedCopyPath_;
@@ -90,3 +120,5 @@ std::string DamagedCopyPath(const std::string& path, unsigned n);
 
 // The message shown for a contact file that could not be read whole.
 std::string CorruptionMessage(const std::string& userContactFilePath);
+
+}  // namespace zentalo::addressbook

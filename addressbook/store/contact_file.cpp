@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+namespace zentalo::addressbook {
+
 namespace {
 
 class Reader {
@@ -82,7 +84,7 @@ char* PutLength(char* out, std::uint32_t length) {
 
 }  // namespace
 
-ContactFileRead ReadContactFile(std::string_view bytes, std::vector<CPerson>& contacts) {
+ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts) {
   contacts.clear();
   if (bytes.empty()) return ContactFileRead::kComplete;
 
@@ -92,11 +94,11 @@ ContactFileRead ReadContactFile(std::string_view bytes, std::vector<CPerson>& co
 
   // A record takes at least 29 bytes, so a damaged count can never make us
   // reserve more than the file could hold.
-  const std::size_t possible = reader.remaining() / CPerson::kFieldCount;
+  const std::size_t possible = reader.remaining() / Person::kFieldCount;
   contacts.reserve(count < possible ? count : possible);
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::array<std::string_view, CPerson::kFieldCount> fields{};
-    for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
+    std::array<std::string_view, Person::kFieldCount> fields{};
+    for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
       if (!reader.ReadString(fields[field])) {
         // The record being read keeps the fields it got.
         contacts.emplace_back();
@@ -111,12 +113,12 @@ ContactFileRead ReadContactFile(std::string_view bytes, std::vector<CPerson>& co
   return ContactFileRead::kComplete;
 }
 
-bool WriteContactFile(const std::vector<CPerson>& contacts, std::string& bytes) {
+bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes) {
   constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max();
   if (contacts.size() > kMax) return false;
   std::size_t total = CountSize(contacts.size());
-  for (const CPerson& person : contacts) {
-    for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
+  for (const Person& person : contacts) {
+    for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
       const std::size_t length = person[field].size();
       if (length > kMax) return false;
       total += LengthSize(length) + length;
@@ -134,8 +136,8 @@ bool WriteContactFile(const std::vector<CPerson>& contacts, std::string& bytes) 
     out = PutUint(out, 0xFFFF, 2);
     out = PutUint(out, count, 4);
   }
-  for (const CPerson& person : contacts) {
-    for (std::size_t field = 0; field < CPerson::kFieldCount; ++field) {
+  for (const Person& person : contacts) {
+    for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
       const std::string_view text = person[field];
       out = PutLength(out, static_cast<std::uint32_t>(text.size()));
       if (!text.empty()) std::memcpy(out, text.data(), text.size());
@@ -144,3 +146,5 @@ bool WriteContactFile(const std::vector<CPerson>& contacts, std::string& bytes) 
   }
   return true;
 }
+
+}  // namespace zentalo::addressbook

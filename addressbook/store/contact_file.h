@@ -6,6 +6,8 @@
 
 #include "addressbook/store/person.h"
 
+namespace zentalo::addressbook {
+
 // The contact file: little-endian, no header, no checksum, no trailer.
 //   count:   2 bytes, or FF FF and 4 bytes when the count is 0xFFFF or more
 //   records: 29 strings each, in field order
@@ -24,8 +26,10 @@ enum class ContactFileRead {
 // Replaces `contacts` with what `bytes` hold. Never reads outside `bytes`
 // and never allocates more than the bytes could describe, whatever the
 // count and lengths inside them claim.
-ContactFileRead ReadContactFile(std::string_view bytes, std::vector<CPerson>& contacts);
+ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts);
 
 // The file for `contacts`. Returns false (and leaves `bytes` unspecified)
 // only when a count or a length does not fit the format's 32 bits.
-bool WriteContactFile(const std::vector<CPerson>& contacts, std::string& bytes);
+bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes);
+
+}  // namespace zentalo::addressbook

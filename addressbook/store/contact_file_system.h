@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace zentalo::addressbook {
+
 // The file operations the document needs, so that both the Win32 files and
 // an in-memory stand-in can carry it. `error` receives the system's text.
 class ContactFileSystem {
@@ -31,3 +33,5 @@ class ContactFileSystem {
 
 // Where a save of `path` writes before it puts the file in place.
 inline std::string UnfinishedSavePath(const std::string& path) { return path + ".saving"; }
+
+}  // namespace zentalo::addressbook

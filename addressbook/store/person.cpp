@@ -3,18 +3,20 @@
 #include <cassert>
 #include <cstring>
 
-void CPerson::Clear() {
+namespace zentalo::addressbook {
+
+void Person::Clear() {
   text_.clear();
   ends_.fill(0);
 }
 
-std::string_view CPerson::operator[](std::size_t index) const {
+std::string_view Person::operator[](std::size_t index) const {
   assert(index < kFieldCount);
   const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   return std::string_view(text_.data() + begin, ends_[index] - begin);
 }
 
-bool CPerson::Set(std::size_t index, std::string_view text) {
+bool Person::Set(std::size_t index, std::string_view text) {
   assert(index < kFieldCount);
   const std::size_t begin = index == 0 ? 0 : ends_[index - 1];
   const std::size_t oldLength = ends_[index] - begin;
@@ -27,7 +29,7 @@ bool CPerson::Set(std::size_t index, std::string_view text) {
   return true;
 }
 
-bool CPerson::Assign(const std::array<std::string_view, kFieldCount>& fields) {
+bool Person::Assign(const std::array<std::string_view, kFieldCount>& fields) {
   std::size_t total = 0;
   for (std::string_view field : fields) {
     if (field.size() > kMaxTextSize - total) return false;
@@ -46,12 +48,14 @@ bool CPerson::Assign(const std::array<std::string_view, kFieldCount>& fields) {
 }
 
 const char* FieldName(std::size_t index) {
-  static const char* const kNames[CPerson::kFieldCount] = {
+  static const char* const kNames[Person::kFieldCount] = {
       "FirstName",   "LastName",    "MiddleName",  "DisplayName", "Nickname",    "Email",
       "HomeStreet",  "HomeCity",    "HomeZip",     "HomeState",   "HomeCountry", "HomePhone",
       "HomeFax",     "HomeMobile",  "HomeWebPage", "WorkStreet",  "WorkCity",    "WorkZip",
       "WorkState",   "WorkCountry", "WorkWebPage", "WorkPhone",   "WorkFax",     "WorkMobile",
       "WorkCompany", "WorkJobTitle", "WorkDept",   "WorkOffice",  "Notes",
   };
-  return index < CPerson::kFieldCount ? kNames[index] : "";
+  return index < Person::kFieldCount ? kNames[index] : "";
 }
+
+}  // namespace zentalo::addressbook

@@ -6,13 +6,15 @@
 #include <string>
 #include <string_view>
 
+namespace zentalo::addressbook {
+
 // One contact: 29 text fields in a fixed order. The order is the contact
 // file's order, so it can never change. Fields hold 8-bit text, any length,
 // line breaks included; the record neither validates nor trims them.
 //
 // The fields sit back to back in one buffer: an address book of many
 // thousand contacts then loads with one allocation per contact.
-class CPerson {
+class Person {
  public:
   enum Field : std::size_t {
     FirstName = 0,
@@ -47,7 +49,7 @@ class CPerson {
   };
   static constexpr std::size_t kFieldCount = 29;
 
-  CPerson() = default;
+  Person() = default;
 
   // Empties all 29 fields.
   void Clear();
@@ -63,8 +65,8 @@ class CPerson {
   // All 29 fields at once, in index order.
   bool Assign(const std::array<std::string_view, kFieldCount>& fields);
 
-  bool operator==(const CPerson& other) const { return ends_ == other.ends_ && text_ == other.text_; }
-  bool operator!=(const CPerson& other) const { return !(*this == other); }
+  bool operator==(const Person& other) const { return ends_ == other.ends_ && text_ == other.text_; }
+  bool operator!=(const Person& other) const { return !(*this == other); }
 
  private:
   // Copying a record copies all 29 fields: the implicit copy and move
@@ -76,3 +78,5 @@ class CPerson {
 
 // The name of a field as the rest of the program spells it ("FirstName").
 const char* FieldName(std::size_t index);
+
+}  // namespace zentalo::addressbook

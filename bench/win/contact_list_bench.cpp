@@ -25,6 +25,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 using zentalo::bench::Clock;
 using zentalo::bench::Pump;
 using zentalo::bench::QuietHost;
@@ -40,7 +42,7 @@ OursResult MeasureOurs(const std::string& path) {
   OursResult result;
   Win32ContactFileSystem files;
   QuietHost host;
-  CAddressDoc document(files, host);
+  AddressDoc document(files, host);
   MemorySettingsStore settings;
   zentalo::addressbook::CallStatusChannel channel;
   zentalo::addressbook::CommandTextPeer companion(channel);
@@ -67,12 +69,12 @@ OursResult MeasureOurs(const std::string& path) {
 // The straightforward way: a list view that holds every row as an item
 // with its item data and texts on request, sorted by its own item sort with
 // a comparison that fetches and compares the three name fields.
-const std::vector<CPerson>* g_contacts = nullptr;
+const std::vector<Person>* g_contacts = nullptr;
 
 int CALLBACK CompareByName(LPARAM a, LPARAM b, LPARAM) {
-  const CPerson& x = (*g_contacts)[static_cast<std::size_t>(a - 1)];
-  const CPerson& y = (*g_contacts)[static_cast<std::size_t>(b - 1)];
-  for (std::size_t field : {CPerson::LastName, CPerson::FirstName, CPerson::MiddleName}) {
+  const Person& x = (*g_contacts)[static_cast<std::size_t>(a - 1)];
+  const Person& y = (*g_contacts)[static_cast<std::size_t>(b - 1)];
+  for (std::size_t field : {Person::LastName, Person::FirstName, Person::MiddleName}) {
     const int order = lstrcmpiA(std::string(x[field]).c_str(), std::string(y[field]).c_str());
     if (order != 0) return order;
   }
@@ -96,7 +98,7 @@ double MeasurePlain(const std::string& path, std::size_t rows) {
   const Clock::time_point start = Clock::now();
   Win32ContactFileSystem files;
   QuietHost host;
-  CAddressDoc document(files, host);
+  AddressDoc document(files, host);
   document.Open(path);
   g_contacts = &document.contacts();
 

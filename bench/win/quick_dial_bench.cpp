@@ -24,6 +24,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 using zentalo::bench::Clock;
 using zentalo::bench::Pump;
 using zentalo::bench::QuietHost;
@@ -40,10 +42,10 @@ HWND Parent() {
 }
 
 // Our way: the real search box.
-double MeasureOurs(const std::vector<CPerson>& contacts, int* entries) {
+double MeasureOurs(const std::vector<Person>& contacts, int* entries) {
   Win32ContactFileSystem files;
   QuietHost host;
-  CAddressDoc document(files, host);
+  AddressDoc document(files, host);
   document.contacts() = contacts;
   zentalo::addressbook::CallStatusChannel channel;
   zentalo::addressbook::CommandTextPeer companion(channel);
@@ -67,7 +69,7 @@ double MeasureOurs(const std::vector<CPerson>& contacts, int* entries) {
 // which finds each one's place and moves the rest up. `redraw`: as the box
 // comes, repainting its list and scroll bar for every entry; otherwise with
 // redrawing off, which leaves the box's own sorting alone to be measured.
-double MeasurePlain(const std::vector<CPerson>& contacts, bool redraw) {
+double MeasurePlain(const std::vector<Person>& contacts, bool redraw) {
   HWND box = CreateWindowExA(0, WC_COMBOBOXA, "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_SIMPLE | CBS_SORT, 5, 100,
                              575, 90, Parent(), nullptr, GetModuleHandleA(nullptr), nullptr);
   if (!redraw) SendMessageA(box, WM_SETREDRAW, FALSE, 0);
@@ -86,13 +88,13 @@ double MeasurePlain(const std::vector<CPerson>& contacts, bool redraw) {
 }
 
 // Every name variant and every number kind: 30 entries per contact.
-std::vector<CPerson> FullContacts(const std::vector<CPerson>& realistic) {
-  std::vector<CPerson> full(realistic.begin(), realistic.begin() + static_cast<long>(kContacts));
+std::vector<Person> FullContacts(const std::vector<Person>& realistic) {
+  std::vector<Person> full(realistic.begin(), realistic.begin() + static_cast<long>(kContacts));
   zentalo::bench::Random r;
-  for (CPerson& p : full) {
-    if (p[CPerson::MiddleName].empty()) p.Set(CPerson::MiddleName, r.Word(1, 1));
-    if (p[CPerson::Nickname].empty()) p.Set(CPerson::Nickname, r.Word(3, 8));
-    if (p[CPerson::WorkCompany].empty()) p.Set(CPerson::WorkCompany, r.Word(4, 16) + " Inc.");
+  for (Person& p : full) {
+    if (p[Person::MiddleName].empty()) p.Set(Person::MiddleName, r.Word(1, 1));
+    if (p[Person::Nickname].empty()) p.Set(Person::Nickname, r.Word(3, 8));
+    if (p[Person::WorkCompany].empty()) p.Set(Person::WorkCompany, r.Word(4, 16) + " Inc.");
     for (const NumberKind& kind : kNumberKinds) {
       if (p[kind.field].empty()) p.Set(kind.field, r.Digits(3) + "-" + r.Digits(3) + "-" + r.Digits(4));
     }
@@ -103,8 +105,8 @@ std::vector<CPerson> FullContacts(const std::vector<CPerson>& realistic) {
 // The one-by-one way on the first `slice` contacts, scaled up to all
 // entries linearly: this flatters it, as its cost grows with the square of
 // the entries.
-double ScaledPlain(const std::vector<CPerson>& contacts, std::size_t slice, int entries, bool redraw) {
-  const std::vector<CPerson> part(contacts.begin(), contacts.begin() + static_cast<long>(std::min(slice, contacts.size())));
+double ScaledPlain(const std::vector<Person>& contacts, std::size_t slice, int entries, bool redraw) {
+  const std::vector<Person> part(contacts.begin(), contacts.begin() + static_cast<long>(std::min(slice, contacts.size())));
   const std::size_t partEntries = BuildSearchEntries(part).size();
   const double seconds = MeasurePlain(part, redraw);
   std::printf("  one by one, %s: %.3f s for %zu entries of %zu contacts\n", redraw ? "redrawing" : "redraw off",
@@ -117,7 +119,7 @@ struct Verdict {
   double ratio = 0;  // against the one-by-one way as the box comes
 };
 
-Verdict Measure(const char* name, const std::vector<CPerson>& contacts, std::size_t redrawOffSlice,
+Verdict Measure(const char* name, const std::vector<Person>& contacts, std::size_t redrawOffSlice,
                 std::size_t redrawSlice) {
   int entries = 0;
   const double ours = MeasureOurs(contacts, &entries);
@@ -140,9 +142,9 @@ int main(int argc, char** argv) {
       std::min<std::size_t>(argc > 1 ? static_cast<std::size_t>(std::atoi(argv[1])) : 500, kContacts);
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
-  const std::vector<CPerson> all = zentalo::bench::RealisticContacts();
-  const std::vector<CPerson> realistic(all.begin(), all.begin() + static_cast<long>(kContacts));
-  const std::vector<CPerson> full = FullContacts(all);
+  const std::vector<Person> all = zentalo::bench::RealisticContacts();
+  const std::vector<Person> realistic(all.begin(), all.begin() + static_cast<long>(kContacts));
+  const std::vector<Person> full = FullContacts(all);
 
   // The realistic address book is what the targets are for; the one with
   // every name and number is its upper bound, shown beside it.

@@ -18,7 +18,7 @@ inline double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-class QuietHost : public DocumentHost {
+class QuietHost : public addressbook::DocumentHost {
  public:
   void ShowError(const std::string& text) override { std::fprintf(stderr, "error: %s\n", text.c_str()); }
   void Log(const std::string&) override {}

@@ -9,7 +9,9 @@
 
 namespace {
 
-using F = CPerson::Field;
+using namespace zentalo::addressbook;
+
+using F = Person::Field;
 
 std::string Ansi(const std::string& bytes) {
   const Windows1252Converter converter;
@@ -130,7 +132,7 @@ class LookAlikeConverter : public AnsiConverter {
 
 TEST(TextEncoding, ConversionNeverChangesTheShapeOfTheFile) {
   const LookAlikeConverter converter;
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   ImportCsv("First Name,Last Name\r\nAnn\xEF\xBC\x8CLee,Ek\r\nBo,M\xC3\xB6rk\r\n", false, converter, contacts);
   // The piece holding the look-alike falls back to "?" for every character
   // outside ASCII; the columns stay where the file has them.

@@ -5,7 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "addressbook/contacts/contact_columns.h"
+
 namespace {
+
+using namespace zentalo::addressbook;
 
 const std::optional<std::string> kRefused = std::nullopt;
 
@@ -58,6 +62,30 @@ TEST(BuildOpenUrlCommandText, HttpPutInFrontUnlessThereAlready) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(BuildOpenUrlCommandText(c.address), c.expected) << c.address.size() << " " << c.address.substr(0, 30);
+  }
+}
+
+TEST(ContactDoubleClickAction, EmailColumnByIdElseTheEditorPastTheFirstColumn) {
+  constexpr int kLastName = 2;
+  const struct {
+    const char* what;
+    int row, position, columnId;
+    const char* text;
+    ContactDoubleClick expected;
+  } cases[] = {
+      {"e-mail cell", 0, 3, kEmailColumnId, "ann@example.com", ContactDoubleClick::kEmail},
+      {"e-mail moved to position 1", 4, 1, kEmailColumnId, "a@b", ContactDoubleClick::kEmail},
+      {"empty e-mail cell", 0, 3, kEmailColumnId, "", ContactDoubleClick::kNothing},
+      {"other cell", 2, 1, kLastName, "Lee", ContactDoubleClick::kEdit},
+      {"other cell, empty", 2, 7, kLastName, "", ContactDoubleClick::kEdit},
+      {"the column at the e-mail column's old position", 0, kEmailColumnId, kLastName, "Lee",
+       ContactDoubleClick::kEdit},
+      {"first displayed column", 0, 0, 0, "1", ContactDoubleClick::kNothing},
+      {"e-mail moved first", 0, 0, kEmailColumnId, "a@b", ContactDoubleClick::kNothing},
+      {"beside the rows", -1, 3, kEmailColumnId, "a@b", ContactDoubleClick::kNothing},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ContactDoubleClickAction(c.row, c.position, c.columnId, c.text), c.expected) << c.what;
   }
 }
 

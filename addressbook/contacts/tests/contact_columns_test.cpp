@@ -9,11 +9,13 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 // A contact whose every field holds its own name: a cell then says which
 // field it shows.
-CPerson NamedFields() {
-  CPerson person;
-  for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) person.Set(i, FieldName(i));
+Person NamedFields() {
+  Person person;
+  for (std::size_t i = 0; i < Person::kFieldCount; ++i) person.Set(i, FieldName(i));
   return person;
 }
 
@@ -36,7 +38,7 @@ TEST(ContactColumns, TableOfIdsWidthsAndFlags) {
 }
 
 TEST(ContactCellText, EachColumnShowsItsField) {
-  const std::vector<CPerson> contacts = {CPerson(), NamedFields()};
+  const std::vector<Person> contacts = {Person(), NamedFields()};
   const char* expected[kContactColumnCount] = {
       "1",          "LastName",   "FirstName",   "MiddleName", "Nickname",    "Email",       "HomeStreet",
       "HomeCity",   "HomeState",  "HomeZip",     "HomeCountry", "HomePhone",  "HomeFax",     "HomeMobile",
@@ -52,20 +54,20 @@ TEST(ContactCellText, EachColumnShowsItsField) {
 }
 
 TEST(ContactCellText, StreetsShowTheirFirstLine) {
-  CPerson person;
-  person.Set(CPerson::HomeStreet, "12 High Street\r\nFlat 3");
-  person.Set(CPerson::WorkStreet, "\rPO Box 9");
-  person.Set(CPerson::HomeCity, "Twin\r\nPeaks");  // only the streets are cut
-  const std::vector<CPerson> contacts = {person};
+  Person person;
+  person.Set(Person::HomeStreet, "12 High Street\r\nFlat 3");
+  person.Set(Person::WorkStreet, "\rPO Box 9");
+  person.Set(Person::HomeCity, "Twin\r\nPeaks");  // only the streets are cut
+  const std::vector<Person> contacts = {person};
   EXPECT_EQ(ContactCellText(0, 6, 1, contacts), "12 High Street");
   EXPECT_EQ(ContactCellText(0, 18, 1, contacts), "");
   EXPECT_EQ(ContactCellText(0, 7, 1, contacts), "Twin\r\nPeaks");
-  person.Set(CPerson::HomeStreet, "One line\nonly");
+  person.Set(Person::HomeStreet, "One line\nonly");
   EXPECT_EQ(ContactCellView(6, person), "One line\nonly");
 }
 
 TEST(ContactCellText, RowNumbersOtherIdsAndOutOfRange) {
-  const std::vector<CPerson> three(3, NamedFields());
+  const std::vector<Person> three(3, NamedFields());
   const struct {
     int row;
     int id;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,11 +11,13 @@
 
 namespace {
 
-CPerson Named(const char* first, const char* last = "", const char* company = "") {
-  CPerson p;
-  p.Set(CPerson::FirstName, first);
-  p.Set(CPerson::LastName, last);
-  p.Set(CPerson::WorkCompany, company);
+using namespace zentalo::addressbook;
+
+Person Named(const char* first, const char* last = "", const char* company = "") {
+  Person p;
+  p.Set(Person::FirstName, first);
+  p.Set(Person::LastName, last);
+  p.Set(Person::WorkCompany, company);
   return p;
 }
 
@@ -34,14 +38,14 @@ TEST(ContactEdits, CompanyBecomesTheLastNameOnlyWithoutAnyName) {
       {"", "", "", "", "", ""},
   };
   for (const Case& c : cases) {
-    CPerson p;
-    p.Set(CPerson::FirstName, c.first);
-    p.Set(CPerson::MiddleName, c.middle);
-    p.Set(CPerson::Nickname, c.nick);
-    p.Set(CPerson::LastName, c.last);
-    p.Set(CPerson::WorkCompany, c.company);
+    Person p;
+    p.Set(Person::FirstName, c.first);
+    p.Set(Person::MiddleName, c.middle);
+    p.Set(Person::Nickname, c.nick);
+    p.Set(Person::LastName, c.last);
+    p.Set(Person::WorkCompany, c.company);
     ApplyCompanyAsName(p);
-    EXPECT_EQ(p[CPerson::LastName], c.lastAfter) << c.first << "|" << c.nick << "|" << c.company;
+    EXPECT_EQ(p[Person::LastName], c.lastAfter) << c.first << "|" << c.nick << "|" << c.company;
   }
 }
 
@@ -60,64 +64,107 @@ TEST(ContactEdits, DisplayNameComposedAndFollowedOnlyWhenItBeginsWithTheFirstNam
   EXPECT_FALSE(DisplayNameFollowsNames("john", "John"));
 }
 
-// Records what the commands ask for, in order; answers as told.
-class Recorder : public ContactCommandActions {
+// Records what the commands ask for and what the document tells its
+// observers, in order; answers as told.
+class Recorder : public ContactCommandActions, public ContactsObserver {
  public:
   std::vector<std::string> calls;
   bool sheetAnswer = true;
   bool yesAnswer = true;
-  CPerson sheetValues;
+  bool ending = false;
+  Person sheetValues;
   int selectedRow = -1;
   std::uint32_t selectedNumber = 0;
+  std::optional<std::string> importFile;
+  std::map<std::string, std::string> files;
 
-  bool EditInSheet(CPerson& person) override {
-    calls.push_back("sheet " + std::string(person[CPerson::FirstName]));
+  bool EditInSheet(Person& person) override {
+    calls.push_back("sheet " + std::string(person[Person::FirstName]));
     if (sheetAnswer) person = sheetValues;
     return sheetAnswer;
   }
-  bool AskYesNo(const std::string& question) override {
-    calls.push_back("ask " + question);
+  bool AskYesNo(const std::string& question, bool yesIsDefault) override {
+    calls.push_back(std::string(yesIsDefault ? "ask (yes) " : "ask ") + question);
     return yesAnswer;
   }
+  void ShowMessage(const std::string& text) override { calls.push_back("message " + text); }
+  bool Ending() override { return ending; }
   void Log(const std::string& line) override { calls.push_back("log " + line); }
   bool SelectedRow(int& row, std::uint32_t& number) override {
     row = selectedRow;
     number = selectedNumber;
     return selectedRow >= 0;
   }
-  void RemoveAllRows() override { calls.push_back("remove rows"); }
-  void AppendRows(std::uint32_t first, std::uint32_t last) override {
-    calls.push_back("rows " + std::to_string(first) + "-" + std::to_string(last));
-  }
-  void ResortRows() override { calls.push_back("resort"); }
-  void RepaintList() override { calls.push_back("repaint"); }
   void ScrollToContact(std::uint32_t number) override { calls.push_back("show contact " + std::to_string(number)); }
   void ScrollToRow(int row) override { calls.push_back("show row " + std::to_string(row)); }
   void ClearSelection() override { calls.push_back("unselect"); }
-  void LoadComboBox() override { calls.push_back("combo"); }
-  void MarkModified() override { calls.push_back("modified"); }
+  std::optional<std::string> AskImportFile() override {
+    calls.push_back("open dialog");
+    return importFile;
+  }
+  bool ReadImportFile(const std::string& path, std::string& bytes) override {
+    const auto it = files.find(path);
+    if (it == files.end()) return false;
+    bytes = it->second;
+    return true;
+  }
+  const AnsiConverter& ImportConverter() override { return converter_; }
+
+  void OnContactsChanged(const ContactsChange& change) override {
+    static const char* const kKinds[] = {"all", "added", "changed", "removed"};
+    calls.push_back(std::string("told ") + kKinds[static_cast<int>(change.kind)] +
+                    (change.contactNumber != 0 ? " " + std::to_string(change.contactNumber) : std::string()));
+  }
+
+ private:
+  Windows1252Converter converter_;
 };
 
-std::vector<std::string> FirstNames(const std::vector<CPerson>& contacts) {
+// A document that never touches a disk.
+class NoFiles : public ContactFileSystem {
+ public:
+  bool ReadWhole(const std::string&, std::string&, std::string&) override { return false; }
+  bool ReplaceWhole(const std::string&, const std::string&, std::string&) override { return true; }
+  CopyResult CopyIfAbsent(const std::string&, const std::string&, std::string&) override {
+    return CopyResult::kCopied;
+  }
+  bool CreateEmptyIfMissing(const std::string&, std::string&) override { return true; }
+};
+class NoHost : public DocumentHost {
+ public:
+  void ShowError(const std::string&) override {}
+  void Log(const std::string&) override {}
+};
+
+std::vector<std::string> FirstNames(const std::vector<Person>& contacts) {
   std::vector<std::string> names;
-  for (const CPerson& p : contacts) names.emplace_back(p[CPerson::FirstName]);
+  for (const Person& p : contacts) names.emplace_back(p[Person::FirstName]);
   return names;
 }
 
 class ContactCommandsTest : public ::testing::Test {
  protected:
-  std::vector<CPerson> contacts{Named("A"), Named("B"), Named("C"), Named("D"), Named("E")};
+  void SetUp() override {
+    document.contacts() = {Named("A"), Named("B"), Named("C"), Named("D"), Named("E")};
+    document.AddObserver(&recorder);
+  }
+
+  NoFiles files;
+  NoHost host;
+  AddressDoc document{files, host};
+  std::vector<Person>& contacts = document.contacts();
   Recorder recorder;
-  ContactCommands commands{contacts, recorder};
+  ContactCommands commands{document, recorder};
 };
 
-TEST_F(ContactCommandsTest, AddAppendsSortsShowsAndRebuildsTheSearchBox) {
+TEST_F(ContactCommandsTest, AddAppendsThroughTheDocumentAndShowsTheNewContact) {
   recorder.sheetValues = Named("", "", "Acme");
   commands.Add();
   ASSERT_EQ(contacts.size(), 6u);
-  EXPECT_EQ(contacts.back()[CPerson::LastName], "Acme");
-  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"sheet ", "log AddContact", "modified", "rows 6-6", "resort",
-                                                      "repaint", "show contact 6", "combo"}));
+  EXPECT_EQ(contacts.back()[Person::LastName], "Acme");
+  EXPECT_TRUE(document.IsModified());
+  EXPECT_EQ(recorder.calls,
+            (std::vector<std::string>{"sheet ", "log AddContact", "told added 6", "show contact 6"}));
 }
 
 TEST_F(ContactCommandsTest, CancelledSheetsChangeNothing) {
@@ -127,6 +174,7 @@ TEST_F(ContactCommandsTest, CancelledSheetsChangeNothing) {
   recorder.selectedNumber = 2;
   commands.Edit();
   EXPECT_EQ(contacts.size(), 5u);
+  EXPECT_FALSE(document.IsModified());
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"sheet ", "sheet B"}));
 }
 
@@ -136,8 +184,8 @@ TEST_F(ContactCommandsTest, EditChangesTheSelectedContactInPlace) {
   recorder.sheetValues = Named("Dora", "Zed");
   commands.ViewEdit();
   EXPECT_EQ(FirstNames(contacts), (std::vector<std::string>{"A", "B", "C", "Dora", "E"}));
-  EXPECT_EQ(recorder.calls,
-            (std::vector<std::string>{"sheet D", "modified", "combo", "resort", "log ViewContact"}));
+  EXPECT_TRUE(document.IsModified());
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"sheet D", "told changed 4", "log ViewContact"}));
 
   // Without a selected row no sheet opens, but View/Edit still logs.
   recorder.calls.clear();
@@ -160,8 +208,7 @@ TEST_F(ContactCommandsTest, DeletingContactThreeOfFiveRenumbersTheRest) {
   EXPECT_EQ(FirstNames(contacts), (std::vector<std::string>{"A", "B", "D", "E"}));
   EXPECT_EQ(recorder.calls,
             (std::vector<std::string>{"ask Are you sure you want to delete the selected contact?", "log DeleteContact",
-                                      "remove rows", "modified", "rows 1-4", "resort", "repaint", "show row 4",
-                                      "unselect", "combo"}));
+                                      "told removed 3", "show row 4", "unselect"}));
   recorder.calls.clear();
   recorder.selectedRow = -1;
   commands.Delete();
@@ -176,10 +223,59 @@ TEST_F(ContactCommandsTest, DeleteAllAsksEvenWhenEmpty) {
   commands.DeleteAll();
   EXPECT_TRUE(contacts.empty());
   recorder.calls.clear();
+  document.SetModifiedFlag(false);
   commands.DeleteAll();
-  EXPECT_EQ(recorder.calls,
-            (std::vector<std::string>{"ask Are you sure you want to delete ALL contacts?", "log DeleteAllContacts",
-                                      "remove rows", "modified", "repaint", "combo"}));
+  EXPECT_TRUE(document.IsModified());
+  EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ask Are you sure you want to delete ALL contacts?",
+                                                      "log DeleteAllContacts", "told all"}));
+}
+
+TEST_F(ContactCommandsTest, ImportAsksReadsAddsAndTellsOnce) {
+  const std::string kLog = "log ImportContacts";
+  const std::string kReplace = "ask (yes) Would you like to REPLACE duplicate entries that are found?";
+  recorder.files["new.csv"] = "First Name,Last Name,Company\r\nFay,Gray,\r\nB,,Acme\r\n";
+  recorder.files["header.csv"] = "First Name,Last Name\r\n,\r\n";
+  recorder.files["empty.csv"] = "";
+  const struct {
+    const char* what;
+    std::optional<std::string> file;
+    bool replace;
+    std::vector<std::string> calls;
+    std::vector<std::string> names;
+    bool modified;
+    const char* companyOfB;
+    bool ending = false;
+  } cases[] = {
+      {"cancelled", std::nullopt, true, {kLog, "open dialog"}, {"A", "B", "C", "D", "E"}, false, ""},
+      {"unreadable", "missing.csv", true, {kLog, "open dialog", "message Import file could not be opened"},
+       {"A", "B", "C", "D", "E"}, false, ""},
+      {"empty file: no word", "empty.csv", true, {kLog, "open dialog", kReplace}, {"A", "B", "C", "D", "E"}, false,
+       ""},
+      {"nothing to add still tells", "header.csv", true,
+       {kLog, "open dialog", kReplace, "told all", "message Import finished."}, {"A", "B", "C", "D", "E"}, false, ""},
+      {"duplicates skipped", "new.csv", false,
+       {kLog, "open dialog", kReplace, "told all", "message Import finished."}, {"A", "B", "C", "D", "E", "Fay"},
+       true, ""},
+      {"duplicates replaced", "new.csv", true,
+       {kLog, "open dialog", kReplace, "told all", "message Import finished."}, {"A", "B", "C", "D", "E", "Fay"},
+       true, "Acme"},
+      // The program began to end while the question was open: not begun.
+      {"question cancelled by the end", "new.csv", false, {kLog, "open dialog", kReplace}, {"A", "B", "C", "D", "E"},
+       false, "", true},
+  };
+  for (const auto& c : cases) {
+    contacts = {Named("A"), Named("B"), Named("C"), Named("D"), Named("E")};
+    document.SetModifiedFlag(false);
+    recorder.calls.clear();
+    recorder.importFile = c.file;
+    recorder.yesAnswer = c.replace;
+    recorder.ending = c.ending;
+    commands.Import();
+    EXPECT_EQ(recorder.calls, c.calls) << c.what;
+    EXPECT_EQ(FirstNames(contacts), c.names) << c.what;
+    EXPECT_EQ(document.IsModified(), c.modified) << c.what;
+    EXPECT_EQ(contacts[1][Person::WorkCompany], c.companyOfB) << c.what;
+  }
 }
 
 }  // namespace

@@ -8,26 +8,28 @@
 
 #include "addressbook/store/person.h"
 
-// Contacts written the short way in tests: only the fields that are set.
-using FieldValues = std::vector<std::pair<CPerson::Field, std::string>>;
+namespace zentalo::addressbook {
 
-inline CPerson Contact(const FieldValues& fields) {
-  CPerson person;
+// Contacts written the short way in tests: only the fields that are set.
+using FieldValues = std::vector<std::pair<Person::Field, std::string>>;
+
+inline Person Contact(const FieldValues& fields) {
+  Person person;
   for (const auto& [field, value] : fields) person.Set(field, value);
   return person;
 }
 
-inline std::vector<CPerson> Contacts(std::initializer_list<FieldValues> list) {
-  std::vector<CPerson> contacts;
+inline std::vector<Person> Contacts(std::initializer_list<FieldValues> list) {
+  std::vector<Person> contacts;
   for (const FieldValues& fields : list) contacts.push_back(Contact(fields));
   return contacts;
 }
 
 // A readable failure message: the set fields by name, bytes above 0x7E and
 // control characters escaped.
-inline std::string Describe(const CPerson& person) {
+inline std::string Describe(const Person& person) {
   std::string out = "{";
-  for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) {
+  for (std::size_t i = 0; i < Person::kFieldCount; ++i) {
     if (person[i].empty()) continue;
     out += std::string(out.size() > 1 ? ", " : "") + FieldName(i) + "=\"";
     for (char c : person[i]) {
@@ -46,8 +48,10 @@ inline std::string Describe(const CPerson& person) {
   return out + "}";
 }
 
-inline std::string Describe(const std::vector<CPerson>& contacts) {
+inline std::string Describe(const std::vector<Person>& contacts) {
   std::string out;
-  for (const CPerson& person : contacts) out += "\n  " + Describe(person);
+  for (const Person& person : contacts) out += "\n  " + Describe(person);
   return out.empty() ? " (none)" : out;
 }
+
+}  // namespace zentalo::addressbook

@@ -9,17 +9,19 @@
 
 namespace {
 
-using F = CPerson::Field;
+using namespace zentalo::addressbook;
 
-std::string Export(const std::vector<CPerson>& contacts) {
+using F = Person::Field;
+
+std::string Export(const std::vector<Person>& contacts) {
   std::string file;
   WriteCsvContacts(contacts, file);
   return file;
 }
 
-std::vector<CPerson> ImportIntoEmpty(const std::string& file) {
+std::vector<Person> ImportIntoEmpty(const std::string& file) {
   const Windows1252Converter converter;
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   ImportCsv(file, false, converter, contacts);
   return contacts;
 }
@@ -41,11 +43,11 @@ TEST(CsvExport, Format) {
 }
 
 TEST(CsvExport, ImportGivesBackTheSameContacts) {
-  CPerson everything;
-  for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) {
+  Person everything;
+  for (std::size_t i = 0; i < Person::kFieldCount; ++i) {
     everything.Set(i, std::string(FieldName(i)) + " \"" + std::to_string(i) + "\", with, commas");
   }
-  const std::vector<CPerson> contacts = {
+  const std::vector<Person> contacts = {
       everything,
       Contact({{F::FirstName, "J\xF6rg"}, {F::LastName, "M\xFCller"}, {F::Email, "j@example.de"},
                {F::HomeStreet, "Hauptstra\xDF" "e 5\r\nHinterhaus\r\n"}, {F::Notes, "\"\"\r\n\r\n\"quoted\"\r\n"}}),
@@ -59,7 +61,7 @@ TEST(CsvExport, ImportGivesBackTheSameContacts) {
       Contact({{F::FirstName, "ann"}, {F::LastName, "Lee"}}),
       Contact({{F::DisplayName, "Ann Q. Lee"}, {F::FirstName, "Ann"}, {F::MiddleName, "Q."}, {F::LastName, "Lee"}}),
   };
-  const std::vector<CPerson> again = ImportIntoEmpty(Export(contacts));
+  const std::vector<Person> again = ImportIntoEmpty(Export(contacts));
   ASSERT_EQ(again.size(), contacts.size()) << Describe(again);
   for (std::size_t i = 0; i < contacts.size(); ++i) {
     EXPECT_EQ(again[i], contacts[i]) << i << "\n got:      " << Describe(again[i])
@@ -71,11 +73,11 @@ TEST(CsvExport, ImportGivesBackTheSameContacts) {
 TEST(CsvExport, WhatTheImportDecidesOtherwise) {
   struct Case {
     const char* what;
-    std::vector<CPerson> exported;
-    std::vector<CPerson> imported;
+    std::vector<Person> exported;
+    std::vector<Person> imported;
   };
   const std::vector<Case> cases = {
-      {"a contact that fills no field is no contact", {CPerson(), Contact({{F::LastName, "Lee"}})},
+      {"a contact that fills no field is no contact", {Person(), Contact({{F::LastName, "Lee"}})},
        Contacts({{{F::LastName, "Lee"}}})},
       {"the second of two contacts with the same names is a duplicate",
        Contacts({{{F::LastName, "Lee"}, {F::Notes, "1"}}, {{F::LastName, "Lee"}, {F::Notes, "2"}}}),
@@ -88,7 +90,7 @@ TEST(CsvExport, WhatTheImportDecidesOtherwise) {
        Contacts({{{F::LastName, "Lee"}, {F::Notes, "a\r\nb"}}})},
   };
   for (const Case& c : cases) {
-    const std::vector<CPerson> got = ImportIntoEmpty(Export(c.exported));
+    const std::vector<Person> got = ImportIntoEmpty(Export(c.exported));
     EXPECT_EQ(got, c.imported) << c.what << Describe(got);
   }
 }

@@ -8,9 +8,11 @@
 
 namespace {
 
-using F = CPerson::Field;
+using namespace zentalo::addressbook;
 
-std::vector<CPerson> ImportInto(std::vector<CPerson> contacts, const std::string& file, bool replace,
+using F = Person::Field;
+
+std::vector<Person> ImportInto(std::vector<Person> contacts, const std::string& file, bool replace,
                                 CsvImportResult* result = nullptr) {
   const Windows1252Converter converter;
   const CsvImportResult r = ImportCsv(file, replace, converter, contacts);
@@ -21,12 +23,12 @@ std::vector<CPerson> ImportInto(std::vector<CPerson> contacts, const std::string
 struct FileCase {
   const char* what;
   std::string file;
-  std::vector<CPerson> expected;
+  std::vector<Person> expected;
 };
 
 void ExpectImports(const std::vector<FileCase>& cases) {
   for (const FileCase& c : cases) {
-    const std::vector<CPerson> got = ImportInto({}, c.file, false);
+    const std::vector<Person> got = ImportInto({}, c.file, false);
     EXPECT_EQ(got, c.expected) << c.what << "\n got:" << Describe(got) << "\n expected:" << Describe(c.expected);
   }
 }
@@ -152,11 +154,11 @@ TEST(CsvImport, RecordsThatFillNoFieldAreSkipped) {
       ",,,,,,,,\r\n"
       "Ann,Lee\r\n";
   // A contact without names is where the old reader's blank records went.
-  const std::vector<CPerson> existing = Contacts({{{F::Email, "nameless@example.com"}}});
+  const std::vector<Person> existing = Contacts({{{F::Email, "nameless@example.com"}}});
   for (bool replace : {false, true}) {
     CsvImportResult result;
-    const std::vector<CPerson> got = ImportInto(existing, file, replace, &result);
-    const std::vector<CPerson> expected = Contacts({{{F::Email, "nameless@example.com"}},
+    const std::vector<Person> got = ImportInto(existing, file, replace, &result);
+    const std::vector<Person> expected = Contacts({{{F::Email, "nameless@example.com"}},
                                                     {{F::FirstName, "Ann"}, {F::LastName, "Lee"}}});
     EXPECT_EQ(got, expected) << "replace " << replace << Describe(got);
     EXPECT_EQ(result.skipped, 4u);
@@ -171,11 +173,11 @@ TEST(CsvImport, RecordsWithoutNamesAreNeverDuplicates) {
       "Bibi,bibi@example.com\r\n"
       "Kiki,kiki@example.com\r\n"
       ",info@example.org\r\n";
-  const std::vector<CPerson> existing = Contacts({{{F::Nickname, "Gigi"}}});
+  const std::vector<Person> existing = Contacts({{{F::Nickname, "Gigi"}}});
   for (bool replace : {false, true}) {
     CsvImportResult result;
-    const std::vector<CPerson> got = ImportInto(existing, file, replace, &result);
-    const std::vector<CPerson> expected = Contacts({{{F::Nickname, "Gigi"}},
+    const std::vector<Person> got = ImportInto(existing, file, replace, &result);
+    const std::vector<Person> expected = Contacts({{{F::Nickname, "Gigi"}},
                                                     {{F::Nickname, "Bibi"}, {F::Email, "bibi@example.com"}},
                                                     {{F::Nickname, "Kiki"}, {F::Email, "kiki@example.com"}},
                                                     {{F::Email, "info@example.org"}}});
@@ -206,10 +208,10 @@ TEST(CsvImport, Duplicates) {
       "Ann,Lee,Q,second@example.com\r\n";
   struct Case {
     const char* what;
-    std::vector<CPerson> existing;
+    std::vector<Person> existing;
     std::string file;
     bool replace;
-    std::vector<CPerson> expected;
+    std::vector<Person> expected;
     std::size_t appended, replaced, dropped;
   };
   const std::vector<Case> cases = {
@@ -242,7 +244,7 @@ TEST(CsvImport, Duplicates) {
   };
   for (const Case& c : cases) {
     CsvImportResult result;
-    const std::vector<CPerson> got = ImportInto(c.existing, c.file, c.replace, &result);
+    const std::vector<Person> got = ImportInto(c.existing, c.file, c.replace, &result);
     EXPECT_EQ(got, c.expected) << c.what << Describe(got);
     EXPECT_EQ(result.appended, c.appended) << c.what;
     EXPECT_EQ(result.replaced, c.replaced) << c.what;
@@ -253,7 +255,7 @@ TEST(CsvImport, Duplicates) {
 }
 
 TEST(CsvImport, EmptyAndHeaderOnlyFiles) {
-  const std::vector<CPerson> existing = Contacts({{{F::LastName, "Lee"}}});
+  const std::vector<Person> existing = Contacts({{{F::LastName, "Lee"}}});
   struct Case {
     const char* what;
     std::string file;
@@ -279,7 +281,7 @@ TEST(CsvImport, EmptyAndHeaderOnlyFiles) {
 
 TEST(CsvImport, ReadsAllThousandsOfRecordsInOrder) {
   std::string file = "Last Name,First Name\r\n";
-  std::vector<CPerson> expected;
+  std::vector<Person> expected;
   for (int i = 0; i < 5000; ++i) {
     file += "L" + std::to_string(i % 2500) + ",F\r\n";
     if (i < 2500) expected.push_back(Contact({{F::LastName, "L" + std::to_string(i)}, {F::FirstName, "F"}}));

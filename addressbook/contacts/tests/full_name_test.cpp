@@ -8,7 +8,9 @@
 
 namespace {
 
-using F = CPerson::Field;
+using namespace zentalo::addressbook;
+
+using F = Person::Field;
 
 TEST(SplitFullName, EveryForm) {
   struct Case {
@@ -47,7 +49,7 @@ TEST(SplitFullName, EveryForm) {
       {"Ann  Q.  Lee", "Ann", "Q.", "Lee"},
   };
   for (const Case& c : cases) {
-    CPerson person;
+    Person person;
     person.Set(F::DisplayName, c.fullName);
     SplitFullName(person);
     EXPECT_EQ(person[F::FirstName], c.first) << '"' << c.fullName << '"';
@@ -60,8 +62,8 @@ TEST(SplitFullName, EveryForm) {
 TEST(CompleteImportedName, OnlyForRecordsWithoutNames) {
   struct Case {
     const char* what;
-    CPerson record;
-    CPerson expected;
+    Person record;
+    Person expected;
   };
   const std::vector<Case> cases = {
       {"display name", Contact({{F::DisplayName, "Ann Q. Lee"}}),
@@ -74,7 +76,7 @@ TEST(CompleteImportedName, OnlyForRecordsWithoutNames) {
        Contact({{F::MiddleName, "Q"}, {F::DisplayName, "Ann Lee"}})},
   };
   for (const Case& c : cases) {
-    CPerson record = c.record;
+    Person record = c.record;
     CompleteImportedName(record);
     EXPECT_EQ(record, c.expected) << c.what << ": " << Describe(record);
   }

@@ -14,7 +14,9 @@
 
 namespace {
 
-using F = CPerson::Field;
+using namespace zentalo::addressbook;
+
+using F = Person::Field;
 
 std::string Sample(const std::string& name) {
   std::ifstream file(std::string(CSV_SAMPLES_DIR) + name, std::ios::binary);
@@ -22,9 +24,9 @@ std::string Sample(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-void ExpectSample(const std::string& name, const std::vector<CPerson>& expected) {
+void ExpectSample(const std::string& name, const std::vector<Person>& expected) {
   const Windows1252Converter converter;
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   const CsvImportResult result = ImportCsv(Sample(name), false, converter, contacts);
   ASSERT_EQ(contacts.size(), expected.size()) << name << Describe(contacts);
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -137,7 +139,7 @@ TEST(RealExports, WindowsContactsInAnsi) {
 TEST(RealExports, KindDecidesTheField) {
   struct Case {
     const char* kinds;  // "Phone 1 - Type" .. "Phone 3 - Type"
-    std::vector<CPerson::Field> fields;  // where Phone 1 .. 3 - Value land
+    std::vector<Person::Field> fields;  // where Phone 1 .. 3 - Value land
   };
   const std::vector<Case> cases = {
       {"Mobile,Mobile,Mobile", {F::HomeMobile, F::WorkMobile}},  // the third finds no room
@@ -159,12 +161,40 @@ TEST(RealExports, KindDecidesTheField) {
                              "Phone 3 - Type,Phone 3 - Value,Family Name\r\n" +
                              kind[0] + ",1," + kind[1] + ",2," + kind[2] + ",3,Lee\r\n";
     const Windows1252Converter converter;
-    std::vector<CPerson> contacts;
+    std::vector<Person> contacts;
     ImportCsv(file, false, converter, contacts);
     ASSERT_EQ(contacts.size(), 1u);
-    CPerson expected = Contact({{F::LastName, "Lee"}});
+    Person expected = Contact({{F::LastName, "Lee"}});
     for (std::size_t i = 0; i < c.fields.size(); ++i) expected.Set(c.fields[i], std::to_string(i + 1));
     EXPECT_EQ(contacts[0], expected) << c.kinds << ": " << Describe(contacts[0]);
+  }
+}
+
+// Each "* " before a kind is dropped; a crafted cell with very many of them
+// is read in one pass, whatever their number.
+TEST(RealExports, ManyStarPrefixesBeforeAKind) {
+  struct Case {
+    std::size_t prefixes;
+    const char* kind;
+    Person::Field field;
+  };
+  const std::vector<Case> cases = {
+      {1, "Work", F::WorkPhone},
+      {3, " Mobile ", F::HomeMobile},
+      {100000, "Home Fax", F::HomeFax},
+      {100000, "", F::HomePhone},  // nothing left: the value goes where an unknown kind goes
+  };
+  for (const Case& c : cases) {
+    std::string kind;
+    for (std::size_t i = 0; i < c.prefixes; ++i) kind += "* ";
+    kind += c.kind;
+    const std::string file = "Phone 1 - Type,Phone 1 - Value,Family Name\r\n" + kind + ",555-0100,Lee\r\n";
+    const Windows1252Converter converter;
+    std::vector<Person> contacts;
+    ImportCsv(file, false, converter, contacts);
+    ASSERT_EQ(contacts.size(), 1u) << c.prefixes << " " << c.kind;
+    EXPECT_EQ(contacts[0], Contact({{F::LastName, "Lee"}, {c.field, "555-0100"}})) << c.prefixes << " " << c.kind
+                                                                                   << ": " << Describe(contacts[0]);
   }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 constexpr COLORREF kEmailColour = RGB(0, 0, 255);
@@ -14,10 +16,17 @@ constexpr int kReservedRows = 100;
 constexpr int kRowHeight = 17;  // at 96 DPI
 constexpr int kMargin = 2;
 
+std::string ProgramTitle() {
+  char title[64] = {};
+  LoadStringA(zentalo::platform::Application::Instance(), IDR_MAINFRAME, title, sizeof title);
+  return title;
+}
+
 HFONT CreatePointFont(int tenthsOfPoint, const char* face) {
-  HDC screen = GetDC(nullptr);
-  const int height = -MulDiv(tenthsOfPoint, GetDeviceCaps(screen, LOGPIXELSY), 720);
-  ReleaseDC(nullptr, screen);
+  const int height = [&] {
+    const zentalo::platform::WindowDc screen(nullptr);
+    return -MulDiv(tenthsOfPoint, GetDeviceCaps(screen.get(), LOGPIXELSY), 720);
+  }();
   LOGFONTA font{};
   font.lfHeight = height;
   font.lfCharSet = DEFAULT_CHARSET;
@@ -44,7 +53,10 @@ const zentalo::platform::MessageMapEntry<CAddressView> CAddressView::kMessageMap
 CAddressView::CAddressView(SettingsStore& settings, zentalo::addressbook::CompanionPeer& companion)
     : settings_(settings), companion_(companion), cellFont_(CreatePointFont(90, "Times New Roman")), list_(*this) {}
 
-CAddressView::~CAddressView() { Destroy(); }
+CAddressView::~CAddressView() {
+  if (document_ != nullptr) document_->RemoveObserver(this);
+  Destroy();
+}
 
 bool CAddressView::Create(HWND frame, int id) {
   if (!zentalo::platform::Window::Create(kClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 100, 100,
@@ -57,19 +69,43 @@ bool CAddressView::Create(HWND frame, int id) {
   return true;
 }
 
-void CAddressView::OnInitialUpdate(CAddressDoc& document) {
-  if (document_ != &document) commands_ = std::make_unique<ContactCommands>(document.contacts(), static_cast<ContactCommandActions&>(*this));
+void CAddressView::OnInitialUpdate(AddressDoc& document) {
+  if (document_ != &document) {
+    if (document_ != nullptr) document_->RemoveObserver(this);
+    commands_ = std::make_unique<ContactCommands>(document, static_cast<ContactCommandActions&>(*this));
+    document.AddObserver(this);
+  }
   document_ = &document;
   OnUpdate();
   if (columnsSetUp_) return;
   columnsSetUp_ = true;
   SetUpColumns();
-  if (contactsLoaded_) contactsLoaded_(document);
   ResortRows();
 }
 
+void CAddressView::OnContactsChanged(const ContactsChange& change) {
+  switch (change.kind) {
+    case ContactsChange::Kind::kAdded:
+      AppendRows(change.contactNumber, change.contactNumber);
+      break;
+    case ContactsChange::Kind::kChanged:
+      break;
+    case ContactsChange::Kind::kRemoved:
+      // Every later contact moved one place up; the rows are made anew so
+      // that each carries its contact's new number.
+      list_.DeleteAllRows();
+      AppendRows(1, static_cast<std::uint32_t>(document_->contacts().size()));
+      break;
+    case ContactsChange::Kind::kAllReplaced:
+      OnUpdate();
+      break;
+  }
+  if (list_.RowCount() > 0) ResortRows();
+  RepaintList();
+}
+
 void CAddressView::SetUpColumns() {
-  CColumnLayout& layout = list_.NewColumnLayout();
+  ColumnLayout& layout = list_.NewColumnLayout();
   std::vector<int> ids;
   for (const ContactColumn& column : ContactColumns()) {
     layout.DefineColumn(column.id, std::string(column.caption), std::nullopt, kColumnAlignLeft, column.width,
@@ -107,7 +143,7 @@ void CAddressView::ResortRows() {
 
 std::string_view CAddressView::CellText(int row, int columnId, std::uint32_t itemData, std::string& scratch) {
   if (document_ == nullptr) return {};
-  const std::vector<CPerson>& contacts = document_->contacts();
+  const std::vector<Person>& contacts = document_->contacts();
   if (columnId >= 1 && columnId < kContactColumnCount) {
     // The common case without a copy: a field of the contact.
     if (contacts.empty() || row < 0 || static_cast<std::size_t>(row) >= contacts.size() || itemData == 0 ||
@@ -167,18 +203,23 @@ LRESULT CAddressView::OnItemChanged(WPARAM, LPARAM) {
   return 0;
 }
 
-bool CAddressView::EditInSheet(CPerson& person) {
+bool CAddressView::EditInSheet(Person& person) {
   CPersonPropSheet sheet(person, companion_);
   const bool confirmed = sheet.Run(GetAncestor(hwnd(), GA_ROOT));
   return confirmed && !ended_;
 }
 
-bool CAddressView::AskYesNo(const std::string& question) {
-  char title[64] = {};
-  LoadStringA(zentalo::platform::Application::Instance(), IDR_MAINFRAME, title, sizeof title);
-  const bool yes = zentalo::platform::ShowMessageBox(GetAncestor(hwnd(), GA_ROOT), question, title,
-                                                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+bool CAddressView::AskYesNo(const std::string& question, bool yesIsDefault) {
+  const bool yes = zentalo::platform::ShowMessageBox(GetAncestor(hwnd(), GA_ROOT), question, ProgramTitle(),
+                                                     MB_YESNO | MB_ICONQUESTION |
+                                                         (yesIsDefault ? MB_DEFBUTTON1 : MB_DEFBUTTON2)) == IDYES;
   return yes && !ended_;
+}
+
+bool CAddressView::Ending() { return ended_; }
+
+void CAddressView::ShowMessage(const std::string& text) {
+  zentalo::platform::ShowMessageBox(GetAncestor(hwnd(), GA_ROOT), text, ProgramTitle(), MB_OK);
 }
 
 void CAddressView::Log(const std::string& line) {
@@ -190,8 +231,6 @@ bool CAddressView::SelectedRow(int& row, std::uint32_t& contactNumber) {
   contactNumber = list_.ItemData(row);
   return row >= 0;
 }
-
-void CAddressView::RemoveAllRows() { list_.DeleteAllRows(); }
 
 void CAddressView::AppendRows(std::uint32_t firstNumber, std::uint32_t lastNumber) {
   std::vector<std::uint32_t> numbers;
@@ -213,14 +252,6 @@ void CAddressView::ClearSelection() {
   if (selectionChanged_) selectionChanged_();
 }
 
-void CAddressView::LoadComboBox() {
-  if (contactsLoaded_ && document_ != nullptr) contactsLoaded_(*document_);
-}
-
-void CAddressView::MarkModified() {
-  if (document_ != nullptr) document_->SetModifiedFlag();
-}
-
 LRESULT CAddressView::OnSize(WPARAM, LPARAM lParam) {
   const int cx = LOWORD(lParam);
   const int cy = HIWORD(lParam);
@@ -237,7 +268,9 @@ LRESULT CAddressView::OnSetFocus(WPARAM, LPARAM) {
 }
 
 LRESULT CAddressView::OnDestroy(WPARAM, LPARAM) {
-  CColumnLayout* layout = list_.GetColumnLayout();
+  ColumnLayout* layout = list_.GetColumnLayout();
   if (layout != nullptr && list_.CaptureLayout(*layout)) layout->SaveLayout(settings_, kLayoutSection);
   return 0;
 }
+
+}  // namespace zentalo::addressbook

@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "addressbook/contacts/contact_commands.h"
+#include "addressbook/contacts/win/ansi_converter_win32.h"
 #include "addressbook/contacts/win/contact_list_ctrl.h"
 #include "addressbook/listctrl/settings_store.h"
 #include "addressbook/shell/companion_peer.h"
@@ -15,10 +17,13 @@
 #include "platform/scoped_handle.h"
 #include "platform/window.h"
 
+namespace zentalo::addressbook {
+
 // The address book's only view: fills the main window's client area with
 // the contact list, one row per contact of the document. Rows carry the
 // contact number (index + 1); every cell text is computed from the contact
-// when it is painted. The column layout is kept in the user's settings file,
+// when it is painted. The rows follow the document's changes as one of its
+// observers. The column layout is kept in the user's settings file,
 // section "ColumnsList", loaded once per process and saved when the view
 // goes away.
 //
@@ -30,31 +35,30 @@
 class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
                      private CellTextSource,
                      private ContactListActions,
-                     private ContactCommandActions {
+                     private ContactCommandActions,
+                     private ContactsObserver {
  public:
   static constexpr const char* kClassName = zentalo::protocol::kAddressViewWindowClass;
   static constexpr char kLayoutSection[] = "ColumnsList";
 
   // `settings` holds the column layout; `companion` opens e-mail and web
   // addresses. Both outlive the view.
-  CAddressView(SettingsStore& settings, zentalo::addressbook::CompanionPeer& companion);
+  CAddressView(SettingsStore& settings, CompanionPeer& companion);
   ~CAddressView() override;
 
   bool Create(HWND frame, int id);
 
   // A contact file was opened into `document`: rows for its contacts, and
   // on the first file of the process the columns, the layout and the sort.
-  void OnInitialUpdate(CAddressDoc& document);
+  // From the first call on the view follows the document's changes.
+  void OnInitialUpdate(AddressDoc& document);
   // Appends rows for contacts added at the end of the array (all of them
   // anew when the array shrank).
   void OnUpdate();
   // The standard re-sort: by display positions 3, 2, then 1, so rows end up
   // ordered by the first three columns shown.
-  void ResortRows() override;
+  void ResortRows();
 
-  // Rebuilds the quick-dial search box from the document: when the rows
-  // were first made, and after every command that changed contacts.
-  void SetContactsLoadedHandler(std::function<void(CAddressDoc&)> handler) { contactsLoaded_ = std::move(handler); }
   // Told when the selected row may have changed (commands enable with it).
   void SetSelectionChangedHandler(std::function<void()> handler) { selectionChanged_ = std::move(handler); }
   bool HasSelection() const { return list_.SelectedRow() >= 0; }
@@ -63,7 +67,6 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   void EndCommands() { ended_ = true; }
 
   CContactListCtrl& list() { return list_; }
-  CAddressDoc* document() { return document_; }
 
   static const zentalo::platform::MessageMapEntry<CAddressView> kMessageMap[];
 
@@ -85,28 +88,32 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   void MailTo(const std::string& address) override;
   void EditSelectedContact() override;
   // ContactCommandActions.
-  bool EditInSheet(CPerson& person) override;
-  bool AskYesNo(const std::string& question) override;
+  bool EditInSheet(Person& person) override;
+  bool AskYesNo(const std::string& question, bool yesIsDefault) override;
+  void ShowMessage(const std::string& text) override;
+  bool Ending() override;
   void Log(const std::string& line) override;
   bool SelectedRow(int& row, std::uint32_t& contactNumber) override;
-  void RemoveAllRows() override;
-  void AppendRows(std::uint32_t firstNumber, std::uint32_t lastNumber) override;
-  void RepaintList() override;
   void ScrollToContact(std::uint32_t contactNumber) override;
   void ScrollToRow(int row) override;
   void ClearSelection() override;
-  void LoadComboBox() override;
-  void MarkModified() override;
+  std::optional<std::string> AskImportFile() override;
+  bool ReadImportFile(const std::string& path, std::string& bytes) override;
+  const AnsiConverter& ImportConverter() override { return converter_; }
+  // ContactsObserver: the rows and their order follow the contacts.
+  void OnContactsChanged(const ContactsChange& change) override;
 
+  void AppendRows(std::uint32_t firstNumber, std::uint32_t lastNumber);
+  void RepaintList();
   LRESULT CellInfoFor(CellInfo& info) const;
   void SetUpColumns();
 
   SettingsStore& settings_;
-  zentalo::addressbook::CompanionPeer& companion_;
-  CAddressDoc* document_ = nullptr;
+  CompanionPeer& companion_;
+  AddressDoc* document_ = nullptr;
   zentalo::platform::ScopedFont cellFont_;
   CContactListCtrl list_;
-  std::function<void(CAddressDoc&)> contactsLoaded_;
+  Win32AnsiConverter converter_;
   std::function<void()> selectionChanged_;
   std::unique_ptr<ContactCommands> commands_;
   // The one view lives as long as the program: its columns are set up
@@ -114,3 +121,5 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   bool columnsSetUp_ = false;
   bool ended_ = false;
 };
+
+}  // namespace zentalo::addressbook

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zentalo::addressbook {
+
 namespace {
 
 // ASCII as it is and "?" for every other character: what remains when the
@@ -54,3 +56,5 @@ void Win32AnsiConverter::AppendAnsi(std::string_view utf8, std::string& ansi) co
   }
   ansi.resize(before + static_cast<std::size_t>(written));
 }
+
+}  // namespace zentalo::addressbook

@@ -5,6 +5,8 @@
 
 #include "addressbook/contacts/ansi_text.h"
 
+namespace zentalo::addressbook {
+
 // UTF-8 to the system's ANSI code page through the system's own tables. A
 // character the code page has no exact byte for becomes the code page's
 // default character ("?"), never a look-alike: a look-alike of a comma or
@@ -13,3 +15,5 @@ class Win32AnsiConverter : public AnsiConverter {
  public:
   void AppendAnsi(std::string_view utf8, std::string& ansi) const override;
 };
+
+}  // namespace zentalo::addressbook

@@ -2,8 +2,10 @@
 
 #include <windowsx.h>
 
-#include "addressbook/contacts/contact_columns.h"
+#include "addressbook/contacts/contact_actions.h"
 #include "resources/zentalo_resource.h"
+
+namespace zentalo::addressbook {
 
 const zentalo::platform::MessageMapEntry<CContactListCtrl> CContactListCtrl::kMessageMap[] = {
     {WM_LBUTTONDBLCLK, &CContactListCtrl::OnLButtonDblClk},
@@ -14,16 +16,16 @@ const zentalo::platform::MessageMapEntry<CContactListCtrl> CContactListCtrl::kMe
 LRESULT CContactListCtrl::OnLButtonDblClk(WPARAM wParam, LPARAM lParam) {
   if (GetFocus() != hwnd()) SetFocus(hwnd());
   const Cell cell = HitTestCell(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-  // The first displayed column never acts.
-  if (cell.row >= 0 && cell.column >= 1) {
-    const std::string text = GetCellText(cell.row, cell.column);
-    const CColumnLayout* layout = GetColumnLayout();
-    const int index = layout != nullptr ? layout->FindColumn(ColumnIdAt(cell.column)) : -1;
-    if (index == kEmailColumnId) {
-      if (!text.empty()) actions_.MailTo(text);
-    } else {
+  const std::string text = cell.row >= 0 ? GetCellText(cell.row, cell.column) : std::string();
+  switch (ContactDoubleClickAction(cell.row, cell.column, ColumnIdAt(cell.column), text)) {
+    case ContactDoubleClick::kEmail:
+      actions_.MailTo(text);
+      break;
+    case ContactDoubleClick::kEdit:
       actions_.EditSelectedContact();
-    }
+      break;
+    case ContactDoubleClick::kNothing:
+      break;
   }
   return BaseHandling(wParam, lParam);
 }
@@ -34,3 +36,5 @@ LRESULT CContactListCtrl::OnKeyDown(WPARAM wParam, LPARAM lParam) {
   }
   return BaseHandling(wParam, lParam);
 }
+
+}  // namespace zentalo::addressbook

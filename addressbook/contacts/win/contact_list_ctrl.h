@@ -6,6 +6,8 @@
 
 #include "addressbook/listctrl/win/report_list_ctrl.h"
 
+namespace zentalo::addressbook {
+
 // What a double click on the contact list asks of the view around it.
 class ContactListActions {
  public:
@@ -31,3 +33,5 @@ class CContactListCtrl : public zentalo::platform::MessageMapped<CContactListCtr
 
   ContactListActions& actions_;
 };
+
+}  // namespace zentalo::addressbook

@@ -1,5 +1,5 @@
-// The view's Import and Export commands: the file dialogs, the question
-// and the messages around the portable CSV reader and writer.
+// The view's Import and Export commands: the file dialogs and the files
+// around the portable CSV reader and writer.
 #include <optional>
 #include <string>
 
@@ -13,6 +13,8 @@
 #include "platform/message_box.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 std::string ProgramTitle() {
@@ -24,36 +26,25 @@ std::string ProgramTitle() {
 }  // namespace
 
 LRESULT CAddressView::OnImport(WPARAM, LPARAM) {
-  if (document_ == nullptr) return 0;
-  Log(kImportLogLine);
-  HWND frame = GetAncestor(hwnd(), GA_ROOT);
+  if (commands_) commands_->Import();
+  return 0;
+}
+
+std::optional<std::string> CAddressView::AskImportFile() {
   zentalo::platform::FileDialogOptions options;
   options.filter = kImportFileFilter;
   options.defaultExtension = kImportDefaultExtension;
   options.hideReadOnly = true;
-  const std::optional<std::string> path = zentalo::platform::AskOpenFileName(frame, options);
-  if (!path || ended_) return 0;
+  std::optional<std::string> path = zentalo::platform::AskOpenFileName(GetAncestor(hwnd(), GA_ROOT), options);
+  // The program began to end while the dialog was open: no file was chosen.
+  if (ended_) path.reset();
+  return path;
+}
 
+bool CAddressView::ReadImportFile(const std::string& path, std::string& bytes) {
   Win32ContactFileSystem files;
-  std::string bytes;
   std::string error;
-  if (!files.ReadWhole(*path, bytes, error)) {
-    zentalo::platform::ShowMessageBox(frame, kImportOpenFailedMessage, ProgramTitle(), MB_OK);
-    return 0;
-  }
-  const bool replace = zentalo::platform::ShowMessageBox(frame, kImportReplaceQuestion, ProgramTitle(),
-                                                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON1) == IDYES;
-  // The program is ending (the question was cancelled): the import is not begun.
-  if (ended_) return 0;
-  const CsvImportResult result = ImportCsv(bytes, replace, Win32AnsiConverter(), document_->contacts());
-  if (result.emptyFile) return 0;
-  if (result.Changed()) MarkModified();
-  OnUpdate();  // rows for the appended contacts
-  ResortRows();
-  RepaintList();
-  LoadComboBox();
-  zentalo::platform::ShowMessageBox(frame, kImportFinishedMessage, ProgramTitle(), MB_OK);
-  return 0;
+  return files.ReadWhole(path, bytes, error);
 }
 
 LRESULT CAddressView::OnExport(WPARAM, LPARAM) {
@@ -81,3 +72,5 @@ LRESULT CAddressView::OnExport(WPARAM, LPARAM) {
   zentalo::platform::ShowMessageBox(frame, "Export finished.", ProgramTitle(), MB_OK);
   return 0;
 }
+
+}  // namespace zentalo::addressbook

@@ -6,6 +6,8 @@
 #include "platform/controls/edit.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 using zentalo::platform::MessageMapEntry;
 using zentalo::platform::OnNotifyCode;
 
@@ -16,25 +18,25 @@ using FC = CContactPage::FieldControl;
 // The display name goes in last, so that it stands whatever the name
 // edits' change handling did while they were filled.
 constexpr FC kPersonal[] = {
-    {IDC_FIRST_NAME, CPerson::FirstName}, {IDC_MIDDLE_NAME, CPerson::MiddleName}, {IDC_LAST_NAME, CPerson::LastName},
-    {IDC_NICKNAME, CPerson::Nickname},    {IDC_EMAIL, CPerson::Email},            {IDC_NOTES, CPerson::Notes},
-    {IDC_DISPLAY_NAME, CPerson::DisplayName},
+    {IDC_FIRST_NAME, Person::FirstName}, {IDC_MIDDLE_NAME, Person::MiddleName}, {IDC_LAST_NAME, Person::LastName},
+    {IDC_NICKNAME, Person::Nickname},    {IDC_EMAIL, Person::Email},            {IDC_NOTES, Person::Notes},
+    {IDC_DISPLAY_NAME, Person::DisplayName},
 };
 constexpr FC kHome[] = {
-    {IDC_HOME_STREET, CPerson::HomeStreet},   {IDC_HOME_CITY, CPerson::HomeCity},
-    {IDC_HOME_STATE, CPerson::HomeState},     {IDC_HOME_ZIP, CPerson::HomeZip},
-    {IDC_HOME_COUNTRY, CPerson::HomeCountry}, {IDC_HOME_PHONE, CPerson::HomePhone},
-    {IDC_HOME_FAX, CPerson::HomeFax},         {IDC_HOME_MOBILE, CPerson::HomeMobile},
-    {IDC_HOME_WEB_PAGE, CPerson::HomeWebPage},
+    {IDC_HOME_STREET, Person::HomeStreet},   {IDC_HOME_CITY, Person::HomeCity},
+    {IDC_HOME_STATE, Person::HomeState},     {IDC_HOME_ZIP, Person::HomeZip},
+    {IDC_HOME_COUNTRY, Person::HomeCountry}, {IDC_HOME_PHONE, Person::HomePhone},
+    {IDC_HOME_FAX, Person::HomeFax},         {IDC_HOME_MOBILE, Person::HomeMobile},
+    {IDC_HOME_WEB_PAGE, Person::HomeWebPage},
 };
 constexpr FC kWork[] = {
-    {IDC_WORK_COMPANY, CPerson::WorkCompany},   {IDC_WORK_STREET, CPerson::WorkStreet},
-    {IDC_WORK_CITY, CPerson::WorkCity},         {IDC_WORK_STATE, CPerson::WorkState},
-    {IDC_WORK_ZIP, CPerson::WorkZip},           {IDC_WORK_COUNTRY, CPerson::WorkCountry},
-    {IDC_WORK_JOB_TITLE, CPerson::WorkJobTitle}, {IDC_WORK_DEPT, CPerson::WorkDept},
-    {IDC_WORK_OFFICE, CPerson::WorkOffice},     {IDC_WORK_PHONE, CPerson::WorkPhone},
-    {IDC_WORK_FAX, CPerson::WorkFax},           {IDC_WORK_MOBILE, CPerson::WorkMobile},
-    {IDC_WORK_WEB_PAGE, CPerson::WorkWebPage},
+    {IDC_WORK_COMPANY, Person::WorkCompany},   {IDC_WORK_STREET, Person::WorkStreet},
+    {IDC_WORK_CITY, Person::WorkCity},         {IDC_WORK_STATE, Person::WorkState},
+    {IDC_WORK_ZIP, Person::WorkZip},           {IDC_WORK_COUNTRY, Person::WorkCountry},
+    {IDC_WORK_JOB_TITLE, Person::WorkJobTitle}, {IDC_WORK_DEPT, Person::WorkDept},
+    {IDC_WORK_OFFICE, Person::WorkOffice},     {IDC_WORK_PHONE, Person::WorkPhone},
+    {IDC_WORK_FAX, Person::WorkFax},           {IDC_WORK_MOBILE, Person::WorkMobile},
+    {IDC_WORK_WEB_PAGE, Person::WorkWebPage},
 };
 
 }  // namespace
@@ -79,10 +81,10 @@ LRESULT CContactPage::OnCommand(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-CPersonalPage::CPersonalPage(CPerson& values) : CContactPage(values, kPersonal, std::size(kPersonal)) {}
+CPersonalPage::CPersonalPage(Person& values) : CContactPage(values, kPersonal, std::size(kPersonal)) {}
 
 void CPersonalPage::OnFilled() {
-  autoDisplayName_ = DisplayNameFollowsNames(values_[CPerson::DisplayName], values_[CPerson::FirstName]);
+  autoDisplayName_ = DisplayNameFollowsNames(values_[Person::DisplayName], values_[Person::FirstName]);
 }
 
 void CPersonalPage::OnControlChanged(int controlId) {
@@ -92,17 +94,17 @@ void CPersonalPage::OnControlChanged(int controlId) {
                                                       ControlText(IDC_LAST_NAME)));
 }
 
-CHomePage::CHomePage(CPerson& values, zentalo::addressbook::CompanionPeer& companion)
+CHomePage::CHomePage(Person& values, CompanionPeer& companion)
     : CContactPage(values, kHome, std::size(kHome)), companion_(companion) {}
 
 void CHomePage::OnGoClicked(int) { companion_.OpenWebPage(ControlText(IDC_HOME_WEB_PAGE)); }
 
-CBusinessPage::CBusinessPage(CPerson& values, zentalo::addressbook::CompanionPeer& companion)
+CBusinessPage::CBusinessPage(Person& values, CompanionPeer& companion)
     : CContactPage(values, kWork, std::size(kWork)), companion_(companion) {}
 
 void CBusinessPage::OnGoClicked(int) { companion_.OpenWebPage(ControlText(IDC_WORK_WEB_PAGE)); }
 
-CPersonPropSheet::CPersonPropSheet(CPerson& person, zentalo::addressbook::CompanionPeer& companion)
+CPersonPropSheet::CPersonPropSheet(Person& person, CompanionPeer& companion)
     : person_(person), values_(person), personal_(values_), home_(values_, companion), work_(values_, companion) {}
 
 bool CPersonPropSheet::Run(HWND owner) {
@@ -114,3 +116,5 @@ bool CPersonPropSheet::Run(HWND owner) {
   person_ = values_;
   return true;
 }
+
+}  // namespace zentalo::addressbook

@@ -9,6 +9,8 @@
 #include "platform/controls/edit.h"
 #include "platform/property_sheet.h"
 
+namespace zentalo::addressbook {
+
 // One page of the contact's property sheet: edits for some of the 29
 // fields, filled when the page is first shown and read back when the user
 // confirms the sheet. A page never shown keeps the values it was given.
@@ -16,10 +18,10 @@ class CContactPage : public zentalo::platform::MessageMapped<CContactPage, zenta
  public:
   struct FieldControl {
     int controlId;
-    CPerson::Field field;
+    Person::Field field;
   };
 
-  CContactPage(CPerson& values, const FieldControl* controls, std::size_t count)
+  CContactPage(Person& values, const FieldControl* controls, std::size_t count)
       : values_(values), controls_(controls), count_(count) {}
 
   static const zentalo::platform::MessageMapEntry<CContactPage> kMessageMap[];
@@ -32,7 +34,7 @@ class CContactPage : public zentalo::platform::MessageMapped<CContactPage, zenta
   zentalo::platform::Edit EditControl(int controlId) const;
   std::string ControlText(int controlId) const;
   void SetControlText(int controlId, const std::string& text);
-  CPerson& values_;
+  Person& values_;
 
  private:
   LRESULT OnInitDialog(WPARAM, LPARAM);
@@ -48,7 +50,7 @@ class CContactPage : public zentalo::platform::MessageMapped<CContactPage, zenta
 // name fields while it is empty or begins with the first name.
 class CPersonalPage : public CContactPage {
  public:
-  explicit CPersonalPage(CPerson& values);
+  explicit CPersonalPage(Person& values);
   bool autoDisplayName() const { return autoDisplayName_; }
 
  private:
@@ -61,20 +63,20 @@ class CPersonalPage : public CContactPage {
 // opens through the companion, as the text stands in the edit.
 class CHomePage : public CContactPage {
  public:
-  CHomePage(CPerson& values, zentalo::addressbook::CompanionPeer& companion);
+  CHomePage(Person& values, CompanionPeer& companion);
 
  private:
   void OnGoClicked(int buttonId) override;
-  zentalo::addressbook::CompanionPeer& companion_;
+  CompanionPeer& companion_;
 };
 
 class CBusinessPage : public CContactPage {
  public:
-  CBusinessPage(CPerson& values, zentalo::addressbook::CompanionPeer& companion);
+  CBusinessPage(Person& values, CompanionPeer& companion);
 
  private:
   void OnGoClicked(int buttonId) override;
-  zentalo::addressbook::CompanionPeer& companion_;
+  CompanionPeer& companion_;
 };
 
 // The modal sheet "Properties" with the three pages and no Apply button.
@@ -84,14 +86,16 @@ class CPersonPropSheet {
 
   // `person` is shown, and on OK receives what the user typed; the "Go"
   // buttons ask `companion` to open the web pages.
-  CPersonPropSheet(CPerson& person, zentalo::addressbook::CompanionPeer& companion);
+  CPersonPropSheet(Person& person, CompanionPeer& companion);
   // True when the user pressed OK.
   bool Run(HWND owner);
 
  private:
-  CPerson& person_;
-  CPerson values_;
+  Person& person_;
+  Person values_;
   CPersonalPage personal_;
   CHomePage home_;
   CBusinessPage work_;
 };
+
+}  // namespace zentalo::addressbook

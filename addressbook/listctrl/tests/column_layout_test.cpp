@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 const std::string kSection = "ColumnsList";
 
 using Entries = std::vector<std::pair<std::string, std::string>>;
@@ -36,8 +38,8 @@ class CountingStore : public SettingsStore {
 
 // Four columns as an owner defines them: the lead column and three more,
 // all shown in id order.
-CColumnLayout OwnerLayout() {
-  CColumnLayout layout;
+ColumnLayout OwnerLayout() {
+  ColumnLayout layout;
   layout.DefineColumn(0, "", std::nullopt, 0, 40, kColumnLeadMark, -1, std::nullopt);
   layout.DefineColumn(1, "Last Name", std::nullopt, 0, 100, kColumnSortable, -1, std::nullopt);
   layout.DefineColumn(2, "First Name", std::nullopt, 0, 110, kColumnSortable, -1, std::nullopt);
@@ -46,7 +48,7 @@ CColumnLayout OwnerLayout() {
   return layout;
 }
 
-std::vector<int> Widths(const CColumnLayout& layout) {
+std::vector<int> Widths(const ColumnLayout& layout) {
   std::vector<int> widths;
   for (const ColumnDef& def : layout.definitions()) widths.push_back(def.width);
   return widths;
@@ -75,7 +77,7 @@ TEST(ReadSettingInt, DecimalTextWithFallback) {
 }
 
 TEST(ColumnLayout, DefinitionsAndShownList) {
-  CColumnLayout layout;
+  ColumnLayout layout;
   EXPECT_EQ(layout.DefineColumn(4, "A", "a2", 1, 50, kColumnValue, 3, "about A"), 0);
   EXPECT_EQ(layout.DefineColumn(5, std::nullopt, std::nullopt, 0, 60, 0, -1, std::nullopt), 1);
   EXPECT_EQ(layout.DefineColumn(4, "again", std::nullopt, 0, 70, 0, -1, std::nullopt), 2);
@@ -102,7 +104,7 @@ TEST(ColumnLayout, DefinitionsAndShownList) {
 }
 
 TEST(ColumnLayout, CapturedColumnsBecomeTheShownListAndWidths) {
-  CColumnLayout layout = OwnerLayout();
+  ColumnLayout layout = OwnerLayout();
   layout.SetShownAndWidths({{0, 40}, {2, 77}, {1, 88}, {9, 99}});
   EXPECT_EQ(layout.shown(), (std::vector<int>{0, 2, 1, 9}));
   EXPECT_EQ(Widths(layout), (std::vector<int>{40, 88, 77, 120}));  // id 9 has no definition
@@ -115,7 +117,7 @@ TEST(ColumnLayoutLoad, WithoutAStoredCountNothingIsRead) {
     Entries entries = stored;
     if (*numDef != '\0') entries.push_back({"NumDef", numDef});
     const MemorySettingsStore store = StoreWith(entries);
-    CColumnLayout layout = OwnerLayout();
+    ColumnLayout layout = OwnerLayout();
     layout.LoadLayout(store, kSection);
     EXPECT_EQ(layout.shown(), (std::vector<int>{0, 1, 2, 3})) << "NumDef " << numDef;
     EXPECT_EQ(Widths(layout), (std::vector<int>{40, 100, 110, 120})) << "NumDef " << numDef;
@@ -143,7 +145,7 @@ TEST(ColumnLayoutLoad, ShownListAsStored) {
   };
   for (const auto& c : cases) {
     const MemorySettingsStore store = StoreWith(c.entries);
-    CColumnLayout layout = OwnerLayout();
+    ColumnLayout layout = OwnerLayout();
     layout.LoadLayout(store, kSection);
     EXPECT_EQ(layout.shown(), c.shown) << c.name;
   }
@@ -182,7 +184,7 @@ TEST(ColumnLayoutLoad, DefinitionsMatchedById) {
     entries.push_back({"NumDef", "1"});
     entries.push_back({"DefColId 0", "0"});
     const MemorySettingsStore store = StoreWith(entries);
-    CColumnLayout layout = OwnerLayout();
+    ColumnLayout layout = OwnerLayout();
     layout.LoadLayout(store, kSection);
     EXPECT_EQ(Widths(layout), c.widths) << c.name;
   }
@@ -196,7 +198,7 @@ TEST(ColumnLayoutLoad, EveryFieldOfAnEntryIsRead) {
       {"ColDef_descr_1", "about"}, {"ColDef_image_1", "6"}, {"ColDef_dwdata_1", "296"},
       {"ColDef_id_3", "3"}, {"ColDef_align_3", "1"},  // put in by hand: right-aligned
   });
-  CColumnLayout layout = OwnerLayout();
+  ColumnLayout layout = OwnerLayout();
   layout.LoadLayout(store, kSection);
 
   const ColumnDef& one = layout.definition(1);
@@ -222,7 +224,7 @@ TEST(ColumnLayoutLoad, HugeCountsAreBounded) {
                                                  {"DefColId 1024", "3"}, {"DefNum", count},
                                                  {"ColDef_id_1023", "3"}, {"ColDef_width_1023", "7"}});
     CountingStore store(inner);
-    CColumnLayout layout = OwnerLayout();
+    ColumnLayout layout = OwnerLayout();
     layout.LoadLayout(store, kSection);
     EXPECT_EQ(layout.shown(), (std::vector<int>{2, 1})) << count;
     EXPECT_EQ(layout.definition(3).width, 7) << count;
@@ -233,7 +235,7 @@ TEST(ColumnLayoutLoad, HugeCountsAreBounded) {
 }
 
 TEST(ColumnLayoutSave, WritesShownIdsAndEachDefinitionsIdWidthCaption) {
-  CColumnLayout layout = OwnerLayout();
+  ColumnLayout layout = OwnerLayout();
   layout.DefineColumn(4, std::nullopt, "second", kColumnAlignRight, 50, kColumnFixedWidth, 2, "about");
   layout.SetShownColumns({3, 0, 3});
   MemorySettingsStore store;
@@ -257,28 +259,28 @@ TEST(ColumnLayoutSave, WritesShownIdsAndEachDefinitionsIdWidthCaption) {
 TEST(ColumnLayoutSave, StaleKeysStayAndAreIgnored) {
   MemorySettingsStore store = StoreWith({{"NumDef", "5"}, {"DefColId 3", "1"}, {"DefColId 4", "2"},
                                          {"DefNum", "9"}, {"ColDef_id_7", "2"}, {"ColDef_width_7", "999"}});
-  CColumnLayout saved = OwnerLayout();
+  ColumnLayout saved = OwnerLayout();
   saved.SetShownColumns({2, 0, 1});
   saved.SaveLayout(store, kSection);
   EXPECT_EQ(store.Get(kSection, "NumDef"), "3");
   EXPECT_EQ(store.Get(kSection, "DefColId 4"), "2");  // left behind
   EXPECT_EQ(store.Get(kSection, "ColDef_width_7"), "999");
 
-  CColumnLayout loaded = OwnerLayout();
+  ColumnLayout loaded = OwnerLayout();
   loaded.LoadLayout(store, kSection);
   EXPECT_EQ(loaded.shown(), (std::vector<int>{2, 0, 1}));
   EXPECT_EQ(Widths(loaded), (std::vector<int>{40, 100, 110, 120}));
 }
 
 TEST(ColumnLayoutSave, RoundTripKeepsOrderWidthsAndCaptions) {
-  CColumnLayout changed = OwnerLayout();
+  ColumnLayout changed = OwnerLayout();
   changed.SetShownAndWidths({{0, 40}, {3, 75}, {2, 16}, {1, 200}});
   changed.definition(2).caption = "Given Name";
   MemorySettingsStore store;
   changed.SaveLayout(store, kSection);
 
   // A newer owner defining the columns in another order gets them by id.
-  CColumnLayout loaded;
+  ColumnLayout loaded;
   loaded.DefineColumn(3, "Home Mobile", std::nullopt, 0, 120, kColumnSortable, -1, std::nullopt);
   loaded.DefineColumn(2, "First Name", std::nullopt, 0, 110, kColumnSortable, -1, std::nullopt);
   loaded.DefineColumn(1, "Last Name", std::nullopt, 0, 100, kColumnSortable, -1, std::nullopt);
@@ -292,7 +294,7 @@ TEST(ColumnLayoutSave, RoundTripKeepsOrderWidthsAndCaptions) {
 
 TEST(ColumnLayoutSave, UndefinedShownIdsDropOutAfterCapture) {
   // 27 columns; the stored shown list names 27 ids, five of them undefined.
-  CColumnLayout layout;
+  ColumnLayout layout;
   std::vector<int> ids;
   for (int id = 0; id < 27; ++id) {
     layout.DefineColumn(id, "C" + std::to_string(id), std::nullopt, 0, 100, kColumnSortable, -1, std::nullopt);

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace listctrl {
 namespace {
+
+using namespace zentalo::addressbook;
 
 TEST(ListRules, DropPositionFollowsTheRecordedSpans) {
   const std::vector<int> widths{40, 100, 60};
@@ -77,4 +78,3 @@ TEST(ListRules, WidthsTipsAndFocus) {
 }
 
 }  // namespace
-}  // namespace listctrl

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 // Sorts rows 1..n, whose cell texts are `texts`, by one column; returns the
 // row numbers in their new order.
 std::vector<std::uint32_t> SortTexts(const std::vector<std::string>& texts, bool value, bool numeric,

@@ -5,6 +5,8 @@
 #include "platform/application.h"
 #include "platform/scoped_handle.h"
 
+namespace zentalo::addressbook {
+
 using zentalo::platform::MessageMapEntry;
 using zentalo::platform::SelectedObject;
 
@@ -138,3 +140,5 @@ void CCellTip::PassOn(UINT message, WPARAM wParam, POINT ownPoint) {
   ScreenToClient(target, &client);
   PostMessageA(target, message, wParam, MAKELPARAM(client.x, client.y));
 }
+
+}  // namespace zentalo::addressbook

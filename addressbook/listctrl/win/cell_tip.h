@@ -6,6 +6,8 @@
 
 #include "platform/window.h"
 
+namespace zentalo::addressbook {
+
 // The tooltip that shows a clipped cell's whole text over the cell. It takes
 // the mouse while shown: moving inside the cell keeps it, anything else
 // hides it and passes the movement, click or key on to where it belongs.
@@ -42,3 +44,5 @@ class CCellTip : public zentalo::platform::MessageMapped<CCellTip> {
   RECT cellArea_{};
   UINT lastMessage_ = 0;
 };
+
+}  // namespace zentalo::addressbook

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+namespace zentalo::addressbook {
+
 namespace {
 
 // Two defaults no value can equal both of: a key is missing only when each
@@ -47,3 +49,5 @@ bool PrivateProfileStore::Read(const std::string& section, const std::string& ke
 void PrivateProfileStore::Write(const std::string& section, const std::string& key, const std::string& value) {
   WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), path_.c_str());
 }
+
+}  // namespace zentalo::addressbook

@@ -4,6 +4,8 @@
 
 #include "addressbook/listctrl/settings_store.h"
 
+namespace zentalo::addressbook {
+
 // A settings file in the private-profile (INI) format, through the system's
 // profile functions. `iniPath` should be a full path: a bare file name would
 // send the profile functions to the Windows folder.
@@ -25,3 +27,5 @@ class PrivateProfileStore : public SettingsStore {
  private:
   std::string path_;
 };
+
+}  // namespace zentalo::addressbook

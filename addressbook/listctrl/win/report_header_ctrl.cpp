@@ -8,6 +8,8 @@
 #include "platform/scoped_handle.h"
 #include "platform/screen_dpi.h"
 
+namespace zentalo::addressbook {
+
 using zentalo::platform::kReflectBase;
 using zentalo::platform::MessageMapEntry;
 using zentalo::platform::ScopedBrush;
@@ -54,7 +56,7 @@ void CReportHeaderCtrl::SetSortColumn(int position, bool ascending) {
 }
 
 bool CReportHeaderCtrl::RefusesWidth(int position, int width) const {
-  return IsFixedWidth(position) || !listctrl::WidthChangeAllowed(position, width);
+  return IsFixedWidth(position) || !WidthChangeAllowed(position, width);
 }
 
 int CReportHeaderCtrl::HitTest(POINT point, UINT* flags) const {
@@ -143,7 +145,7 @@ LRESULT CReportHeaderCtrl::OnMouseMove(WPARAM wParam, LPARAM lParam) {
   }
   if (!dragging_) return Default(wParam, lParam);
 
-  const int drop = listctrl::DropPositionAt(point.x, widths_);
+  const int drop = DropPositionAt(point.x, widths_);
   if (drop != dropPosition_) {
     EraseMarker();
     dropPosition_ = drop;
@@ -191,9 +193,9 @@ void CReportHeaderCtrl::EndDrag(bool drop, POINT point) {
   armed_ = false;
   if (GetCapture() == hwnd()) ReleaseCapture();
   if (drop) {
-    const int target = listctrl::DropPositionAt(point.x, widths_);
-    if (listctrl::DropMovesColumn(source_, target) && mover_) {
-      const int sorted = listctrl::SortedPositionAfterMove(sortColumn_, source_, target);
+    const int target = DropPositionAt(point.x, widths_);
+    if (DropMovesColumn(source_, target) && mover_) {
+      const int sorted = SortedPositionAfterMove(sortColumn_, source_, target);
       mover_(source_, target);
       sortColumn_ = sorted;
     }
@@ -247,15 +249,16 @@ void CReportHeaderCtrl::EraseMarker() {
 // The frame is drawn inverted on the screen, so drawing it again removes it.
 namespace {
 void InvertFrame(const RECT& r) {
-  HDC dc = GetDCEx(nullptr, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
-  if (dc == nullptr) dc = GetDC(nullptr);
+  HDC screen = GetDCEx(nullptr, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+  if (screen == nullptr) screen = GetDC(nullptr);
+  const zentalo::platform::WindowDc owner(nullptr, screen);
+  HDC dc = owner.get();
   if (dc == nullptr) return;
   const int t = kFrameThickness;
   PatBlt(dc, r.left, r.top, r.right - r.left, t, DSTINVERT);
   PatBlt(dc, r.left, r.bottom - t, r.right - r.left, t, DSTINVERT);
   PatBlt(dc, r.left, r.top + t, t, r.bottom - r.top - 2 * t, DSTINVERT);
   PatBlt(dc, r.right - t, r.top + t, t, r.bottom - r.top - 2 * t, DSTINVERT);
-  ReleaseDC(nullptr, dc);
 }
 }  // namespace
 
@@ -292,3 +295,5 @@ LRESULT CReportHeaderCtrl::OnSetCursor(WPARAM wParam, LPARAM lParam) {
   }
   return Default(wParam, lParam);
 }
+
+}  // namespace zentalo::addressbook

@@ -8,6 +8,8 @@
 
 #include "platform/window.h"
 
+namespace zentalo::addressbook {
+
 // The list's header: draws every item itself, lets the user drag a column
 // to another place (a red triangle marks where it will land; the lead
 // column stays first) and keeps fixed-width columns and a 16-pixel minimum.
@@ -75,3 +77,5 @@ class CReportHeaderCtrl : public zentalo::platform::MessageMapped<CReportHeaderC
   RECT frame_{};
   bool frameShown_ = false;
 };
+
+}  // namespace zentalo::addressbook

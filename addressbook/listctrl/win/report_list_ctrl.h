@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "addressbook/listctrl/column_layout.h"
+#include "addressbook/listctrl/row_model.h"
 #include "addressbook/listctrl/win/cell_tip.h"
 #include "addressbook/listctrl/win/report_header_ctrl.h"
 #include "platform/scoped_handle.h"
 #include "platform/window.h"
+
+namespace zentalo::addressbook {
 
 // Style bits of CReportListCtrl.
 inline constexpr DWORD RLS_FILL_WIDTH = 0x0001;     // rows, selection and lines reach the client's width
@@ -25,10 +28,9 @@ inline constexpr DWORD RLS_CELL_FORMAT = 0x0010;    // the owner is asked for ev
 inline constexpr DWORD RLS_IMAGE_COLUMNS = 0x0020;  // image columns draw images
 inline constexpr DWORD RLS_CELL_TIPS = 0x0100;      // clipped cells show their text in a tooltip
 inline constexpr DWORD RLS_ENTER_NOTIFY = 0x0800;   // Enter reports a double click to the owner
-inline constexpr DWORD RLS_ENTER_EDIT = 0x1000;     // kept for the default; there is no cell editing
 inline constexpr DWORD RLS_SCROLLBARS = 0x2000;     // both scroll bars always shown
 inline constexpr DWORD RLS_FOCUS_CELL = 0x4000;     // the focus cell stands out inside the selection
-inline constexpr DWORD RLS_DEFAULT_STYLE = 0x793F;
+inline constexpr DWORD RLS_DEFAULT_STYLE = 0x793F;  // bit 0x1000 is no longer read
 
 // The owner's answer about one cell (operation 0, the format query).
 struct CellInfo {
@@ -62,10 +64,11 @@ class CellTextSource {
 };
 
 // A report list of owner-drawn, fixed-height rows under a header the user
-// can rearrange, one column per shown column of its CColumnLayout. The list
-// view keeps selection, focus and scrolling; the rows themselves (one 32-bit
-// item data each) live here, so that a hundred thousand of them load and
-// sort at once.
+// can rearrange, one column per shown column of its ColumnLayout. The list
+// view keeps selection, focus and scrolling; the rows themselves live in a
+// RowModel, so that a hundred thousand of them load and sort at once. The
+// painting is in report_list_paint.cpp, the columns and the header's glue
+// in report_list_columns.cpp.
 class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl> {
  public:
   using CellInfoHandler = std::function<LRESULT(HWND owner, CellInfo& info)>;
@@ -79,15 +82,14 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   // and clips children and siblings.
   bool AttachHeader();
 
-  CColumnLayout& NewColumnLayout();
-  CColumnLayout* GetColumnLayout() { return layout_.get(); }
+  ColumnLayout& NewColumnLayout();
+  ColumnLayout* GetColumnLayout() { return layout_.get(); }
   void ApplyColumnLayout();
   // Rebuilds the columns from `layout`'s shown list; false without header.
-  bool ApplyLayout(const CColumnLayout& layout);
+  bool ApplyLayout(const ColumnLayout& layout);
   // Reads the header's order and widths back into `layout`.
-  bool CaptureLayout(CColumnLayout& layout) const;
+  bool CaptureLayout(ColumnLayout& layout) const;
 
-  DWORD style() const { return style_; }
   // Position flags 0 repaint the whole control; others reposition in place.
   void SetListStyle(DWORD remove, DWORD add, UINT positionFlags = 0);
   void SetRowHeight(int height);
@@ -101,13 +103,11 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   // Sorts the rows stably by the context column's cell texts.
   void SortContextColumn(bool ascending);
 
-  // Rows. `position` beyond the end appends.
-  int InsertRow(int position, std::uint32_t itemData);
-  // Appends many rows at once (no repaint per row).
+  // Rows. Appends many rows at once (no repaint per row).
   void AppendRows(const std::vector<std::uint32_t>& itemData);
   void DeleteAllRows();
-  void ReserveRows(std::size_t count) { rows_.reserve(count); }
-  int RowCount() const { return static_cast<int>(rows_.size()); }
+  void ReserveRows(std::size_t count) { rows_.Reserve(count); }
+  int RowCount() const { return rows_.Count(); }
   std::uint32_t ItemData(int row) const;
   // The first row carrying `itemData`, or -1.
   int FindRow(std::uint32_t itemData) const;
@@ -161,10 +161,7 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   LRESULT OnKillFocus(WPARAM, LPARAM);
   LRESULT OnSize(WPARAM, LPARAM);
   LRESULT OnPaint(WPARAM, LPARAM);
-  LRESULT OnSetBkColor(WPARAM, LPARAM);
   LRESULT OnSetTextBkColor(WPARAM, LPARAM);
-  LRESULT OnSetTextColor(WPARAM, LPARAM);
-  LRESULT OnSetImageList(WPARAM, LPARAM);
   LRESULT OnNcDestroy(WPARAM, LPARAM);
 
   std::string_view Text(int row, int columnId, std::string& scratch) const;
@@ -176,19 +173,18 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   void TriggerTip(POINT point);
   bool ColumnInMask(std::uint32_t mask, int column) const;
   void ResetMasks();
+  // A column id's bit in the per-column sets below.
+  static std::uint32_t ColumnBit(int id) { return std::uint32_t{1} << (static_cast<unsigned>(id) % 32u); }
 
   DWORD style_ = RLS_DEFAULT_STYLE;
-  std::unique_ptr<CColumnLayout> layout_;
+  std::unique_ptr<ColumnLayout> layout_;
   CellInfoHandler cellInfoHandler_;
   CellTextSource* textSource_ = nullptr;
   int contextColumn_ = -1;
   int focusColumn_ = -1;
   int rowHeight_ = 17;
-  int clientWidth_ = 0;
-  int stateImageWidth_ = 0;
 
   // Per-column sets of ids (bit id % 32).
-  std::uint32_t editorMasks_[3] = {0, 0, 0};
   std::uint32_t numericMask_ = 0;
   std::uint32_t valueMask_ = 0;
   std::uint32_t imageMask_ = 0;
@@ -200,13 +196,13 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   zentalo::platform::ScopedPen gridPen_;
   COLORREF rowBackground_;
   COLORREF selectionBackground_;
-  COLORREF imageBackground_;
-  COLORREF textColour_;
 
-  std::vector<std::uint32_t> rows_;
+  RowModel rows_;
   // The id of the column at each position, in step with the list view.
   std::vector<int> columnIds_;
   CReportHeaderCtrl header_;
   CCellTip tip_;
   bool fixingScrollBars_ = false;
 };
+
+}  // namespace zentalo::addressbook

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 class RecordingActions : public CallerLookupActions {
  public:
   std::vector<std::string> logs;
@@ -18,8 +20,8 @@ class RecordingActions : public CallerLookupActions {
   }
 };
 
-CPerson Contact(std::initializer_list<std::pair<std::size_t, const char*>> fields) {
-  CPerson p;
+Person Contact(std::initializer_list<std::pair<std::size_t, const char*>> fields) {
+  Person p;
   for (const auto& [field, text] : fields) p.Set(field, text);
   return p;
 }
@@ -58,7 +60,7 @@ TEST(CallerLookup, OnlyAnElevenCharacterStoredNumberLosesItsLeadingOne) {
 }
 
 TEST(CallerLookup, CallerNameJoinsFirstMiddleAndLastWithTheirBlanks) {
-  using P = CPerson;
+  using P = Person;
   EXPECT_EQ(CallerName(Contact({{P::FirstName, "John"}, {P::MiddleName, "Q"}, {P::LastName, "Smith"}})),
             "John Q Smith");
   EXPECT_EQ(CallerName(Contact({{P::LastName, "Smith"}})), "Smith");
@@ -71,13 +73,13 @@ TEST(CallerLookup, CallerNameJoinsFirstMiddleAndLastWithTheirBlanks) {
 // found (empty: "CallerNameNotFound").
 struct MatchCase {
   const char* what;
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   const char* command;
   const char* name;
 };
 
 TEST(CallerLookup, MatchRuleTable) {
-  using P = CPerson;
+  using P = Person;
   const std::vector<MatchCase> cases = {
       {"stored 1-555-010-0100 is cut to contain (555) 010-0100",
        {Contact({{P::FirstName, "Ann"}, {P::WorkPhone, "1-555-010-0100"}})},
@@ -123,7 +125,7 @@ TEST(CallerLookup, MatchRuleTable) {
   for (const MatchCase& c : cases) {
     RecordingActions actions;
     CallerNameIndex index;
-    LookUpCallerName(c.command, c.contacts, 1, index, actions);
+    LookUpCallerName(c.command, c.contacts, index, actions);
     const std::string name = c.name;
     if (name.empty()) {
       EXPECT_EQ(actions.logs, std::vector<std::string>{"CallerNameNotFound"}) << c.what;
@@ -138,11 +140,11 @@ TEST(CallerLookup, MatchRuleTable) {
 }
 
 TEST(CallerLookup, EmptyNumberDoesNothing) {
-  const std::vector<CPerson> contacts = {Contact({{CPerson::FirstName, "Ann"}, {CPerson::HomePhone, "555"}})};
+  const std::vector<Person> contacts = {Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, "555"}})};
   for (const char* command : {"LOOKUPCALLERNAME", "LOOKUPCALLERNAME  ( - ) +"}) {
     RecordingActions actions;
     CallerNameIndex index;
-    LookUpCallerName(command, contacts, 1, index, actions);
+    LookUpCallerName(command, contacts, index, actions);
     EXPECT_TRUE(actions.logs.empty()) << command;
     EXPECT_TRUE(actions.datagrams.empty()) << command;
   }
@@ -184,11 +186,11 @@ TEST(CallerLookup, LongNamesAreCutSoThatTheDatagramStaysWellFormed) {
 
 TEST(CallerLookup, ALongNameIsLoggedCutAndANumberTooLongIsNotAnnounced) {
   const std::string number(60, '5');
-  const std::vector<CPerson> contacts = {
-      Contact({{CPerson::FirstName, "Ann"}, {CPerson::HomePhone, number.c_str()}})};
+  const std::vector<Person> contacts = {
+      Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, number.c_str()}})};
   RecordingActions actions;
   CallerNameIndex index;
-  LookUpCallerName("LOOKUPCALLERNAME " + number, contacts, 1, index, actions);
+  LookUpCallerName("LOOKUPCALLERNAME " + number, contacts, index, actions);
   EXPECT_EQ(actions.logs, std::vector<std::string>{"CallerNameFound:  Ann "});
   EXPECT_TRUE(actions.datagrams.empty());
 }
@@ -200,8 +202,8 @@ TEST(CallerLookup, SocketFailureLines) {
 
 // The scan the lookup is defined by: every contact copied into a scratch
 // record, its six fields normalised one by one.
-std::size_t ScanForCaller(const std::vector<CPerson>& contacts, const std::string& incoming) {
-  CPerson scratch;
+std::size_t ScanForCaller(const std::vector<Person>& contacts, const std::string& incoming) {
+  Person scratch;
   for (std::size_t i = 0; i < contacts.size(); ++i) {
     scratch = contacts[i];
     for (std::size_t field : kCallerNumberFields) {
@@ -219,9 +221,9 @@ TEST(CallerNameIndex, AgreesWithTheScanOnManyNumbers) {
     for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('0' + next() % 4));
     return s;
   };
-  std::vector<CPerson> contacts(300);
-  for (CPerson& p : contacts) {
-    p.Set(CPerson::FirstName, "F");
+  std::vector<Person> contacts(300);
+  for (Person& p : contacts) {
+    p.Set(Person::FirstName, "F");
     for (std::size_t field : kCallerNumberFields) {
       if (next() % 3 == 0) p.Set(field, (next() % 2 ? "1-" : "") + digits(3) + "-" + digits(next() % 8));
     }
@@ -229,30 +231,67 @@ TEST(CallerNameIndex, AgreesWithTheScanOnManyNumbers) {
   CallerNameIndex index;
   for (int i = 0; i < 400; ++i) {
     const std::string incoming = digits(1 + next() % 7);
-    EXPECT_EQ(index.Find(contacts, 1, incoming), ScanForCaller(contacts, incoming)) << incoming;
+    EXPECT_EQ(index.Find(contacts, incoming), ScanForCaller(contacts, incoming)) << incoming;
   }
 }
 
-TEST(CallerNameIndex, RebuildsWhenTheContactsChange) {
-  std::vector<CPerson> contacts = {Contact({{CPerson::FirstName, "Ann"}, {CPerson::HomePhone, "555-0100"}}),
-                                   Contact({{CPerson::FirstName, "Bob"}, {CPerson::HomePhone, "555-0199"}})};
+TEST(CallerNameIndex, RebuildsAfterTheDocumentToldOfAChange) {
+  std::vector<Person> contacts = {Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, "555-0100"}}),
+                                   Contact({{Person::FirstName, "Bob"}, {Person::HomePhone, "555-0199"}})};
   CallerNameIndex index;
-  EXPECT_EQ(index.Find(contacts, 1, "5550199"), 1u);
+  EXPECT_EQ(index.Find(contacts, "5550199"), 1u);
 
-  // The document's counter moved.
-  contacts[1].Set(CPerson::HomePhone, "555-0222");
-  EXPECT_EQ(index.Find(contacts, 2, "5550199"), CallerNameIndex::kNoContact);
-  EXPECT_EQ(index.Find(contacts, 2, "5550222"), 1u);
+  // Unannounced, a change in place is not seen: the numbers stay ready.
+  contacts[1].Set(Person::HomePhone, "555-0222");
+  EXPECT_EQ(index.Find(contacts, "5550199"), 1u);
+
+  // Every kind of change the document tells rebuilds at the next lookup.
+  const ContactsChange::Kind kinds[] = {ContactsChange::Kind::kAllReplaced, ContactsChange::Kind::kAdded,
+                                        ContactsChange::Kind::kChanged, ContactsChange::Kind::kRemoved};
+  std::string number = "555-0300";
+  for (ContactsChange::Kind kind : kinds) {
+    number[7] = static_cast<char>(number[7] + 1);
+    contacts[0].Set(Person::WorkPhone, number);
+    ContactsObserver& observer = index;
+    observer.OnContactsChanged(ContactsChange{kind, 1});
+    EXPECT_EQ(index.Find(contacts, NormaliseNumber(number)), 0u) << static_cast<int>(kind);
+  }
+  EXPECT_EQ(index.Find(contacts, "5550222"), 1u);
 
   // Announced by Invalidate.
-  contacts[0].Set(CPerson::WorkPhone, "555-0222");
+  contacts[0].Set(Person::WorkPhone, "555-0222");
   index.Invalidate();
-  EXPECT_EQ(index.Find(contacts, 2, "5550222"), 0u);
+  EXPECT_EQ(index.Find(contacts, "5550222"), 0u);
 
   // A contact added or removed is seen by the count as well.
   contacts.erase(contacts.begin());
-  EXPECT_EQ(index.Find(contacts, 2, "5550222"), 0u);
-  EXPECT_EQ(index.Find(contacts, 2, "5550100"), CallerNameIndex::kNoContact);
+  EXPECT_EQ(index.Find(contacts, "5550222"), 0u);
+  EXPECT_EQ(index.Find(contacts, "5550100"), CallerNameIndex::kNoContact);
+}
+
+TEST(CallerNameIndex, FollowsADocumentAsItsObserver) {
+  struct NoFiles : ContactFileSystem {
+    bool ReadWhole(const std::string&, std::string&, std::string&) override { return false; }
+    bool ReplaceWhole(const std::string&, const std::string&, std::string&) override { return true; }
+    void DiscardUnfinishedSave(const std::string&) override {}
+    CopyResult CopyIfAbsent(const std::string&, const std::string&, std::string&) override {
+      return CopyResult::kCopied;
+    }
+    bool CreateEmptyIfMissing(const std::string&, std::string&) override { return true; }
+  } files;
+  struct NoHost : DocumentHost {
+    void ShowError(const std::string&) override {}
+    void Log(const std::string&) override {}
+  } host;
+  AddressDoc doc(files, host);
+  CallerNameIndex index;
+  doc.AddObserver(&index);
+  doc.AddContact(Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, "555-0100"}}));
+  EXPECT_EQ(index.Find(doc.contacts(), "5550100"), 0u);
+  doc.ReplaceContact(1, Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, "555-0111"}}));
+  EXPECT_EQ(index.Find(doc.contacts(), "5550100"), CallerNameIndex::kNoContact);
+  EXPECT_EQ(index.Find(doc.contacts(), "5550111"), 0u);
+  doc.RemoveObserver(&index);
 }
 
 }  // namespace

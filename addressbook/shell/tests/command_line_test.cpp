@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 TEST(StartupArguments, Table) {
   struct Case {
     std::string text;

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 struct Names {
   const char* first = "";
   const char* middle = "";
@@ -16,13 +18,13 @@ struct Names {
   const char* company = "";
 };
 
-CPerson Contact(const Names& names) {
-  CPerson person;
-  person.Set(CPerson::FirstName, names.first);
-  person.Set(CPerson::MiddleName, names.middle);
-  person.Set(CPerson::LastName, names.last);
-  person.Set(CPerson::Nickname, names.nick);
-  person.Set(CPerson::WorkCompany, names.company);
+Person Contact(const Names& names) {
+  Person person;
+  person.Set(Person::FirstName, names.first);
+  person.Set(Person::MiddleName, names.middle);
+  person.Set(Person::LastName, names.last);
+  person.Set(Person::Nickname, names.nick);
+  person.Set(Person::WorkCompany, names.company);
   return person;
 }
 
@@ -106,8 +108,8 @@ TEST(BuildNameVariants, LongVariantsAreCutTo45AndVariantFiveEndsWithAFullStop) {
 }
 
 TEST(AppendSearchEntries, TheExampleContactsFiveEntries) {
-  CPerson john = Contact({"John", "Q", "Smith", "Jo", "Acme"});
-  john.Set(CPerson::HomeMobile, "555-0100");
+  Person john = Contact({"John", "Q", "Smith", "Jo", "Acme"});
+  john.Set(Person::HomeMobile, "555-0100");
   std::vector<SearchEntry> entries;
   AppendSearchEntries(john, 7, entries);
   const std::string tail = " [HM]: 555-0100";
@@ -121,14 +123,14 @@ TEST(AppendSearchEntries, TheExampleContactsFiveEntries) {
 }
 
 TEST(AppendSearchEntries, NumberKindsInTheirOrderEachUnderEveryVariant) {
-  CPerson ann = Contact({"Ann", "", "Lee", "", ""});
+  Person ann = Contact({"Ann", "", "Lee", "", ""});
   // Set in another order than the entries come out.
-  ann.Set(CPerson::WorkMobile, "6");
-  ann.Set(CPerson::HomePhone, "2");
-  ann.Set(CPerson::WorkFax, "5");
-  ann.Set(CPerson::HomeMobile, "1 (2) +3");
-  ann.Set(CPerson::WorkPhone, "4");
-  ann.Set(CPerson::HomeFax, "3");
+  ann.Set(Person::WorkMobile, "6");
+  ann.Set(Person::HomePhone, "2");
+  ann.Set(Person::WorkFax, "5");
+  ann.Set(Person::HomeMobile, "1 (2) +3");
+  ann.Set(Person::WorkPhone, "4");
+  ann.Set(Person::HomeFax, "3");
   std::vector<SearchEntry> entries;
   AppendSearchEntries(ann, 0, entries);
   std::vector<std::string> texts;
@@ -142,14 +144,14 @@ TEST(AppendSearchEntries, NumberKindsInTheirOrderEachUnderEveryVariant) {
 }
 
 TEST(BuildSearchEntries, ContactsInArrayOrderWithTheirIndexAndNoneWithoutNumberOrName) {
-  CPerson noNumber = Contact({"No", "", "Number", "", ""});
-  CPerson noName;
-  noName.Set(CPerson::HomePhone, "111");
-  noName.Set(CPerson::Email, "x@example.com");
-  CPerson bo = Contact({"", "", "Bo", "", ""});
-  bo.Set(CPerson::HomePhone, "222");
-  CPerson cy = Contact({"", "", "", "", "Cy Ltd"});
-  cy.Set(CPerson::WorkFax, "333");
+  Person noNumber = Contact({"No", "", "Number", "", ""});
+  Person noName;
+  noName.Set(Person::HomePhone, "111");
+  noName.Set(Person::Email, "x@example.com");
+  Person bo = Contact({"", "", "Bo", "", ""});
+  bo.Set(Person::HomePhone, "222");
+  Person cy = Contact({"", "", "", "", "Cy Ltd"});
+  cy.Set(Person::WorkFax, "333");
   const std::vector<SearchEntry> entries = BuildSearchEntries({noNumber, noName, bo, cy});
   EXPECT_EQ(entries, (std::vector<SearchEntry>{{Pad("Bo") + " [HP]: 222", 2}, {Pad("Cy Ltd") + " [WF]: 333", 3}}));
 }

@@ -10,6 +10,8 @@
 #include "platform/message_box.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 std::string LoadResourceString(UINT id) {
@@ -83,7 +85,7 @@ bool CAddressApp::InitInstance(const std::string& argumentText) {
     return false;
   }
 
-  document_ = std::make_unique<CAddressDoc>(files_, host_);
+  document_ = std::make_unique<AddressDoc>(files_, host_);
   document_->SetUserContactFilePath(contactFile);
   settings_ = std::make_unique<PrivateProfileStore>(GetSettingsFilePath(userId_));
   frame_ = std::make_unique<CMainFrame>(*document_, *settings_, searchBox_, companion_);
@@ -101,3 +103,5 @@ bool CAddressApp::InitInstance(const std::string& argumentText) {
   companion_.Log(ContactsLoadedLogLine(contactFile));
   return true;
 }
+
+}  // namespace zentalo::addressbook

@@ -11,6 +11,8 @@
 #include "addressbook/store/address_doc.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
 
+namespace zentalo::addressbook {
+
 // The address book program: start-up from the companion's command line,
 // the companion as the address book reaches it, the document and the main
 // window, and the message loop.
@@ -44,7 +46,7 @@ class CAddressApp {
   zentalo::addressbook::CommandTextPeer companion_{channel_};
   Win32ContactFileSystem files_;
   Host host_{companion_};
-  std::unique_ptr<CAddressDoc> document_;
+  std::unique_ptr<AddressDoc> document_;
   std::unique_ptr<PrivateProfileStore> settings_;
   // The quick-dial search box belongs to the program (with its font and the
   // entry it saw selected last); the frame creates it.
@@ -57,3 +59,5 @@ class CAddressApp {
 
 // The single application object.
 CAddressApp& TheApp();
+
+}  // namespace zentalo::addressbook

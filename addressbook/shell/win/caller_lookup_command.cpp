@@ -6,9 +6,11 @@
 #include "common/program_settings.h"
 #include "common/win/program_settings.h"
 
-bool CCallerLookupCommand::Handle(const std::string& text, const CAddressDoc& document) {
+namespace zentalo::addressbook {
+
+bool CCallerLookupCommand::Handle(const std::string& text, const AddressDoc& document) {
   if (!IsLookupCallerNameCommand(text)) return false;
-  LookUpCallerName(text, document.contacts(), document.contactsGeneration(), index_, *this);
+  LookUpCallerName(text, document.contacts(), index_, *this);
   return true;
 }
 
@@ -47,3 +49,5 @@ void SendCallerNameDatagram(const CallerNameDatagram& datagram, int port,
   }
   WSACleanup();
 }
+
+}  // namespace zentalo::addressbook

@@ -6,30 +6,35 @@
 #include "addressbook/shell/companion_peer.h"
 #include "addressbook/store/address_doc.h"
 
+namespace zentalo::addressbook {
+
 // LOOKUPCALLERNAME on Win32: the lookup's log lines go to the companion's
 // log, and the announcement leaves from a new UDP socket for 127.0.0.1 on
-// the port of the program-wide setting [AddressBook] CallerNamePort. The
-// address book has one (it has one document); its numbers stay ready
-// between calls.
+// the port of the program-wide setting [AddressBook] CallerNamePort.
 class CCallerLookupCommand : private CallerLookupActions {
  public:
   // `programFolder` (with its trailing backslash) holds the settings file.
-  CCallerLookupCommand(std::string programFolder, zentalo::addressbook::CompanionPeer& companion)
+  CCallerLookupCommand(std::string programFolder, CompanionPeer& companion)
       : programFolder_(std::move(programFolder)), companion_(companion) {}
 
   // Carries out `text` when it is a LOOKUPCALLERNAME command against the
   // document's contacts; returns whether it was one.
-  bool Handle(const std::string& text, const CAddressDoc& document);
+  bool Handle(const std::string& text, const AddressDoc& document);
 
-  // The contacts changed in a way the document's counter did not see.
-  void Invalidate() { index_.Invalidate(); }
+  // The numbers follow `document`'s changes from now on (rebuilt at the
+  // next lookup), until Unfollow.
+  void Follow(AddressDoc& document) {
+    index_.Invalidate();
+    document.AddObserver(&index_);
+  }
+  void Unfollow(AddressDoc& document) { document.RemoveObserver(&index_); }
 
  private:
   void Log(const std::string& line) override;
   void Announce(const CallerNameDatagram& datagram) override;
 
   std::string programFolder_;
-  zentalo::addressbook::CompanionPeer& companion_;
+  CompanionPeer& companion_;
   CallerNameIndex index_;
 };
 
@@ -41,4 +46,6 @@ int CallerNamePort(const std::string& programFolder);
 // for an answer. A socket library that cannot be started or a socket that
 // cannot be opened is reported to the companion's log; a failed send is not.
 void SendCallerNameDatagram(const CallerNameDatagram& datagram, int port,
-                            zentalo::addressbook::CompanionPeer& companion);
+                            CompanionPeer& companion);
+
+}  // namespace zentalo::addressbook

@@ -3,5 +3,5 @@
 #include "addressbook/shell/win/address_app.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
-  return TheApp().Run(commandLine != nullptr ? commandLine : "");
+  return zentalo::addressbook::TheApp().Run(commandLine != nullptr ? commandLine : "");
 }

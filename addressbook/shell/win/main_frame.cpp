@@ -14,6 +14,8 @@
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 using zentalo::platform::MessageMapEntry;
 using zentalo::platform::OnCommandId;
 using zentalo::platform::OnNotifyCode;
@@ -56,19 +58,22 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     {0, nullptr},
 };
 
-CMainFrame::CMainFrame(CAddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox,
-                       zentalo::addressbook::CompanionPeer& companion, bool endsProgram)
+CMainFrame::CMainFrame(AddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox,
+                       CompanionPeer& companion, bool endsProgram)
     : document_(document),
       searchBox_(searchBox),
       companion_(companion),
       callerLookup_(GetProgramFolder(), companion),
       view_(settings, companion),
       endsProgram_(endsProgram) {
-  view_.SetContactsLoadedHandler([this](CAddressDoc& contacts) { searchBox_.LoadComboBox(contacts); });
+  // The caller lookup's numbers follow the contacts too.
+  callerLookup_.Follow(document_);
   searchBox_.SetContactSelectedHandler([this](std::uint32_t index) { ScrollToContact(view_.list(), index); });
 }
 
 CMainFrame::~CMainFrame() {
+  document_.RemoveObserver(this);
+  callerLookup_.Unfollow(document_);
   // While whole: the view saves its layout as it goes.
   Destroy();
 }
@@ -138,7 +143,15 @@ LRESULT CMainFrame::OnInitMenuPopup(WPARAM, LPARAM) {
   return 0;
 }
 
-void CMainFrame::OnDocumentOpened() { view_.OnInitialUpdate(document_); }
+void CMainFrame::OnDocumentOpened() {
+  view_.OnInitialUpdate(document_);
+  if (searchBoxFollows_) return;
+  searchBoxFollows_ = true;
+  searchBox_.LoadComboBox(document_);
+  document_.AddObserver(this);
+}
+
+void CMainFrame::OnContactsChanged(const ContactsChange&) { searchBox_.LoadComboBox(document_); }
 
 LRESULT CMainFrame::OnSetFocus(WPARAM, LPARAM) {
   // The search box is where the user starts: emptied and clicked.
@@ -329,11 +342,9 @@ LRESULT CMainFrame::OnFileOpen(WPARAM, LPARAM) {
   const std::optional<std::string> path = zentalo::platform::AskOpenFileName(hwnd(), options);
   // The program began to end while the dialog was open.
   if (ending_) return 0;
-  if (path && document_.OpenAnother(*path)) {
-    OnDocumentOpened();
-    // Entries of the previous file would name other people's numbers.
-    searchBox_.LoadComboBox(document_);
-  }
+  // The search box follows the opened file by itself: entries of the
+  // previous file would name other people's numbers.
+  if (path && document_.OpenAnother(*path)) OnDocumentOpened();
   return 0;
 }
 
@@ -356,3 +367,5 @@ LRESULT CMainFrame::OnOtherCommand(WPARAM wParam, LPARAM lParam) {
   }
   return Default(wParam, lParam);
 }
+
+}  // namespace zentalo::addressbook

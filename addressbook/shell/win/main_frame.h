@@ -16,6 +16,8 @@
 #include "platform/one_shot_timer.h"
 #include "platform/window.h"
 
+namespace zentalo::addressbook {
+
 // The address book's only top-level window, titled exactly "Zentalo" so
 // that the companion finds it: menu, toolbar with the quick-dial search box,
 // status bar and the contact list view. Created hidden; its close box only
@@ -23,7 +25,9 @@
 // watchdog finds the companion gone, also while a dialog of the address
 // book is open: the document is saved as it stands and the dialog goes
 // with the window, unanswered.
-class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private zentalo::platform::MessageFilter {
+class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
+                   private zentalo::platform::MessageFilter,
+                   private ContactsObserver {
  public:
   static constexpr UINT_PTR kWatchdogTimer = 13;
   static constexpr UINT kWatchdogFirstCheckMs = 3000;
@@ -38,12 +42,13 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
   // toolbar; `companion` hears the log lines and the requests of the
   // window and everything in it. `endsProgram`: destroying the window ends
   // the message loop.
-  CMainFrame(CAddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox,
-             zentalo::addressbook::CompanionPeer& companion, bool endsProgram = true);
+  CMainFrame(AddressDoc& document, SettingsStore& settings, CQuickDialCombo& searchBox,
+             CompanionPeer& companion, bool endsProgram = true);
   ~CMainFrame() override;
 
   bool CreateHidden();
-  // The document's file was opened: the view shows its contacts.
+  // The document's file was opened: the view shows its contacts. From the
+  // first call on the search box follows the document's changes.
   void OnDocumentOpened();
 
   // Hides the window, saves a changed document and destroys the window.
@@ -84,11 +89,13 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
 
   // MessageFilter: the lock keys' indicators follow the keyboard.
   bool PreTranslate(MSG& message) override;
+  // ContactsObserver: the search box is rebuilt whenever contacts change.
+  void OnContactsChanged(const ContactsChange& change) override;
 
   void ShowPrompt(UINT commandId);
   void UpdateCommandStates();
 
-  CAddressDoc& document_;
+  AddressDoc& document_;
   CQuickDialCombo& searchBox_;
   zentalo::addressbook::CompanionPeer& companion_;
   CCallerLookupCommand callerLookup_;
@@ -99,4 +106,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>, private 
   zentalo::platform::OneShotTimer endTimer_{nullptr, kEndTimer};
   bool endsProgram_;
   bool ending_ = false;
+  bool searchBoxFollows_ = false;
 };
+
+}  // namespace zentalo::addressbook

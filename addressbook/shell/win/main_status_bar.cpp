@@ -7,6 +7,8 @@
 #include "platform/scoped_handle.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 namespace {
 
 constexpr UINT kIndicatorIds[3] = {IDS_INDICATOR_CAPS, IDS_INDICATOR_NUM, IDS_INDICATOR_SCRL};
@@ -69,3 +71,5 @@ void CMainStatusBar::UpdateIndicators() {
     bar().SetPartText(i + 1, on ? indicators_[i] : std::string());
   }
 }
+
+}  // namespace zentalo::addressbook

@@ -7,6 +7,8 @@
 #include "platform/controls/status_bar.h"
 #include "platform/window.h"
 
+namespace zentalo::addressbook {
+
 // The status bar: the message pane ("Ready", or the prompt of the command
 // under the pointer), then the caps lock, num lock and scroll lock
 // indicators, each showing its text while its key is on.
@@ -26,3 +28,5 @@ class CMainStatusBar : public zentalo::platform::Window {
 
   std::string indicators_[3];
 };
+
+}  // namespace zentalo::addressbook

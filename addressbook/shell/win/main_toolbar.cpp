@@ -8,6 +8,8 @@
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 using zentalo::platform::ScaleToScreen;
 
 namespace {
@@ -124,3 +126,5 @@ CommandPrompt LoadCommandPrompt(UINT commandId) {
   if (split == std::string::npos) return CommandPrompt{text, std::string()};
   return CommandPrompt{text.substr(0, split), text.substr(split + 1)};
 }
+
+}  // namespace zentalo::addressbook

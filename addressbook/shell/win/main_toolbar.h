@@ -8,6 +8,8 @@
 #include "platform/scoped_handle.h"
 #include "platform/window.h"
 
+namespace zentalo::addressbook {
+
 // The main window's toolbar: New, View/Edit, Delete, Import, the two call
 // buttons and between them the slot of the quick-dial search box. Its
 // tooltips and the status bar prompts come from the commands' strings.
@@ -41,3 +43,5 @@ struct CommandPrompt {
   std::string tooltip;
 };
 CommandPrompt LoadCommandPrompt(UINT commandId);
+
+}  // namespace zentalo::addressbook

@@ -4,6 +4,8 @@
 #include "common/program_folder.h"
 #include "platform/application.h"
 
+namespace zentalo::addressbook {
+
 std::string GetProgramFolder() {
   // The whole path, however long: a cut path would name the wrong folder.
   return zentalo::FolderOfPath(zentalo::platform::Application::ModulePath());
@@ -12,3 +14,5 @@ std::string GetProgramFolder() {
 std::string GetContactFilePath(const std::string& userId) { return ContactFilePathFor(GetProgramFolder(), userId); }
 
 std::string GetSettingsFilePath(const std::string& userId) { return SettingsFilePathFor(GetProgramFolder(), userId); }
+
+}  // namespace zentalo::addressbook

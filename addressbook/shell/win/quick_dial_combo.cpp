@@ -7,6 +7,8 @@
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
+namespace zentalo::addressbook {
+
 using zentalo::platform::MessageMapEntry;
 using zentalo::platform::OnControl;
 
@@ -76,7 +78,7 @@ std::string CQuickDialCombo::EntryText(int entry) const { return box().ItemText(
 
 // Loading --------------------------------------------------------------------
 
-void CQuickDialCombo::LoadComboBox(const CAddressDoc& document) {
+void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
   if (hwnd() == nullptr) return;
   LOGFONTA description{};
   description.lfHeight = zentalo::platform::ScaleToScreen(kFontHeight);
@@ -158,3 +160,5 @@ void CQuickDialCombo::DialSelectedEntry() {
   const std::optional<std::string> number = NumberFromEditText(EditText());
   if (number) companion_.Dial(*number);
 }
+
+}  // namespace zentalo::addressbook

@@ -17,6 +17,8 @@
 #include "platform/scoped_handle.h"
 #include "platform/window.h"
 
+namespace zentalo::addressbook {
+
 // The quick-dial search box in the toolbar: a sorted, always-open combo box
 // listing every number of every contact under several spellings of the
 // contact's name, in a fixed-pitch font. Typing the start of a name selects
@@ -50,7 +52,7 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   // contact index as item data, and the log line "LoadComboBox". Called when
   // the contact list is first shown and after every command that changes
   // the contacts.
-  void LoadComboBox(const CAddressDoc& document);
+  void LoadComboBox(const AddressDoc& document);
 
   // Dials the selected entry through the companion, the number taken from
   // the edit field after its "]:". A typed prefix is first replaced by the
@@ -96,3 +98,5 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   // The box itself is writing the edit field: not the user typing.
   bool settingEditText_ = false;
 };
+
+}  // namespace zentalo::addressbook

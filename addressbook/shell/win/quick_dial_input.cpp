@@ -2,6 +2,8 @@
 
 #include "addressbook/shell/win/quick_dial_combo.h"
 
+namespace zentalo::addressbook {
+
 void CQuickDialInput::Start() {
   if (watching_) return;
   zentalo::platform::Application::AddMessageFilter(this);
@@ -33,3 +35,5 @@ bool CQuickDialInput::PreTranslate(MSG& message) {
   }
   return false;
 }
+
+}  // namespace zentalo::addressbook

@@ -7,6 +7,8 @@
 
 #include "platform/application.h"
 
+namespace zentalo::addressbook {
+
 class CQuickDialCombo;
 
 // The search box's watch over every queued message addressed to it, its
@@ -38,3 +40,5 @@ class CQuickDialInput : public zentalo::platform::MessageFilter {
   int lastSeenSelection_ = -1;
   bool watching_ = false;
 };
+
+}  // namespace zentalo::addressbook

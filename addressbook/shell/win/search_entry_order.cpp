@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace zentalo::addressbook {
+
 namespace {
 
 // How a sorted list box compares two of its strings.
@@ -82,3 +84,5 @@ std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& en
   });
   return order;
 }
+
+}  // namespace zentalo::addressbook

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -10,6 +11,8 @@
 #include "addressbook/store/tests/recording_host.h"
 
 namespace {
+
+using namespace zentalo::addressbook;
 
 // Files in memory, with failures on demand.
 class MemoryFiles : public ContactFileSystem {
@@ -57,23 +60,23 @@ class AddressDocTest : public ::testing::Test {
  protected:
   AddressDocTest() { doc.SetUserContactFilePath(kUserFile); }
 
-  static std::string FileOf(const std::vector<CPerson>& contacts) {
+  static std::string FileOf(const std::vector<Person>& contacts) {
     std::string bytes;
     EXPECT_TRUE(WriteContactFile(contacts, bytes));
     return bytes;
   }
-  static std::vector<CPerson> Named(std::initializer_list<const char*> names) {
-    std::vector<CPerson> out;
+  static std::vector<Person> Named(std::initializer_list<const char*> names) {
+    std::vector<Person> out;
     for (const char* n : names) {
       out.emplace_back();
-      out.back().Set(CPerson::FirstName, n);
+      out.back().Set(Person::FirstName, n);
     }
     return out;
   }
 
   MemoryFiles files;
   RecordingHost host;
-  CAddressDoc doc{files, host};
+  AddressDoc doc{files, host};
 };
 
 TEST_F(AddressDocTest, EmptyFileOpensEmptyAndSavesTwoZeroBytes) {
@@ -124,7 +127,7 @@ TEST_F(AddressDocTest, DamagedFileIsReportedKeptAndCopiedAsideBeforeFirstSave) {
   EXPECT_EQ(host.errors, std::vector<std::string>{
       "Data File is corrupted or of wrong version.\nPlease replace or delete " + kUserFile});
   ASSERT_EQ(doc.contacts().size(), 3u);
-  EXPECT_EQ(doc.contacts()[1][CPerson::FirstName], "Bob");
+  EXPECT_EQ(doc.contacts()[1][Person::FirstName], "Bob");
   EXPECT_FALSE(doc.IsModified());
 
   doc.SaveModified();  // nothing changed: the damaged file stays untouched
@@ -172,7 +175,7 @@ TEST_F(AddressDocTest, OpenAnotherSavesFirstAndNamesTheUsersFileWhenDamaged) {
   EXPECT_EQ(doc.path(), other);
   // The damaged file's unread records never keep the previous file's contacts.
   ASSERT_EQ(doc.contacts().size(), 1u);
-  EXPECT_EQ(doc.contacts()[0][CPerson::FirstName], "Zed");
+  EXPECT_EQ(doc.contacts()[0][Person::FirstName], "Zed");
   ASSERT_EQ(host.errors.size(), 1u);
   EXPECT_NE(host.errors[0].find(kUserFile), std::string::npos);
 }
@@ -191,27 +194,79 @@ TEST_F(AddressDocTest, UnreadableFileIsReportedAndTheDocumentStays) {
   EXPECT_NE(host.errors[0].find("Access is denied."), std::string::npos);
 }
 
-TEST_F(AddressDocTest, ContactsGenerationMovesWithEveryPossibleChangeOfTheContacts) {
-  files.files[kUserFile] = FileOf(Named({"Ann"}));
-  std::uint64_t seen = doc.contactsGeneration();
-  auto moved = [&] {
-    const bool changed = doc.contactsGeneration() != seen;
-    seen = doc.contactsGeneration();
-    return changed;
+// Records every change it is told, with the contacts' count at that time.
+class ChangeRecorder : public ContactsObserver {
+ public:
+  explicit ChangeRecorder(const AddressDoc& doc) : doc_(doc) {}
+  std::vector<std::string> changes;
+  void OnContactsChanged(const ContactsChange& change) override {
+    static const char* const kKinds[] = {"all", "added", "changed", "removed"};
+    changes.push_back(std::string(kKinds[static_cast<int>(change.kind)]) + " " +
+                      std::to_string(change.contactNumber) + " of " + std::to_string(doc_.contacts().size()) +
+                      (doc_.IsModified() ? " modified" : ""));
+  }
+
+ private:
+  const AddressDoc& doc_;
+};
+
+TEST_F(AddressDocTest, ObserversAreToldEveryChangeOfTheContacts) {
+  files.files[kUserFile] = FileOf(Named({"Ann", "Bob"}));
+  ChangeRecorder recorder(doc);
+  doc.AddObserver(&recorder);
+  doc.AddObserver(&recorder);  // once is enough
+  Person cy;
+  cy.Set(Person::FirstName, "Cy");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> told;
   };
+  const std::vector<Step> steps = {
+      {"open", [&] { ASSERT_TRUE(doc.Open(kUserFile)); }, {"all 0 of 2"}},
+      {"add", [&] { doc.AddContact(cy); }, {"added 3 of 3 modified"}},
+      {"change", [&] { doc.ReplaceContact(1, cy); }, {"changed 1 of 3 modified"}},
+      {"remove", [&] { doc.RemoveContact(2); }, {"removed 2 of 2 modified"}},
+      {"numbers outside the contacts", [&] {
+         doc.ReplaceContact(0, cy);
+         doc.ReplaceContact(3, cy);
+         doc.RemoveContact(3);
+       }, {}},
+      {"saving and the flag alone", [&] {
+         doc.SaveModified();
+         doc.SetModifiedFlag();
+         doc.SetModifiedFlag(false);
+       }, {}},
+      {"import without change", [&] { doc.NoteAllContactsReplaced(false); }, {"all 0 of 2"}},
+      {"import", [&] { doc.NoteAllContactsReplaced(true); }, {"all 0 of 2 modified"}},
+      {"delete all", [&] { doc.RemoveAllContacts(); }, {"all 0 of 0 modified"}},
+      {"a file that cannot be read", [&] { EXPECT_FALSE(doc.Open("E:\\missing.dat")); }, {}},
+  };
+  for (const Step& step : steps) {
+    recorder.changes.clear();
+    step.change();
+    EXPECT_EQ(recorder.changes, step.told) << step.what;
+  }
+  EXPECT_TRUE(doc.contacts().empty());
+
+  doc.RemoveObserver(&recorder);
+  recorder.changes.clear();
+  doc.AddContact(cy);
+  EXPECT_TRUE(recorder.changes.empty());
+}
+
+TEST_F(AddressDocTest, ADamagedFileIsReportedBeforeTheObserversAreTold) {
+  const std::string whole = FileOf(Named({"Ann", "Bob"}));
+  files.files[kUserFile] = whole.substr(0, whole.size() - 10);
+  struct Watcher : ContactsObserver {
+    RecordingHost* host = nullptr;
+    std::size_t errorsSeen = 0;
+    void OnContactsChanged(const ContactsChange&) override { errorsSeen = host->errors.size(); }
+  } watcher;
+  watcher.host = &host;
+  doc.AddObserver(&watcher);
   ASSERT_TRUE(doc.Open(kUserFile));
-  EXPECT_TRUE(moved());
-  doc.SetModifiedFlag();
-  EXPECT_TRUE(moved());
-  doc.NoteContactsChanged();
-  EXPECT_TRUE(moved());
-  // Saving or clearing the flag leaves the contacts as they are.
-  doc.SaveModified();
-  doc.SetModifiedFlag(false);
-  EXPECT_FALSE(moved());
-  // A file that cannot be read leaves the contacts, and the counter, alone.
-  EXPECT_FALSE(doc.Open("E:\\missing.dat"));
-  EXPECT_FALSE(moved());
+  EXPECT_EQ(watcher.errorsSeen, 1u);
 }
 
 }  // namespace

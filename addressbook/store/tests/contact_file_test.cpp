@@ -7,69 +7,71 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 std::string Bytes(std::initializer_list<int> values) {
   std::string out;
   for (int v : values) out.push_back(static_cast<char>(v));
   return out;
 }
 
-std::string Write(const std::vector<CPerson>& contacts) {
+std::string Write(const std::vector<Person>& contacts) {
   std::string bytes;
   EXPECT_TRUE(WriteContactFile(contacts, bytes));
   return bytes;
 }
 
-std::vector<CPerson> ReadComplete(const std::string& bytes) {
-  std::vector<CPerson> contacts;
+std::vector<Person> ReadComplete(const std::string& bytes) {
+  std::vector<Person> contacts;
   EXPECT_EQ(ReadContactFile(bytes, contacts), ContactFileRead::kComplete);
   return contacts;
 }
 
 TEST(Person, FieldsInFileOrderAndValueSemantics) {
-  EXPECT_STREQ(FieldName(CPerson::FirstName), "FirstName");
-  EXPECT_STREQ(FieldName(CPerson::DisplayName), "DisplayName");
-  EXPECT_STREQ(FieldName(CPerson::WorkWebPage), "WorkWebPage");
-  EXPECT_STREQ(FieldName(CPerson::WorkPhone), "WorkPhone");
-  EXPECT_STREQ(FieldName(CPerson::Notes), "Notes");
-  EXPECT_EQ(CPerson::Notes, 28u);
-  EXPECT_EQ(CPerson::HomeWebPage + 1, CPerson::WorkStreet);
+  EXPECT_STREQ(FieldName(Person::FirstName), "FirstName");
+  EXPECT_STREQ(FieldName(Person::DisplayName), "DisplayName");
+  EXPECT_STREQ(FieldName(Person::WorkWebPage), "WorkWebPage");
+  EXPECT_STREQ(FieldName(Person::WorkPhone), "WorkPhone");
+  EXPECT_STREQ(FieldName(Person::Notes), "Notes");
+  EXPECT_EQ(Person::Notes, 28u);
+  EXPECT_EQ(Person::HomeWebPage + 1, Person::WorkStreet);
 
-  CPerson a;
-  for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) a.Set(i, "v" + std::to_string(i));
-  CPerson b;
+  Person a;
+  for (std::size_t i = 0; i < Person::kFieldCount; ++i) a.Set(i, "v" + std::to_string(i));
+  Person b;
   b = a;
-  for (std::size_t i = 0; i < CPerson::kFieldCount; ++i) EXPECT_EQ(b[i], a[i]) << i;
-  b.Set(CPerson::Notes, "changed");
-  EXPECT_EQ(a[CPerson::Notes], "v28");
+  for (std::size_t i = 0; i < Person::kFieldCount; ++i) EXPECT_EQ(b[i], a[i]) << i;
+  b.Set(Person::Notes, "changed");
+  EXPECT_EQ(a[Person::Notes], "v28");
 
   // Changing one field in the middle leaves its neighbours alone.
-  b.Set(CPerson::Email, "a much longer address than before");
-  b.Set(CPerson::HomeStreet, "");
-  EXPECT_EQ(b[CPerson::Nickname], "v4");
-  EXPECT_EQ(b[CPerson::Email], "a much longer address than before");
-  EXPECT_EQ(b[CPerson::HomeStreet], "");
-  EXPECT_EQ(b[CPerson::HomeCity], "v7");
-  EXPECT_EQ(b[CPerson::Notes], "changed");
+  b.Set(Person::Email, "a much longer address than before");
+  b.Set(Person::HomeStreet, "");
+  EXPECT_EQ(b[Person::Nickname], "v4");
+  EXPECT_EQ(b[Person::Email], "a much longer address than before");
+  EXPECT_EQ(b[Person::HomeStreet], "");
+  EXPECT_EQ(b[Person::HomeCity], "v7");
+  EXPECT_EQ(b[Person::Notes], "changed");
 
-  CPerson& alias = a;
+  Person& alias = a;
   a = alias;
-  EXPECT_EQ(a[CPerson::Email], "v5");
+  EXPECT_EQ(a[Person::Email], "v5");
 
   a.Clear();
-  EXPECT_EQ(a, CPerson());
+  EXPECT_EQ(a, Person());
 }
 
 TEST(ContactFile, FixedExamples) {
   EXPECT_EQ(Write({}), Bytes({0x00, 0x00}));
 
-  CPerson ann;
-  ann.Set(CPerson::FirstName, "Ann");
+  Person ann;
+  ann.Set(Person::FirstName, "Ann");
   const std::string annFile = Bytes({0x01, 0x00, 0x03, 'A', 'n', 'n'}) + std::string(28, '\0');
   EXPECT_EQ(annFile.size(), 34u);
   EXPECT_EQ(Write({ann}), annFile);
-  EXPECT_EQ(ReadComplete(annFile), std::vector<CPerson>{ann});
+  EXPECT_EQ(ReadComplete(annFile), std::vector<Person>{ann});
 
-  EXPECT_EQ(Write({CPerson()}), Bytes({0x01, 0x00}) + std::string(29, '\0'));
+  EXPECT_EQ(Write({Person()}), Bytes({0x01, 0x00}) + std::string(29, '\0'));
   EXPECT_TRUE(ReadComplete("").empty());
   EXPECT_TRUE(ReadComplete(Bytes({0x00, 0x00})).empty());
 }
@@ -88,13 +90,13 @@ TEST(ContactFile, StringLengthForms) {
       {0x12345, Bytes({0xFF, 0xFF, 0xFF, 0x45, 0x23, 0x01, 0x00})},
   };
   for (const Case& c : cases) {
-    CPerson person;
-    person.Set(CPerson::Notes, std::string(c.length, 'x'));
+    Person person;
+    person.Set(Person::Notes, std::string(c.length, 'x'));
     const std::string bytes = Write({person});
     const std::string expected =
         Bytes({0x01, 0x00}) + std::string(28, '\0') + c.head + std::string(c.length, 'x');
     EXPECT_EQ(bytes, expected) << c.length;
-    EXPECT_EQ(ReadComplete(bytes), std::vector<CPerson>{person}) << c.length;
+    EXPECT_EQ(ReadComplete(bytes), std::vector<Person>{person}) << c.length;
   }
 }
 
@@ -109,8 +111,8 @@ TEST(ContactFile, CountForms) {
       {0x10000, Bytes({0xFF, 0xFF, 0x00, 0x00, 0x01, 0x00})},
   };
   for (const Case& c : cases) {
-    std::vector<CPerson> contacts(c.count);
-    contacts.back().Set(CPerson::LastName, "Last");
+    std::vector<Person> contacts(c.count);
+    contacts.back().Set(Person::LastName, "Last");
     const std::string bytes = Write(contacts);
     ASSERT_EQ(bytes.substr(0, c.head.size()), c.head) << c.count;
     EXPECT_EQ(bytes.size(), c.head.size() + 29 * c.count + 4) << c.count;
@@ -119,12 +121,12 @@ TEST(ContactFile, CountForms) {
 }
 
 TEST(ContactFile, TextPassesThroughUnchanged) {
-  std::vector<CPerson> contacts(3);
-  contacts[0].Set(CPerson::HomeStreet, "12 Main St\r\nApt 4");
-  contacts[0].Set(CPerson::Notes, "line\nbreaks\r\n\r\n");
-  contacts[1].Set(CPerson::FirstName, "J\xF6rg \xE9\xFF\x80");
-  contacts[1].Set(CPerson::WorkOffice, "only office");
-  contacts[2].Set(CPerson::DisplayName, std::string("nul\0inside", 10));
+  std::vector<Person> contacts(3);
+  contacts[0].Set(Person::HomeStreet, "12 Main St\r\nApt 4");
+  contacts[0].Set(Person::Notes, "line\nbreaks\r\n\r\n");
+  contacts[1].Set(Person::FirstName, "J\xF6rg \xE9\xFF\x80");
+  contacts[1].Set(Person::WorkOffice, "only office");
+  contacts[2].Set(Person::DisplayName, std::string("nul\0inside", 10));
   const std::string bytes = Write(contacts);
   EXPECT_NE(bytes.find("12 Main St\r\nApt 4"), std::string::npos);
   EXPECT_EQ(ReadComplete(bytes), contacts);
@@ -132,9 +134,9 @@ TEST(ContactFile, TextPassesThroughUnchanged) {
 }
 
 TEST(ContactFile, DamagedFileKeepsWhatWasRead) {
-  std::vector<CPerson> three(3);
+  std::vector<Person> three(3);
   for (std::size_t i = 0; i < three.size(); ++i) {
-    for (std::size_t f = 0; f < CPerson::kFieldCount; ++f) three[i].Set(f, "r" + std::to_string(i) + "f" + std::to_string(f));
+    for (std::size_t f = 0; f < Person::kFieldCount; ++f) three[i].Set(f, "r" + std::to_string(i) + "f" + std::to_string(f));
   }
   const std::string whole = Write(three);
   const std::size_t recordSize = (whole.size() - 2) / 3;
@@ -158,12 +160,12 @@ TEST(ContactFile, DamagedFileKeepsWhatWasRead) {
       {"length larger than the file", hugeLength, 1, 1},
   };
   for (const Case& c : cases) {
-    std::vector<CPerson> contacts(7);  // whatever was there before is replaced
+    std::vector<Person> contacts(7);  // whatever was there before is replaced
     EXPECT_EQ(ReadContactFile(c.bytes, contacts), ContactFileRead::kDamaged) << c.name;
     ASSERT_EQ(contacts.size(), c.records) << c.name;
     if (c.records == 0) continue;
-    const CPerson& last = contacts.back();
-    for (std::size_t f = 0; f < CPerson::kFieldCount; ++f) {
+    const Person& last = contacts.back();
+    for (std::size_t f = 0; f < Person::kFieldCount; ++f) {
       EXPECT_EQ(!last[f].empty(), f < c.fieldsOfLast) << c.name << " field " << f;
     }
     if (whole.compare(0, c.bytes.size(), c.bytes) == 0) {

@@ -5,6 +5,8 @@
 
 #include "addressbook/store/address_doc.h"
 
+namespace zentalo::addressbook {
+
 // A document host for tests: keeps every message box text and log line.
 class RecordingHost : public DocumentHost {
  public:
@@ -13,3 +15,5 @@ class RecordingHost : public DocumentHost {
   void ShowError(const std::string& text) override { errors.push_back(text); }
   void Log(const std::string& line) override { logs.push_back(line); }
 };
+
+}  // namespace zentalo::addressbook

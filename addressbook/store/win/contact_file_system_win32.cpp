@@ -3,6 +3,9 @@
 #include "common/program_folder.h"
 #include "platform/scoped_handle.h"
 
+namespace zentalo::addressbook {
+
+using zentalo::platform::ScopedHandle;
 using zentalo::platform::SystemErrorText;
 
 namespace {
@@ -28,9 +31,10 @@ bool WriteAll(HANDLE file, const std::string& bytes) {
 }  // namespace
 
 bool Win32ContactFileSystem::ReadWhole(const std::string& path, std::string& bytes, std::string& error) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return Fail(error);
+  const ScopedHandle owner(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!owner) return Fail(error);
+  HANDLE file = owner.get();
   LARGE_INTEGER size{};
   bool ok = GetFileSizeEx(file, &size) != 0;
   if (ok && static_cast<unsigned long long>(size.QuadPart) > bytes.max_size()) {
@@ -49,7 +53,6 @@ bool Win32ContactFileSystem::ReadWhole(const std::string& path, std::string& byt
     }
   }
   if (!ok) Fail(error);
-  CloseHandle(file);
   return ok;
 }
 
@@ -60,11 +63,12 @@ bool Win32ContactFileSystem::ReplaceWhole(const std::string& path, const std::st
   // is fixed: a save cut short leaves one file that the next save reuses,
   // never a pile of them.
   const std::string temporary = UnfinishedSavePath(path);
-  HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return Fail(error);
-  const bool written = WriteAll(file, bytes) && FlushFileBuffers(file);
+  ScopedHandle file(
+      CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return Fail(error);
+  const bool written = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
   const DWORD writeError = GetLastError();
-  CloseHandle(file);
+  file.reset();  // closed before it is moved into place
   if (!written ||
       !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     error = SystemErrorText(written ? GetLastError() : writeError);
@@ -89,12 +93,14 @@ ContactFileSystem::CopyResult Win32ContactFileSystem::CopyIfAbsent(const std::st
 
 bool Win32ContactFileSystem::CreateEmptyIfMissing(const std::string& path, std::string& error) {
   if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
+  const ScopedHandle file(
+      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) {
     // Someone else may have made it in the meantime; that is just as good.
     if (GetLastError() == ERROR_FILE_EXISTS) return true;
     return Fail(error);
   }
-  CloseHandle(file);
   return true;
 }
+
+}  // namespace zentalo::addressbook

@@ -6,6 +6,8 @@
 
 #include "addressbook/store/contact_file_system.h"
 
+namespace zentalo::addressbook {
+
 // Contact files on the Win32 file system.
 class Win32ContactFileSystem : public ContactFileSystem {
  public:
@@ -15,3 +17,5 @@ class Win32ContactFileSystem : public ContactFileSystem {
   CopyResult CopyIfAbsent(const std::string& from, const std::string& to, std::string& error) override;
   bool CreateEmptyIfMissing(const std::string& path, std::string& error) override;
 };
+
+}  // namespace zentalo::addressbook

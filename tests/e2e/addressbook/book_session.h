@@ -24,16 +24,19 @@
 
 namespace zentalo::testing {
 
+using addressbook::ContactFileRead;
+using addressbook::Person;
+
 inline HWND FindMainFrame() { return FindWindowA(protocol::kAddressBookWindowClass, protocol::kAddressBookWindowTitle); }
 
-inline CPerson Contact(const char* first, const char* middle, const char* last, const char* city = "",
+inline Person Contact(const char* first, const char* middle, const char* last, const char* city = "",
                        const char* street = "") {
-  CPerson person;
-  person.Set(CPerson::FirstName, first);
-  person.Set(CPerson::MiddleName, middle);
-  person.Set(CPerson::LastName, last);
-  person.Set(CPerson::HomeCity, city);
-  person.Set(CPerson::HomeStreet, street);
+  Person person;
+  person.Set(Person::FirstName, first);
+  person.Set(Person::MiddleName, middle);
+  person.Set(Person::LastName, last);
+  person.Set(Person::HomeCity, city);
+  person.Set(Person::HomeStreet, street);
   return person;
 }
 
@@ -50,13 +53,13 @@ class BookSession : public ::testing::Test {
     PostMessageA(FindCallStatusWindow(), WM_CLOSE, 0, 0);
     EXPECT_TRUE(companion.WaitForExit(10000));
   }
-  void WriteContacts(const std::vector<CPerson>& contacts) {
+  void WriteContacts(const std::vector<Person>& contacts) {
     std::string bytes;
     ASSERT_TRUE(WriteContactFile(contacts, bytes));
     ASSERT_TRUE(WriteFileBytes(contactFile, bytes));
   }
-  std::vector<CPerson> ReadContacts() const {
-    std::vector<CPerson> contacts;
+  std::vector<Person> ReadContacts() const {
+    std::vector<Person> contacts;
     EXPECT_EQ(ReadContactFile(ReadFileBytes(contactFile), contacts), ContactFileRead::kComplete);
     return contacts;
   }

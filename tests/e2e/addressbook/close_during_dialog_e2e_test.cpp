@@ -90,8 +90,8 @@ class CloseDuringDialogE2E : public BookSession, public ::testing::WithParamInte
   // First and last name of every contact in the file, in file order.
   std::vector<std::string> SavedNames() const {
     std::vector<std::string> names;
-    for (const CPerson& p : ReadContacts()) {
-      names.push_back(std::string(p[CPerson::FirstName]) + " " + std::string(p[CPerson::LastName]));
+    for (const Person& p : ReadContacts()) {
+      names.push_back(std::string(p[Person::FirstName]) + " " + std::string(p[Person::LastName]));
     }
     return names;
   }

@@ -10,6 +10,8 @@
 namespace zentalo::testing {
 namespace {
 
+using namespace zentalo::addressbook;
+
 constexpr int kAdd = ID_FILE_NEW;
 constexpr int kViewEdit = ID_CONTACT_EDIT;
 constexpr int kDelete = 32773;
@@ -91,11 +93,11 @@ TEST_F(ContactEditingE2E, AddEditGoDeleteAndDeleteAllReachTheFile) {
   EXPECT_TRUE(Logged("DeleteContact"));
   Close();
 
-  const std::vector<CPerson> saved = ReadContacts();
+  const std::vector<Person> saved = ReadContacts();
   std::vector<std::string> names;
-  for (const CPerson& p : saved) names.push_back(std::string(p[CPerson::FirstName]) + " " + std::string(p[CPerson::LastName]));
+  for (const Person& p : saved) names.push_back(std::string(p[Person::FirstName]) + " " + std::string(p[Person::LastName]));
   EXPECT_EQ(names, (std::vector<std::string>{"Ann Zimmer", "Cy Dunn", "Gus Hill", "Ivy Jones", " Eagle Co"}));
-  EXPECT_EQ(saved[0][CPerson::HomeWebPage], "Example.COM/ann");
+  EXPECT_EQ(saved[0][Person::HomeWebPage], "Example.COM/ann");
   EXPECT_TRUE(Logged("SaveChanges"));
 
   // Delete All: No keeps everything, Yes empties the file.

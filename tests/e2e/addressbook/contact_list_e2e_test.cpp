@@ -7,6 +7,8 @@
 namespace zentalo::testing {
 namespace {
 
+using namespace zentalo::addressbook;
+
 class ContactListE2E : public BookSession {
  protected:
   // Drags the header item at `source` onto the one at `target` with the
@@ -30,7 +32,7 @@ class ContactListE2E : public BookSession {
 };
 
 TEST_F(ContactListE2E, SortedRowsNumberedFromTheTopAndTheLayoutKeptBetweenRuns) {
-  const std::vector<CPerson> contacts{
+  const std::vector<Person> contacts{
       Contact("Zoe", "", "Young", "Bath"),
       Contact("Al", "B", "Adams", "Leeds", "1 High St\r\nFlat 2"),
       Contact("Bob", "", "Adams", "Derby"),

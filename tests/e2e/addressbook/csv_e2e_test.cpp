@@ -9,6 +9,8 @@
 namespace zentalo::testing {
 namespace {
 
+using namespace zentalo::addressbook;
+
 constexpr int kImport = ID_CONTACT_IMPORT;
 constexpr int kExport = ID_CONTACT_EXPORT;
 
@@ -74,11 +76,11 @@ TEST_F(CsvE2E, ImportReplacesAndAddsThenExportsWhatTheBookHolds) {
   EXPECT_EQ(AnswerWith(IDOK), "Export finished.");
   Close();
 
-  const std::vector<CPerson> saved = ReadContacts();
+  const std::vector<Person> saved = ReadContacts();
   ASSERT_EQ(saved.size(), 2u);
-  EXPECT_EQ(saved[0][CPerson::Email], "ann@example.com");
-  EXPECT_EQ(saved[0][CPerson::Notes], "She said \"hi\"");
-  EXPECT_EQ(saved[1][CPerson::FirstName], "Cy");
+  EXPECT_EQ(saved[0][Person::Email], "ann@example.com");
+  EXPECT_EQ(saved[0][Person::Notes], "She said \"hi\"");
+  EXPECT_EQ(saved[1][Person::FirstName], "Cy");
   const std::string written = ReadFileBytes(exported);
   EXPECT_EQ(written.rfind("\"First Name\"", 0), 0u) << written.substr(0, 80);
   EXPECT_NE(written.find("\"She said \"\"hi\"\"\""), std::string::npos);

@@ -12,6 +12,8 @@
 namespace zentalo::testing {
 namespace {
 
+using namespace zentalo::addressbook;
+
 constexpr char kDesktopKey[] = "Control Panel\\Desktop";
 constexpr char kDpiValue[] = "LogPixels";
 

@@ -12,6 +12,8 @@
 namespace zentalo::testing {
 namespace {
 
+using namespace zentalo::addressbook;
+
 constexpr int kKills = 50;
 
 class SaveRobustnessE2E : public BookSession {
@@ -27,11 +29,11 @@ class SaveRobustnessE2E : public BookSession {
   }
   // The file the change makes of `before`.
   static std::string After(const std::string& before, const std::string& firstName) {
-    std::vector<CPerson> contacts;
+    std::vector<Person> contacts;
     ReadContactFile(before, contacts);
-    CPerson added;
-    added.Set(CPerson::FirstName, firstName);
-    added.Set(CPerson::DisplayName, firstName);  // the editor follows the first name
+    Person added;
+    added.Set(Person::FirstName, firstName);
+    added.Set(Person::DisplayName, firstName);  // the editor follows the first name
     contacts.push_back(added);
     std::string bytes;
     WriteContactFile(contacts, bytes);
@@ -59,15 +61,15 @@ TEST_F(SaveRobustnessE2E, KilledSavesLeaveTheFileBeforeOrAfterAndNoPile) {
   // Realistic contacts whose numbers move into their notes: the file keeps
   // its size, and the fifty starts do not spend their time filling the
   // search box, which has nothing to do with saving.
-  std::vector<CPerson> contacts = bench::RealisticContacts();
-  for (CPerson& person : contacts) {
-    std::string notes(person[CPerson::Notes]);
-    for (std::size_t field : {CPerson::HomePhone, CPerson::HomeFax, CPerson::HomeMobile, CPerson::WorkPhone,
-                              CPerson::WorkFax, CPerson::WorkMobile}) {
+  std::vector<Person> contacts = bench::RealisticContacts();
+  for (Person& person : contacts) {
+    std::string notes(person[Person::Notes]);
+    for (std::size_t field : {Person::HomePhone, Person::HomeFax, Person::HomeMobile, Person::WorkPhone,
+                              Person::WorkFax, Person::WorkMobile}) {
       notes.append(" ").append(person[field]);
       person.Set(field, "");
     }
-    person.Set(CPerson::Notes, notes);
+    person.Set(Person::Notes, notes);
   }
   std::string bytes;
   ASSERT_TRUE(WriteContactFile(contacts, bytes));

@@ -27,6 +27,8 @@
 namespace zentalo::testing {
 namespace {
 
+using namespace zentalo::addressbook;
+
 // The keypad widgets a number presses, as the journal names them.
 std::vector<std::string> Keys(const std::string& digits) {
   std::vector<std::string> keys;
@@ -34,10 +36,10 @@ std::vector<std::string> Keys(const std::string& digits) {
   return keys;
 }
 
-CPerson Contact(const char* first, const char* last, CPerson::Field field, const char* number) {
-  CPerson person;
-  person.Set(CPerson::FirstName, first);
-  person.Set(CPerson::LastName, last);
+Person Contact(const char* first, const char* last, Person::Field field, const char* number) {
+  Person person;
+  person.Set(Person::FirstName, first);
+  person.Set(Person::LastName, last);
   person.Set(field, number);
   return person;
 }
@@ -66,7 +68,7 @@ class Softphone {
 // when given contacts, the real address book beside it with their file.
 class Installation {
  public:
-  explicit Installation(const std::vector<CPerson>* contacts = nullptr)
+  explicit Installation(const std::vector<Person>* contacts = nullptr)
       : installation_(contacts != nullptr ? CompanionInstallation::AddressBook::kReal
                                           : CompanionInstallation::AddressBook::kNone) {
     std::string bytes;
@@ -159,18 +161,18 @@ bool RowVisible(HWND list, int row) {
 }
 
 TEST(QuickDial, TypingANameAndEnterPressTheSoftphonesKeypadAndTheListFollows) {
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   for (int i = 0; i < 120; ++i) {
     char last[16];
     wsprintfA(last, "Filler%03d", i);
-    contacts.push_back(Contact("", last, CPerson::HomePhone, "4"));
+    contacts.push_back(Contact("", last, Person::HomePhone, "4"));
   }
-  CPerson john = Contact("John", "Smith", CPerson::HomeMobile, "+1 (555) 010-0199");
-  john.Set(CPerson::MiddleName, "Q");
-  john.Set(CPerson::Nickname, "Jo");
-  john.Set(CPerson::WorkCompany, "Acme");
+  Person john = Contact("John", "Smith", Person::HomeMobile, "+1 (555) 010-0199");
+  john.Set(Person::MiddleName, "Q");
+  john.Set(Person::Nickname, "Jo");
+  john.Set(Person::WorkCompany, "Acme");
   contacts.push_back(john);
-  contacts.push_back(Contact("Comma", "Pause", CPerson::WorkPhone, "12,3"));
+  contacts.push_back(Contact("Comma", "Pause", Person::WorkPhone, "12,3"));
 
   Softphone softphone;
   ASSERT_TRUE(softphone.Start());

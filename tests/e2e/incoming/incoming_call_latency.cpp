@@ -20,10 +20,10 @@ using namespace zentalo::testing;
 
 int main(int argc, char** argv) {
   const int rings = argc > 1 ? std::max(1, std::atoi(argv[1])) : 20;
-  CPerson caller;
-  caller.Set(CPerson::FirstName, "John");
-  caller.Set(CPerson::LastName, "Smith");
-  caller.Set(CPerson::WorkPhone, "1-555-010-0100");
+  Person caller;
+  caller.Set(Person::FirstName, "John");
+  caller.Set(Person::LastName, "Smith");
+  caller.Set(Person::WorkPhone, "1-555-010-0100");
   IncomingCallRig rig({caller}, /*balloon=*/true);
   if (!rig.Start() || !rig.Plug()) {
     std::fprintf(stderr, "the system did not come up\n");

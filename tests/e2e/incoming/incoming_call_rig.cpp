@@ -10,6 +10,8 @@
 namespace zentalo::testing {
 namespace {
 
+using namespace zentalo::addressbook;
+
 constexpr int kStateLineControl = 1007;
 constexpr int kBalloonRecordControl = 1008;
 
@@ -62,7 +64,7 @@ void LoopbackReceiver::Drain() {
   }
 }
 
-IncomingCallRig::IncomingCallRig(const std::vector<CPerson>& contacts, bool balloon)
+IncomingCallRig::IncomingCallRig(const std::vector<Person>& contacts, bool balloon)
     : installation_(CompanionInstallation::AddressBook::kReal) {
   std::string file;
   const std::string settings = "[AddressBook]\r\nCallerNamePort=" + std::to_string(receiver_.port()) +

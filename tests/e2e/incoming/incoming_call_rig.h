@@ -18,6 +18,8 @@
 // that the settings file names as the caller-name port.
 namespace zentalo::testing {
 
+using addressbook::Person;
+
 // A UDP socket bound to 127.0.0.1 on a port the system chose.
 class LoopbackReceiver {
  public:
@@ -44,7 +46,7 @@ class IncomingCallRig {
   static constexpr const char* kScrambledUserId = CompanionInstallation::kScrambledUserId;
 
   // `balloon` is the [Companion] CallerNameBalloon setting.
-  IncomingCallRig(const std::vector<CPerson>& contacts, bool balloon);
+  IncomingCallRig(const std::vector<Person>& contacts, bool balloon);
 
   // Starts the softphone and the companion; true once the softphone is hooked.
   bool Start();

@@ -18,18 +18,18 @@
 namespace zentalo::testing {
 namespace {
 
-CPerson Contact(const char* first, const char* middle, const char* last, std::size_t field, const char* number) {
-  CPerson p;
-  p.Set(CPerson::FirstName, first);
-  p.Set(CPerson::MiddleName, middle);
-  p.Set(CPerson::LastName, last);
+Person Contact(const char* first, const char* middle, const char* last, std::size_t field, const char* number) {
+  Person p;
+  p.Set(Person::FirstName, first);
+  p.Set(Person::MiddleName, middle);
+  p.Set(Person::LastName, last);
   p.Set(field, number);
   return p;
 }
 
-std::vector<CPerson> Contacts() {
-  return {Contact("Ann", "", "Lee", CPerson::HomePhone, "555-0111"),
-          Contact("John", "Q", "Smith", CPerson::WorkPhone, "1-555-010-0100")};
+std::vector<Person> Contacts() {
+  return {Contact("Ann", "", "Lee", Person::HomePhone, "555-0111"),
+          Contact("John", "Q", "Smith", Person::WorkPhone, "1-555-010-0100")};
 }
 
 std::string Datagram(const std::string& text) { return text + std::string(64 - text.size(), '\0'); }

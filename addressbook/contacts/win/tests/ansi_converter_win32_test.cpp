@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 std::string Convert(const std::string& utf8) {
   std::string ansi;
   Win32AnsiConverter().AppendAnsi(utf8, ansi);
@@ -59,19 +61,19 @@ TEST(Win32AnsiConverter, ImportsAUtf8ExportIntoAnsiContacts) {
       "\xEF\xBB\xBF" "First Name,Last Name,Home City,Notes\r\n"
       "J\xC3\xB6rg,M\xC3\xBCller,M\xC3\xBCnchen,\"Gr\xC3\xBC\xC3\x9F \"\"Gott\"\"\"\r\n"
       "\xC5\x81ucja,W\xC3\xB3jcik,\xEF\xBC\x8C,x\r\n";
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   const CsvImportResult result = ImportCsv(file, false, Win32AnsiConverter(), contacts);
   ASSERT_EQ(result.appended, 2u);
-  EXPECT_EQ(FromAnsi(std::string(contacts[0][CPerson::FirstName])), L"J\u00F6rg");
-  EXPECT_EQ(FromAnsi(std::string(contacts[0][CPerson::LastName])), L"M\u00FCller");
-  EXPECT_EQ(FromAnsi(std::string(contacts[0][CPerson::HomeCity])), L"M\u00FCnchen");
-  EXPECT_EQ(FromAnsi(std::string(contacts[0][CPerson::Notes])), L"Gr\u00FC\u00DF \"Gott\"");
-  EXPECT_EQ(FromAnsi(std::string(contacts[1][CPerson::LastName])), L"W\u00F3jcik");
-  EXPECT_EQ(contacts[1][CPerson::Notes], "x");  // the full-width comma made no column
+  EXPECT_EQ(FromAnsi(std::string(contacts[0][Person::FirstName])), L"J\u00F6rg");
+  EXPECT_EQ(FromAnsi(std::string(contacts[0][Person::LastName])), L"M\u00FCller");
+  EXPECT_EQ(FromAnsi(std::string(contacts[0][Person::HomeCity])), L"M\u00FCnchen");
+  EXPECT_EQ(FromAnsi(std::string(contacts[0][Person::Notes])), L"Gr\u00FC\u00DF \"Gott\"");
+  EXPECT_EQ(FromAnsi(std::string(contacts[1][Person::LastName])), L"W\u00F3jcik");
+  EXPECT_EQ(contacts[1][Person::Notes], "x");  // the full-width comma made no column
   if (GetACP() == 1252) {
-    EXPECT_EQ(contacts[0][CPerson::FirstName], "J\xF6rg");
-    EXPECT_EQ(contacts[1][CPerson::FirstName], "?ucja");
-    EXPECT_EQ(contacts[1][CPerson::HomeCity], "?");
+    EXPECT_EQ(contacts[0][Person::FirstName], "J\xF6rg");
+    EXPECT_EQ(contacts[1][Person::FirstName], "?ucja");
+    EXPECT_EQ(contacts[1][Person::HomeCity], "?");
   }
 }
 

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 using zentalo::testing::ReadLines;
 using zentalo::testing::TempFolder;
 using zentalo::testing::WriteFileBytes;
@@ -64,8 +66,8 @@ TEST(PrivateProfileStore, WrittenKeysReadBack) {
   EXPECT_EQ(value, "");
 }
 
-CColumnLayout ThreeColumns() {
-  CColumnLayout layout;
+ColumnLayout ThreeColumns() {
+  ColumnLayout layout;
   layout.DefineColumn(0, "", std::nullopt, 0, 40, kColumnLeadMark, -1, std::nullopt);
   layout.DefineColumn(1, "Last Name", std::nullopt, 0, 100, kColumnSortable, -1, std::nullopt);
   layout.DefineColumn(2, "First Name", std::nullopt, 0, 100, kColumnSortable, -1, std::nullopt);
@@ -82,7 +84,7 @@ TEST(PrivateProfileStore, ColumnLayoutThroughASettingsFile) {
   ASSERT_TRUE(WriteFileBytes(path, "[ColumnsList]\r\nNumDef=2000000000\r\nDefColId 0=2\r\nDefColId 1=0\r\n"
                                    "DefNum=-1\r\n"));
   const auto start = std::chrono::steady_clock::now();
-  CColumnLayout layout = ThreeColumns();
+  ColumnLayout layout = ThreeColumns();
   layout.LoadLayout(PrivateProfileStore(path), "ColumnsList");
   EXPECT_EQ(layout.shown(), (std::vector<int>{2, 0}));
   // Not a speed target: a bound on what a damaged count may cost at all.

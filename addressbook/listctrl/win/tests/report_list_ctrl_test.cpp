@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 using zentalo::platform::MessageMapEntry;
 
 // The owner: a visible window holding the list, with rows of texts by id.
@@ -48,7 +50,7 @@ class ReportListTest : public ::testing::Test {
     owner.texts = {{"1", "Young", "Zoe", "12"}, {"2", "adams", "Al", "-5"}, {"3", "Adams", "Bob", "12abc"}};
     ASSERT_TRUE(list.Create(owner.hwnd(), 1000, RECT{0, 0, 680, 360}));
     list.SetCellTextSource(&owner);
-    CColumnLayout& layout = list.NewColumnLayout();
+    ColumnLayout& layout = list.NewColumnLayout();
     layout.DefineColumn(0, std::string(), std::nullopt, 0, 40, kColumnLeadMark, -1, std::nullopt);
     layout.DefineColumn(1, std::string("Last"), std::nullopt, 0, 100, kColumnSortable, -1, std::nullopt);
     layout.DefineColumn(2, std::string("First"), std::nullopt, 0, 100, kColumnSortable | kColumnFixedWidth, -1,
@@ -241,6 +243,42 @@ TEST_F(ReportListTest, CellFormatsFromTheOwner) {
   UpdateWindow(list.hwnd());
   EXPECT_GE(handled, 3);
   EXPECT_EQ(owner.cellInfoMessages, messages);
+}
+
+// The list view's Unicode text request: the text is cut to the caller's
+// buffer and NUL-ended inside it; no size leaves the buffer untouched, and
+// nothing is ever written past it.
+TEST_F(ReportListTest, UnicodeTextRequestKeepsToTheCallersBuffer) {
+  struct Case {
+    int cchTextMax;
+    const wchar_t* expected;  // nullptr: the buffer stays as it was
+  };
+  const Case cases[] = {
+      {-1, nullptr}, {0, nullptr}, {1, L""}, {2, L"Y"}, {5, L"Youn"}, {6, L"Young"}, {16, L"Young"},
+  };
+  constexpr wchar_t kUntouched = L'#';
+  constexpr wchar_t kGuard = L'!';
+  for (const Case& c : cases) {
+    const std::size_t room = c.cchTextMax > 0 ? static_cast<std::size_t>(c.cchTextMax) : 0;
+    std::vector<wchar_t> buffer(room + 1, kUntouched);
+    buffer[room] = kGuard;
+    NMLVDISPINFOW request{};
+    request.hdr.hwndFrom = list.hwnd();
+    request.hdr.idFrom = 1000;
+    request.hdr.code = LVN_GETDISPINFOW;
+    request.item.mask = LVIF_TEXT;
+    request.item.iItem = 0;
+    request.item.iSubItem = 1;  // "Young"
+    request.item.pszText = buffer.data();
+    request.item.cchTextMax = c.cchTextMax;
+    SendMessageW(list.hwnd(), zentalo::platform::kReflectBase + WM_NOTIFY, 1000, reinterpret_cast<LPARAM>(&request));
+    EXPECT_EQ(buffer[room], kGuard) << c.cchTextMax;
+    if (c.expected == nullptr) {
+      for (std::size_t i = 0; i < room; ++i) EXPECT_EQ(buffer[i], kUntouched) << c.cchTextMax;
+    } else {
+      EXPECT_EQ(std::wstring(buffer.data()), std::wstring(c.expected)) << c.cchTextMax;
+    }
+  }
 }
 
 }  // namespace

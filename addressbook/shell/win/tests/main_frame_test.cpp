@@ -20,7 +20,8 @@
 
 namespace {
 
-using zentalo::addressbook::RecordingCompanionPeer;
+using namespace zentalo::addressbook;
+
 using zentalo::testing::ReadFileBytes;
 using zentalo::testing::TempFolder;
 using zentalo::testing::WaitUntil;
@@ -51,7 +52,7 @@ class MainFrameTest : public ::testing::Test {
   std::string path = temp.path() + "Contacts$7.dat";
   Win32ContactFileSystem files;
   RecordingHost host;
-  CAddressDoc document{files, host};
+  AddressDoc document{files, host};
   MemorySettingsStore settings;
   RecordingCompanionPeer companion;
   CQuickDialCombo searchBox{companion};

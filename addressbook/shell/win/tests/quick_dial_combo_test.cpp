@@ -26,7 +26,8 @@
 
 namespace {
 
-using zentalo::addressbook::RecordingCompanionPeer;
+using namespace zentalo::addressbook;
+
 using zentalo::testing::TempFolder;
 using zentalo::testing::WriteFileBytes;
 
@@ -50,33 +51,33 @@ void Pump() {
   PumpUntil([] { return false; }, std::chrono::milliseconds(50));
 }
 
-CPerson Contact(const std::string& first, const std::string& last, const std::string& homePhone,
+Person Contact(const std::string& first, const std::string& last, const std::string& homePhone,
                 const std::string& company = "") {
-  CPerson person;
-  person.Set(CPerson::FirstName, first);
-  person.Set(CPerson::LastName, last);
-  person.Set(CPerson::HomePhone, homePhone);
-  person.Set(CPerson::WorkCompany, company);
+  Person person;
+  person.Set(Person::FirstName, first);
+  person.Set(Person::LastName, last);
+  person.Set(Person::HomePhone, homePhone);
+  person.Set(Person::WorkCompany, company);
   return person;
 }
 
 // Names a sorted box must order with care: case, apostrophes, hyphens,
 // blanks, accents (ANSI), digits and signs; with twins whose entries are
 // the same text.
-std::vector<CPerson> TrickyContacts() {
+std::vector<Person> TrickyContacts() {
   const char* firsts[] = {"Ann", "ann", "ANN", "Bo", "D'Arcy", "Jean-Luc", "\xC9mile", "Zo\xEB", "al", "Al ", "1st", "_x"};
   const char* lasts[] = {"O'Brien", "OBrien", "O Brien", "Smith-Jones", "Smithjones", "smith", "de la Cruz",
                          "\xC6sir", "Zz", "z-z", "$mith", "{C}"};
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   unsigned seed = 7;
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
   for (int i = 0; i < 300; ++i) {
     const std::string first = firsts[next() % std::size(firsts)];
     const std::string last = lasts[next() % std::size(lasts)];
     const std::string company = next() % 3 == 0 ? std::string(lasts[next() % std::size(lasts)]) + " Ltd" : "";
-    CPerson p = Contact(first, last, "555-" + std::to_string(1000 + next() % 9000), company);
-    if (next() % 4 == 0) p.Set(CPerson::Nickname, firsts[next() % std::size(firsts)]);
-    if (next() % 2 == 0) p.Set(CPerson::WorkMobile, "+1 (212) " + std::to_string(next() % 1000));
+    Person p = Contact(first, last, "555-" + std::to_string(1000 + next() % 9000), company);
+    if (next() % 4 == 0) p.Set(Person::Nickname, firsts[next() % std::size(firsts)]);
+    if (next() % 2 == 0) p.Set(Person::WorkMobile, "+1 (212) " + std::to_string(next() % 1000));
     contacts.push_back(p);
     if (i % 50 == 0) contacts.push_back(p);  // a twin
   }
@@ -85,7 +86,7 @@ std::vector<CPerson> TrickyContacts() {
 
 class QuickDialComboTest : public ::testing::Test {
  protected:
-  void Open(const std::vector<CPerson>& contacts) {
+  void Open(const std::vector<Person>& contacts) {
     std::string bytes;
     ASSERT_TRUE(WriteContactFile(contacts, bytes));
     ASSERT_TRUE(WriteFileBytes(path, bytes));
@@ -135,14 +136,14 @@ class QuickDialComboTest : public ::testing::Test {
   std::string path = temp.path() + "Contacts$1.dat";
   Win32ContactFileSystem files;
   RecordingHost host;
-  CAddressDoc document{files, host};
+  AddressDoc document{files, host};
   MemorySettingsStore settings;
   CQuickDialCombo searchBox{companion};
   CMainFrame frame{document, settings, searchBox, companion, false};
 };
 
 TEST_F(QuickDialComboTest, FilledInTheSortedBoxsOwnOrderWithEveryEntryAndItsContact) {
-  const std::vector<CPerson> contacts = TrickyContacts();
+  const std::vector<Person> contacts = TrickyContacts();
   Open(contacts);
   const std::vector<SearchEntry> entries = BuildSearchEntries(contacts);
   ASSERT_EQ(searchBox.EntryCount(), static_cast<int>(entries.size()));
@@ -275,7 +276,7 @@ TEST_F(QuickDialComboTest, AnEditTextLongerThanItsBufferIsNeverDialedCut) {
 }
 
 TEST_F(QuickDialComboTest, ASelectedEntryScrollsTheContactListToItsContactOnce) {
-  std::vector<CPerson> contacts;
+  std::vector<Person> contacts;
   for (int i = 0; i < 200; ++i) {
     char last[16];
     wsprintfA(last, "Name%03d", i);

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace zentalo::addressbook;
+
 using zentalo::testing::FileExists;
 using zentalo::testing::ReadFileBytes;
 using zentalo::testing::TempFolder;

@@ -1,0 +1,75 @@
+#include "addressbook/listctrl/row_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zentalo::addressbook;
+
+// Rows whose text is the item data's entry in `texts` (item data from 1).
+RowModel::RowText TextsOf(const RowModel& model, const std::vector<std::string>& texts) {
+  return [&model, &texts](int row, std::string&) -> std::string_view {
+    return texts[model.ItemData(row) - 1];
+  };
+}
+
+TEST(RowModel, StoresFindsAndClears) {
+  RowModel model;
+  model.Append({3, 1, 2});
+  model.Append({});
+  model.Append({1});
+  EXPECT_EQ(model.rows(), (std::vector<std::uint32_t>{3, 1, 2, 1}));
+  EXPECT_EQ(model.Count(), 4);
+  struct Case {
+    int row;
+    std::uint32_t data;
+  } cases[] = {{-1, 0}, {0, 3}, {3, 1}, {4, 0}};
+  for (const Case& c : cases) EXPECT_EQ(model.ItemData(c.row), c.data) << c.row;
+  EXPECT_EQ(model.FindRow(1), 1);  // the first of equal rows
+  EXPECT_EQ(model.FindRow(9), -1);
+  model.Clear();
+  EXPECT_EQ(model.Count(), 0);
+  EXPECT_EQ(model.ItemData(0), 0u);
+}
+
+TEST(RowModel, SortsStablyAndTheMarksFollowTheirRows) {
+  const std::vector<std::string> texts{"b", "a", "B", "c", "10", "9"};
+  struct Case {
+    const char* what;
+    bool numeric;
+    bool ascending;
+    RowModel::Marks before;
+    std::vector<std::uint32_t> rows;
+    RowModel::Marks after;
+  };
+  // Rows 1..6 in that order before each sort.
+  const std::vector<Case> cases = {
+      {"texts ascending, equal keys keep their order", false, true, {0, 2}, {5, 6, 2, 1, 3, 4}, {3, 4}},
+      {"texts descending, still stable", false, false, {5, -1}, {4, 1, 3, 2, 6, 5}, {4, -1}},
+      {"numbers: texts without digits are 0", true, true, {-1, 4}, {1, 2, 3, 4, 6, 5}, {-1, 5}},
+      {"marks outside the rows are dropped", false, true, {6, 17}, {5, 6, 2, 1, 3, 4}, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    RowModel model;
+    model.Append({1, 2, 3, 4, 5, 6});
+    const RowModel::Marks after = model.Sort(TextsOf(model, texts), false, c.numeric, c.ascending, c.before);
+    EXPECT_EQ(model.rows(), c.rows) << c.what;
+    EXPECT_EQ(after.selected, c.after.selected) << c.what;
+    EXPECT_EQ(after.focused, c.after.focused) << c.what;
+  }
+}
+
+TEST(RowModel, AMarkOnARepeatedRowGoesToItsFirstRow) {
+  RowModel model;
+  model.Append({2, 1, 2});
+  const std::vector<std::string> texts{"a", "b"};
+  const RowModel::Marks after = model.Sort(TextsOf(model, texts), false, false, true, {2, 2});
+  EXPECT_EQ(model.rows(), (std::vector<std::uint32_t>{1, 2, 2}));
+  EXPECT_EQ(after.selected, 1);
+  EXPECT_EQ(after.focused, 1);
+}
+
+}  // namespace
