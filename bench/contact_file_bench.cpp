@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "addressbook/store/contact_file.h"
+#include "bench/raw_file.h"
 #include "bench/realistic_contacts.h"
 
 namespace {
@@ -34,17 +35,7 @@ struct Fixture {
     std::fwrite(data.data(), 1, data.size(), file);
     std::fclose(file);
   }
-  std::string ReadRaw() const {
-    std::string data;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return data;
-    std::fseek(file, 0, SEEK_END);
-    data.resize(static_cast<std::size_t>(std::ftell(file)));
-    std::fseek(file, 0, SEEK_SET);
-    data.resize(std::fread(&data[0], 1, data.size(), file));
-    std::fclose(file);
-    return data;
-  }
+  std::string ReadRaw() const { return zentalo::bench::ReadRawFile(path); }
 
   std::vector<Person> contacts;
   std::string bytes;

@@ -27,6 +27,7 @@
 #include "addressbook/contacts/csv_export.h"
 #include "addressbook/contacts/csv_import.h"
 #include "addressbook/contacts/duplicate_index.h"
+#include "bench/raw_file.h"
 #include "bench/realistic_contacts.h"
 
 namespace {
@@ -115,17 +116,7 @@ struct Fixture {
     const bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
     return std::fclose(out) == 0 && ok;
   }
-  std::string ReadBack() const {
-    std::string data;
-    FILE* in = std::fopen(path.c_str(), "rb");
-    if (in == nullptr) return data;
-    std::fseek(in, 0, SEEK_END);
-    data.resize(static_cast<std::size_t>(std::ftell(in)));
-    std::fseek(in, 0, SEEK_SET);
-    data.resize(std::fread(&data[0], 1, data.size(), in));
-    std::fclose(in);
-    return data;
-  }
+  std::string ReadBack() const { return zentalo::bench::ReadRawFile(path); }
 
   std::vector<Person> contacts;
   std::string file;

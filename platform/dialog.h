@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "common/no_copy.h"
 #include "platform/window.h"
 
 // A dialog from a resource template, run modally. Derive through
@@ -9,11 +10,8 @@
 // entry handles get the system dialog's default handling.
 namespace zentalo::platform {
 
-class Dialog {
+class Dialog : NoCopy {
  public:
-  Dialog() = default;
-  Dialog(const Dialog&) = delete;
-  Dialog& operator=(const Dialog&) = delete;
   virtual ~Dialog() = default;
 
   HWND hwnd() const { return hwnd_; }

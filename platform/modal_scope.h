@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "common/no_copy.h"
+
 // The modal loops of the user-interface thread: message boxes, dialogs,
 // property sheets and file dialogs. A window that must go while one of them
 // runs (a program told to end) cancels them and waits until they have
@@ -11,12 +13,10 @@ namespace zentalo::platform {
 
 // Marks a modal loop running on the calling thread for as long as it lives.
 // Every modal call of this library holds one.
-class ModalScope {
+class ModalScope : NoCopy {
  public:
   ModalScope();
   ~ModalScope();
-  ModalScope(const ModalScope&) = delete;
-  ModalScope& operator=(const ModalScope&) = delete;
 
   // Whether a modal loop runs on the calling thread.
   static bool Running();

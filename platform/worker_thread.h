@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "common/no_copy.h"
 #include "platform/scoped_handle.h"
 
 // A thread running one function. The object owns the thread's handle and
@@ -11,11 +12,8 @@
 // the thread, so a detached thread may outlive the object.
 namespace zentalo::platform {
 
-class WorkerThread {
+class WorkerThread : NoCopy {
  public:
-  WorkerThread() = default;
-  WorkerThread(const WorkerThread&) = delete;
-  WorkerThread& operator=(const WorkerThread&) = delete;
   ~WorkerThread() { Join(); }
 
   // Waits for a thread started earlier, then runs `body` on a new thread

@@ -26,11 +26,7 @@
 namespace {
 
 using namespace zentalo::addressbook;
-
-using zentalo::bench::Clock;
-using zentalo::bench::Pump;
-using zentalo::bench::QuietHost;
-using zentalo::bench::Seconds;
+using namespace zentalo::bench;
 
 // Our way: the real frame and view.
 struct OursResult {

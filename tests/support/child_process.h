@@ -4,17 +4,15 @@
 
 #include <string>
 
+#include "common/no_copy.h"
 #include "platform/scoped_handle.h"
 
 namespace zentalo::testing {
 
 // A program a test starts. It is ended when the object goes away (and by the
 // job object when the test process itself dies), so no test leaves one behind.
-class ChildProcess {
+class ChildProcess : NoCopy {
  public:
-  ChildProcess() = default;
-  ChildProcess(const ChildProcess&) = delete;
-  ChildProcess& operator=(const ChildProcess&) = delete;
   ~ChildProcess();
 
   // `arguments` is appended to the quoted program path as it stands.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/no_copy.h"
 #include "tests/support/child_process.h"
 
 namespace zentalo::testing {
@@ -9,11 +10,8 @@ namespace zentalo::testing {
 // The simulated softphone (softphone-sim.exe from the build folder) as tests
 // and benchmarks run it: Start returns once it answers commands; Quit, and
 // the destructor, ask it to quit and wait for it to end.
-class SimulatedSoftphone {
+class SimulatedSoftphone : NoCopy {
  public:
-  SimulatedSoftphone() = default;
-  SimulatedSoftphone(const SimulatedSoftphone&) = delete;
-  SimulatedSoftphone& operator=(const SimulatedSoftphone&) = delete;
   ~SimulatedSoftphone() { Quit(); }
 
   static std::string Path();

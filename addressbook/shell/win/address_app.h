@@ -10,18 +10,17 @@
 #include "addressbook/shell/win/quick_dial_combo.h"
 #include "addressbook/store/address_doc.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
+#include "common/no_copy.h"
 
 namespace zentalo::addressbook {
 
 // The address book program: start-up from the companion's command line,
 // the companion as the address book reaches it, the document and the main
 // window, and the message loop.
-class CAddressApp {
+class CAddressApp : NoCopy {
  public:
   CAddressApp();
   ~CAddressApp();
-  CAddressApp(const CAddressApp&) = delete;
-  CAddressApp& operator=(const CAddressApp&) = delete;
 
   // Starts up from the argument part of the command line, runs until the
   // main window is closed for good and returns the exit code. A refused

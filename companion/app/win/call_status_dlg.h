@@ -26,20 +26,24 @@ class CCallStatusDlg : public platform::MessageMapped<CCallStatusDlg, platform::
  private:
   LRESULT OnInitDialog(WPARAM, LPARAM);
   LRESULT OnCopyData(WPARAM, LPARAM lParam);
-  LRESULT OnDeviceAdded(WPARAM, LPARAM);
-  LRESULT OnDeviceRemoved(WPARAM, LPARAM);
   LRESULT OnTrayNotify(WPARAM, LPARAM lParam);
-  LRESULT OnTaskbarCreated(WPARAM, LPARAM);
   LRESULT OnTimer(WPARAM timerId, LPARAM);
   LRESULT OnPaint(WPARAM, LPARAM);
-  LRESULT OnClose(WPARAM, LPARAM);
-  // Tray menu commands; IDCLOSE closes as WM_CLOSE does.
-  LRESULT OnAbout(WPARAM, LPARAM);
-  LRESULT OnHelp(WPARAM, LPARAM);
-  LRESULT OnContacts(WPARAM, LPARAM);
-  LRESULT OnUpdateCheck(WPARAM, LPARAM);
-  LRESULT OnExit(WPARAM, LPARAM);
-  LRESULT OnStateLineChanged(WPARAM, LPARAM);
+
+  // Hands a message that carries nothing the core needs to `action`; the
+  // message map names one instance per message or tray menu command.
+  template <void (CompanionCore::*action)()>
+  LRESULT Route(WPARAM, LPARAM) {
+    (core_.*action)();
+    return 0;
+  }
+  // The same for the actions that end the companion's modal run.
+  template <void (CompanionCore::*action)()>
+  LRESULT RouteAndEnd(WPARAM, LPARAM) {
+    (core_.*action)();
+    EndModal(0);
+    return 0;
+  }
 
   CompanionCore core_;
 };

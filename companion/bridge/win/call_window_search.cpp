@@ -4,6 +4,7 @@
 
 #include "common/protocol/softphone_interface.h"
 #include "companion/bridge/incoming_call.h"
+#include "companion/bridge/win/softphone_search.h"
 
 namespace zentalo::bridge {
 namespace {
@@ -19,18 +20,11 @@ std::string ChildText(HWND child) {
 }  // namespace
 
 HWND FindIncomingCallWindow() {
-  for (HWND window = FindWindowA(softphone::kWindowClass, ""); window != nullptr;
-       window = GetWindow(window, GW_HWNDNEXT)) {
-    char title[256] = {};
-    char className[255] = {};
-    GetWindowTextA(window, title, sizeof title);
-    GetClassNameA(window, className, sizeof className);
-    const auto style = static_cast<std::uint32_t>(GetWindowLongA(window, GWL_STYLE));
+  return WalkSoftphoneWindows("", [](HWND window, const char* title, const char* className, std::uint32_t style) {
     RECT box{};
-    if (!GetWindowRect(window, &box)) continue;
-    if (IsIncomingCallWindow(title, className, style, box.right - box.left, box.bottom - box.top)) return window;
-  }
-  return nullptr;
+    return GetWindowRect(window, &box) &&
+           IsIncomingCallWindow(title, className, style, box.right - box.left, box.bottom - box.top);
+  });
 }
 
 int CallWindowTop(HWND callWindow) {

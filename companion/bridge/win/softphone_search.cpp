@@ -15,17 +15,26 @@ int Handle32(HWND window) { return static_cast<int>(reinterpret_cast<std::intptr
 
 }  // namespace
 
-HWND FindSoftphoneWindow() {
-  for (HWND window = FindWindowA(softphone::kWindowClass, softphone::kWindowTitle); window != nullptr;
+HWND WalkSoftphoneWindows(
+    const char* firstTitle,
+    const std::function<bool(HWND window, const char* title, const char* className, std::uint32_t style)>& matches) {
+  for (HWND window = FindWindowA(softphone::kWindowClass, firstTitle); window != nullptr;
        window = GetWindow(window, GW_HWNDNEXT)) {
     char title[256] = {};
     char className[255] = {};
     GetWindowTextA(window, title, sizeof title);
     GetClassNameA(window, className, sizeof className);
     const auto style = static_cast<std::uint32_t>(GetWindowLongA(window, GWL_STYLE));
-    if (IsSoftphoneWindow(title, className, style)) return window;
+    if (matches(window, title, className, style)) return window;
   }
   return nullptr;
+}
+
+HWND FindSoftphoneWindow() {
+  return WalkSoftphoneWindows(softphone::kWindowTitle, [](HWND, const char* title, const char* className,
+                                                          std::uint32_t style) {
+    return IsSoftphoneWindow(title, className, style);
+  });
 }
 
 bool HandsetDriverWindowExists() {

@@ -2,12 +2,20 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
 // Softphone discovery on the window system: the z-order walk and the hook
 // installation of the poll timer's tick.
 namespace zentalo::bridge {
+
+// Starts at the first top-level "QWidget" titled `firstTitle` and walks the
+// following top-level windows in z-order; the first for which `matches`
+// holds, given its title, class and style. Null when none.
+HWND WalkSoftphoneWindows(
+    const char* firstTitle,
+    const std::function<bool(HWND window, const char* title, const char* className, std::uint32_t style)>& matches);
 
 // Starts at the first top-level "QWidget" titled "magicJack" and walks the
 // following top-level windows in z-order; the first that passes

@@ -31,18 +31,10 @@ struct OpenDialogCase {
 
 class CloseDuringDialogE2E : public BookSession, public ::testing::WithParamInterface<OpenDialogCase> {
  public:
-  void NewContactSheet() {
-    Command(kAdd);
-    HWND sheet = WaitForSheet();
-    ASSERT_NE(sheet, nullptr);
-    Type(sheet, 0, kLastName, "Never");
-  }
+  void NewContactSheet() { SheetWithLastName(kAdd, "Never"); }
   void ViewEditSheet() {
     view->Select(0);
-    Command(kViewEdit);
-    HWND sheet = WaitForSheet();
-    ASSERT_NE(sheet, nullptr);
-    Type(sheet, 0, kLastName, "Changed");
+    SheetWithLastName(kViewEdit, "Changed");
   }
   void DeleteQuestion() {
     view->Select(0);
@@ -73,6 +65,14 @@ class CloseDuringDialogE2E : public BookSession, public ::testing::WithParamInte
   }
 
  protected:
+  // The property sheet that `command` opens, with `lastName` typed into
+  // its first page and left unapplied.
+  void SheetWithLastName(int command, const char* lastName) {
+    Command(command);
+    HWND sheet = WaitForSheet();
+    ASSERT_NE(sheet, nullptr);
+    Type(sheet, 0, kLastName, lastName);
+  }
   void WaitForQuestion(const std::string& text) {
     EXPECT_TRUE(WaitUntil([&] {
       HWND box = FindMessageBox("Zentalo");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addressbook/store/person.h"
+#include "common/no_copy.h"
 #include "tests/support/companion_installation.h"
 #include "tests/support/companion_log_reader.h"
 #include "tests/support/simulated_softphone.h"
@@ -21,12 +22,10 @@ namespace zentalo::testing {
 using addressbook::Person;
 
 // A UDP socket bound to 127.0.0.1 on a port the system chose.
-class LoopbackReceiver {
+class LoopbackReceiver : NoCopy {
  public:
   LoopbackReceiver();
   ~LoopbackReceiver();
-  LoopbackReceiver(const LoopbackReceiver&) = delete;
-  LoopbackReceiver& operator=(const LoopbackReceiver&) = delete;
   int port() const { return port_; }
   // One datagram, whole, or false when none came within the time.
   bool Receive(std::string& bytes, int timeoutMs);

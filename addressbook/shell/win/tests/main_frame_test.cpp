@@ -9,6 +9,7 @@
 #include "addressbook/listctrl/settings_store.h"
 #include "addressbook/shell/tests/recording_companion_peer.h"
 #include "addressbook/shell/win/main_frame.h"
+#include "addressbook/shell/win/tests/frame_over_file.h"
 #include "addressbook/store/tests/recording_host.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
 #include "common/protocol/address_book_controls.h"
@@ -18,20 +19,17 @@
 #include "tests/support/test_files.h"
 #include "tests/support/wait.h"
 
+namespace zentalo::addressbook {
 namespace {
 
-using namespace zentalo::addressbook;
-
-using zentalo::testing::ReadFileBytes;
-using zentalo::testing::TempFolder;
-using zentalo::testing::WaitUntil;
-using zentalo::testing::WriteFileBytes;
+using namespace zentalo::testing;
 
 // A frame over a document of one contact, with a recording companion that
 // is present until a test lets it go, so that the watchdog lets the frame
 // live.
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public ::testing::Test, public FrameOverFile {
  protected:
+  MainFrameTest() : FrameOverFile("Contacts$7.dat") {}
   void SetUp() override {
     ASSERT_TRUE(WriteFileBytes(path, kAnn));
     document.SetUserContactFilePath(path);
@@ -48,15 +46,6 @@ class MainFrameTest : public ::testing::Test {
 
   const std::string kAnn = std::string("\x01\x00\x03\x41nn", 6) + std::string(28, '\0');
   const std::string kAnnAndEmpty = std::string("\x02\x00\x03\x41nn", 6) + std::string(28 + 29, '\0');
-  TempFolder temp;
-  std::string path = temp.path() + "Contacts$7.dat";
-  Win32ContactFileSystem files;
-  RecordingHost host;
-  AddressDoc document{files, host};
-  MemorySettingsStore settings;
-  RecordingCompanionPeer companion;
-  CQuickDialCombo searchBox{companion};
-  CMainFrame frame{document, settings, searchBox, companion, false};
 };
 
 TEST_F(MainFrameTest, HiddenAndTitledExactly) {
@@ -193,3 +182,4 @@ TEST_F(MainFrameTest, WatchdogClosesOnceTheCompanionIsGone) {
 }
 
 }  // namespace
+}  // namespace zentalo::addressbook

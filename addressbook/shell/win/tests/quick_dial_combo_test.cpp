@@ -17,6 +17,7 @@
 #include "addressbook/shell/search_entries.h"
 #include "addressbook/shell/tests/recording_companion_peer.h"
 #include "addressbook/shell/win/main_frame.h"
+#include "addressbook/shell/win/tests/frame_over_file.h"
 #include "addressbook/store/contact_file.h"
 #include "addressbook/store/tests/recording_host.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
@@ -28,7 +29,6 @@ namespace {
 
 using namespace zentalo::addressbook;
 
-using zentalo::testing::TempFolder;
 using zentalo::testing::WriteFileBytes;
 
 // Runs the message loop as the program does (the search box watches its
@@ -84,8 +84,9 @@ std::vector<Person> TrickyContacts() {
   return contacts;
 }
 
-class QuickDialComboTest : public ::testing::Test {
+class QuickDialComboTest : public ::testing::Test, public FrameOverFile {
  protected:
+  QuickDialComboTest() : FrameOverFile("Contacts$1.dat") {}
   void Open(const std::vector<Person>& contacts) {
     std::string bytes;
     ASSERT_TRUE(WriteContactFile(contacts, bytes));
@@ -130,16 +131,6 @@ class QuickDialComboTest : public ::testing::Test {
     return -1;
   }
   static std::string NumberOf(const std::string& entry) { return *NumberFromEditText(entry); }
-
-  RecordingCompanionPeer companion;
-  TempFolder temp;
-  std::string path = temp.path() + "Contacts$1.dat";
-  Win32ContactFileSystem files;
-  RecordingHost host;
-  AddressDoc document{files, host};
-  MemorySettingsStore settings;
-  CQuickDialCombo searchBox{companion};
-  CMainFrame frame{document, settings, searchBox, companion, false};
 };
 
 TEST_F(QuickDialComboTest, FilledInTheSortedBoxsOwnOrderWithEveryEntryAndItsContact) {

@@ -7,14 +7,10 @@
 #include "addressbook/store/win/contact_file_system_win32.h"
 #include "tests/support/test_files.h"
 
+namespace zentalo::addressbook {
 namespace {
 
-using namespace zentalo::addressbook;
-
-using zentalo::testing::FileExists;
-using zentalo::testing::ReadFileBytes;
-using zentalo::testing::TempFolder;
-using zentalo::testing::WriteFileBytes;
+using namespace zentalo::testing;
 
 int FilesIn(const std::string& folder) {
   int count = 0;
@@ -84,3 +80,4 @@ TEST(Win32ContactFileSystem, CopyAsideAndCreateNeverOverwrite) {
 }
 
 }  // namespace
+}  // namespace zentalo::addressbook

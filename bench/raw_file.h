@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Whole files through stdio alone, beside our own file code: the raw
+// baseline the benchmarks compare with, and how they read back what was
+// written.
+namespace zentalo::bench {
+
+// The bytes of the file at `path`; empty when it cannot be opened.
+inline std::string ReadRawFile(const std::string& path) {
+  std::string data;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return data;
+  std::fseek(file, 0, SEEK_END);
+  data.resize(static_cast<std::size_t>(std::ftell(file)));
+  std::fseek(file, 0, SEEK_SET);
+  data.resize(std::fread(&data[0], 1, data.size(), file));
+  std::fclose(file);
+  return data;
+}
+
+}  // namespace zentalo::bench
