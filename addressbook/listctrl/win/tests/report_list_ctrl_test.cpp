@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scoped_handle.h"
 #include "platform/window.h"
 #include "tests/support/wait.h"
 
@@ -191,11 +192,10 @@ TEST_F(ReportListTest, HitTestFindsRowAndColumn) {
 TEST_F(ReportListTest, TooltipShowsExactlyWhenTheTextIsClipped) {
   SIZE extent{};
   {
-    HDC dc = GetDC(list.hwnd());
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(list.hwnd(), WM_GETFONT, 0, 0)));
-    GetTextExtentPoint32A(dc, "Young", 5, &extent);
-    SelectObject(dc, old);
-    ReleaseDC(list.hwnd(), dc);
+    const zentalo::platform::WindowDc dc(list.hwnd());
+    HGDIOBJ old = SelectObject(dc.get(), reinterpret_cast<HFONT>(SendMessageA(list.hwnd(), WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32A(dc.get(), "Young", 5, &extent);
+    SelectObject(dc.get(), old);
   }
   auto hover = [&](int width) {
     list.tip().visible() ? const_cast<CCellTip&>(list.tip()).Hide() : void();
