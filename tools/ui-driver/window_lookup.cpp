@@ -13,8 +13,6 @@
 namespace zentalo::uidriver {
 namespace {
 
-constexpr int kContactListId = 1000;
-
 BOOL CALLBACK NoteBalloon(HWND window, LPARAM found) {
   char className[64] = {};
   GetClassNameA(window, className, sizeof className);
@@ -45,7 +43,7 @@ HWND WaitForAddressBook() {
 
 HWND ContactList(HWND book) {
   HWND view = FindWindowExA(book, nullptr, protocol::kAddressViewWindowClass, nullptr);
-  return view != nullptr ? GetDlgItem(view, kContactListId) : nullptr;
+  return view != nullptr ? GetDlgItem(view, protocol::kContactListId) : nullptr;
 }
 
 HWND SearchBoxEdit(HWND book) {

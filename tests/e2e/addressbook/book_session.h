@@ -75,7 +75,7 @@ class BookSession : public ::testing::Test {
     HWND list = nullptr;
     EXPECT_TRUE(WaitUntil([&] {
       HWND view = FindWindowExA(frame, nullptr, protocol::kAddressViewWindowClass, nullptr);
-      list = view != nullptr ? GetDlgItem(view, 1000) : nullptr;
+      list = view != nullptr ? GetDlgItem(view, protocol::kContactListId) : nullptr;
       return list != nullptr && IsWindowVisible(list);
     }));
     return list;

@@ -151,7 +151,7 @@ struct SearchBox {
 
 HWND ContactList(HWND frame) {
   HWND view = FindWindowExA(frame, nullptr, protocol::kAddressViewWindowClass, nullptr);
-  return view != nullptr ? GetDlgItem(view, 1000) : nullptr;
+  return view != nullptr ? GetDlgItem(view, protocol::kContactListId) : nullptr;
 }
 
 bool RowVisible(HWND list, int row) {
