@@ -26,10 +26,14 @@ const platform::MessageMapEntry<CCallStatusDlg> CCallStatusDlg::kMessageMap[] = 
     {0, nullptr},
 };
 
-INT_PTR CCallStatusDlg::Run(HWND owner) { return RunModal(IDD_CALL_STATUS, owner); }
+INT_PTR CCallStatusDlg::Run(HWND owner, std::optional<LinkDialRequest> linkDial) {
+  linkDial_ = std::move(linkDial);
+  return RunModal(IDD_CALL_STATUS, owner);
+}
 
 LRESULT CCallStatusDlg::OnInitDialog(WPARAM, LPARAM) {
   core_.Begin(hwnd());
+  if (linkDial_) core_.DialWhenReady(linkDial_->command, linkDial_->number);
   return FALSE;  // no control takes the focus: the window is never seen
 }
 
