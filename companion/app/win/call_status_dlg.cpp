@@ -45,8 +45,11 @@ LRESULT CCallStatusDlg::OnPaint(WPARAM, LPARAM) {
 }
 
 LRESULT CCallStatusDlg::OnCopyData(WPARAM, LPARAM lParam) {
-  core_.HandleCommand(ReadCommandText(lParam));
-  return TRUE;
+  const std::string text = ReadCommandText(lParam);
+  // Zentalo's own: the answer tells a sender whether the command was taken.
+  const bool accepted = core_.AcceptsCommand(text);
+  core_.HandleCommand(text);
+  return accepted ? TRUE : FALSE;
 }
 
 LRESULT CCallStatusDlg::OnTrayNotify(WPARAM, LPARAM lParam) {

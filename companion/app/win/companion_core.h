@@ -58,6 +58,10 @@ class CompanionCore : private CommandActions,
   // (DIAL and `number`) once the telephone is ready, or says why not.
   // After Begin.
   void DialWhenReady(const std::string& command, const std::string& number);
+  // Zentalo's own: whether `text` is a command carried out now rather than
+  // dropped (unknown, or gated while the telephone is not ready); the
+  // channel's answer, by which a /dial start knows its DIAL was taken.
+  bool AcceptsCommand(const std::string& text);
 
   void OnDeviceAdded();
   void OnDeviceRemoved();

@@ -10,6 +10,10 @@ void CompanionCore::DialWhenReady(const std::string& command, const std::string&
   linkDial_.Begin(command, number, PendingLinkDial::Clock::now());
 }
 
+bool CompanionCore::AcceptsCommand(const std::string& text) {
+  return InterpretCommand(text, state_.IsReady()).kind != CommandKind::kNone;
+}
+
 void CompanionCore::StartLookTimer(unsigned milliseconds) { linkDialTimer_.Start(milliseconds); }
 
 bool CompanionCore::TelephoneReady() { return state_.IsReady(); }

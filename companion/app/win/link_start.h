@@ -26,7 +26,9 @@ LinkStart BeginLinkSwitches(const LinkRequest& request, const std::string& compa
 
 // A second start with a good link: hands DIAL to the running companion's
 // call status window (waiting a few seconds for one still starting) and
-// returns; says so when no window answers.
+// returns. A companion whose telephone is not ready is asked again until
+// it takes the dial; after kLinkDialReadyLimit, or when no window answers,
+// a message box says why.
 void ForwardLinkDial(const LinkDialRequest& dial);
 
 }  // namespace zentalo::companion

@@ -35,11 +35,13 @@ std::vector<std::string> Keys(const std::string& digits) {
 // the telephone plugged in.
 class LinkRig {
  public:
-  bool Prepare() { return installation_.Plug() && softphone_.Start(journal_); }
-  // Started (with `moreArguments`), the softphone hooked and the telephone
-  // accepted.
+  bool Prepare(bool plugged = true) { return (!plugged || installation_.Plug()) && softphone_.Start(journal_); }
+  bool Plug() const { return installation_.Plug(); }
+  // Started (with `moreArguments`); with the telephone plugged in, until
+  // it has been accepted.
   bool StartCompanion(const std::string& moreArguments = std::string()) {
-    return installation_.Start(moreArguments) && installation_.log().WaitForCount("DeviceAdded");
+    return installation_.Start(moreArguments) &&
+           installation_.log().WaitForCount(FileExists(installation_.DeviceFile()) ? "DeviceAdded" : "ProgramStart");
   }
   // The start-up sequence has opened the gate for DIAL: an empty one dials
   // nothing but is logged once the companion is ready.
@@ -159,6 +161,22 @@ TEST(Links, DialAsTheFirstStartOnceTheTelephoneIsReady) {
   EXPECT_TRUE(rig.WaitForPresses(8));
   EXPECT_EQ(rig.Journal(), Keys("55501001"));
   EXPECT_EQ(FieldOf(rig.log().LastLineOf("DialNumber"), "dn"), "5550100,1");
+}
+
+TEST(Links, DialBesideACompanionWaitingForTheTelephone) {
+  LinkRig rig;
+  ASSERT_TRUE(rig.Prepare(false));
+  ASSERT_TRUE(rig.StartCompanion());
+  ChildProcess dial;
+  ASSERT_TRUE(rig.RunAgain(dial, "/dial tel:5550100"));
+  // The companion drops DIAL until its telephone is ready; the /dial start
+  // asks again until it is taken.
+  ASSERT_TRUE(rig.Plug());
+  EXPECT_TRUE(rig.WaitForPresses(7));
+  EXPECT_EQ(rig.Journal(), Keys("5550100"));
+  DWORD exitCode = 1;
+  EXPECT_TRUE(dial.WaitForExit(15000, &exitCode));
+  EXPECT_EQ(exitCode, 0u);
 }
 
 // The registry as the shell reads it.
