@@ -40,6 +40,11 @@ BINARIES = ["ZentaloPlugin.exe", "Zentalo.exe", "keyrelay.dll"]
 PACKAGED = BINARIES + ["help.html", "Zentalo.ini"]
 PROGRAMS = ["ZentaloPlugin.exe", "Zentalo.exe"]
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
+# Zentalo's own telephone links: the handler keys the installer writes.
+LINK_SCHEMES = ["tel", "callto"]
+LINK_KEYS = [rf"HKCU\Software\Classes\{s}" for s in LINK_SCHEMES + ["Zentalo.PhoneLink"]] + [
+    r"HKCU\Software\Zentalo\Capabilities"]
+REGISTERED_APPLICATIONS_KEY = r"HKCU\Software\RegisteredApplications"
 UNINSTALL_KEYS = [
     r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall",
     r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall",
@@ -138,6 +143,8 @@ class PackageTest(unittest.TestCase):
         shutil.rmtree(cls.install_dir, ignore_errors=True)
         shutil.rmtree(cls.menu_dir, ignore_errors=True)
         run(["wine", "reg", "delete", r"HKCU\Software\Zentalo", "/f"], check=False)
+        for key in LINK_KEYS:
+            run(["wine", "reg", "delete", key, "/f"], check=False)
 
     @staticmethod
     def uninstall_entry(code):
@@ -215,6 +222,25 @@ class PackageTest(unittest.TestCase):
         self.assertFalse(self.menu_dir.exists(), "the Start menu folder stays")
         self.assertNotIn("Zentalo", reg_values(RUN_KEY) or {})
         self.assertIsNone(self.uninstall_entry(self.product_code))
+
+    def test_phone_link_keys_are_there_after_install_and_gone_after_uninstall(self):
+        self.install()
+        companion = windows_path(self.install_dir / "ZentaloPlugin.exe").lower()
+        for key in LINK_KEYS[:3]:
+            self.assertIsNotNone(reg_values(key), key)
+            command = (reg_values(key + r"\shell\open\command") or {}).get("(Default)", "")
+            self.assertEqual(command.lower(), f'"{companion}" /dial "%1"', key)
+        for scheme in LINK_SCHEMES:
+            self.assertIn("URL Protocol", reg_values(rf"HKCU\Software\Classes\{scheme}"), scheme)
+        associations = reg_values(LINK_KEYS[3] + r"\URLAssociations") or {}
+        self.assertEqual(associations, {s: "Zentalo.PhoneLink" for s in LINK_SCHEMES})
+        self.assertEqual((reg_values(REGISTERED_APPLICATIONS_KEY) or {}).get("Zentalo"),
+                         r"Software\Zentalo\Capabilities")
+
+        self.assertEqual(msiexec("/x", windows_path(MSI), "/qn"), 0)
+        for key in LINK_KEYS:
+            self.assertIsNone(reg_values(key), f"{key} stays")
+        self.assertNotIn("Zentalo", reg_values(REGISTERED_APPLICATIONS_KEY) or {})
 
     def test_install_over_itself_keeps_the_users_files(self):
         self.install()

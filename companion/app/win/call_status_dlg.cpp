@@ -26,10 +26,14 @@ const platform::MessageMapEntry<CCallStatusDlg> CCallStatusDlg::kMessageMap[] = 
     {0, nullptr},
 };
 
-INT_PTR CCallStatusDlg::Run(HWND owner) { return RunModal(IDD_CALL_STATUS, owner); }
+INT_PTR CCallStatusDlg::Run(HWND owner, std::optional<LinkDialRequest> linkDial) {
+  linkDial_ = std::move(linkDial);
+  return RunModal(IDD_CALL_STATUS, owner);
+}
 
 LRESULT CCallStatusDlg::OnInitDialog(WPARAM, LPARAM) {
   core_.Begin(hwnd());
+  if (linkDial_) core_.DialWhenReady(linkDial_->command, linkDial_->number);
   return FALSE;  // no control takes the focus: the window is never seen
 }
 
@@ -41,8 +45,11 @@ LRESULT CCallStatusDlg::OnPaint(WPARAM, LPARAM) {
 }
 
 LRESULT CCallStatusDlg::OnCopyData(WPARAM, LPARAM lParam) {
-  core_.HandleCommand(ReadCommandText(lParam));
-  return TRUE;
+  const std::string text = ReadCommandText(lParam);
+  // Zentalo's own: the answer tells a sender whether the command was taken.
+  const bool accepted = core_.AcceptsCommand(text);
+  core_.HandleCommand(text);
+  return accepted ? TRUE : FALSE;
 }
 
 LRESULT CCallStatusDlg::OnTrayNotify(WPARAM, LPARAM lParam) {

@@ -2,9 +2,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "companion/app/win/companion_core.h"
+#include "companion/app/win/link_start.h"
 #include "platform/dialog.h"
 
 // The companion's main window, "ZentaloPlugin - Call Status": never seen,
@@ -21,7 +23,8 @@ class CCallStatusDlg : public platform::MessageMapped<CCallStatusDlg, platform::
   explicit CCallStatusDlg(std::string programFolder) : core_(std::move(programFolder)) {}
 
   // Runs the window modally, owned by `owner`, until the companion closes.
-  INT_PTR Run(HWND owner);
+  // Zentalo's own: `linkDial` is dialed once the telephone is ready.
+  INT_PTR Run(HWND owner, std::optional<LinkDialRequest> linkDial = std::nullopt);
 
  private:
   LRESULT OnInitDialog(WPARAM, LPARAM);
@@ -46,6 +49,7 @@ class CCallStatusDlg : public platform::MessageMapped<CCallStatusDlg, platform::
   }
 
   CompanionCore core_;
+  std::optional<LinkDialRequest> linkDial_;
 };
 
 }  // namespace zentalo::companion

@@ -1,7 +1,9 @@
 #include "companion/app/win/companion_app.h"
 
 #include "common/program_folder.h"
+#include "companion/app/link_dial.h"
 #include "companion/app/win/call_status_dlg.h"
+#include "companion/app/win/link_start.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "platform/scoped_handle.h"
@@ -21,6 +23,14 @@ const platform::MessageMapEntry<HiddenFrame> HiddenFrame::kMessageMap[] = {{0, n
 }  // namespace
 
 int CCompanionApp::Run() {
+  // Zentalo's own: the link switches. A refused link, /register and
+  // /unregister end here, before anything of the companion exists.
+  std::optional<LinkDialRequest> linkDial;
+  const std::string companionPath = platform::Application::ModulePath();
+  if (BeginLinkSwitches(ReadLinkSwitches(GetCommandLineA()), companionPath, &linkDial) == LinkStart::kEnd) {
+    return 0;
+  }
+
   // The handle stays open until the process ends, keeping the name alive;
   // ownership is given back at once so nobody waits on it.
   static platform::ScopedHandle instanceMutex;
@@ -28,6 +38,11 @@ int CCompanionApp::Run() {
   const bool alreadyRunning = GetLastError() == ERROR_ALREADY_EXISTS;
   instanceMutex.reset(mutex);
   if (mutex != nullptr) ReleaseMutex(mutex);
+  if (alreadyRunning && linkDial) {
+    // Zentalo's own: a link clicked while the companion runs goes to it.
+    ForwardLinkDial(*linkDial);
+    return 0;
+  }
   if (alreadyRunning) {
     platform::ShowMessageBox(nullptr, kAlreadyRunningMessage, "Warning", MB_OK);
     return 0;
@@ -37,8 +52,8 @@ int CCompanionApp::Run() {
   frame.Create("ZentaloPluginFrame", "", WS_OVERLAPPEDWINDOW, 0, CW_USEDEFAULT, CW_USEDEFAULT,
                CW_USEDEFAULT, CW_USEDEFAULT);
 
-  CCallStatusDlg callStatus(FolderOfPath(platform::Application::ModulePath()));
-  callStatus.Run(frame.hwnd());
+  CCallStatusDlg callStatus(FolderOfPath(companionPath));
+  callStatus.Run(frame.hwnd(), std::move(linkDial));
   frame.Destroy();
   return 0;
 }

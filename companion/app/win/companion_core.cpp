@@ -35,6 +35,7 @@ void CompanionCore::Begin(HWND window) {
   uiThreadId_ = GetCurrentThreadId();
   window_ = window;
   dialer_.SetTimerWindow(window);
+  linkDialTimer_.SetWindow(window);
   tray_.Attach(window);
   tray_.Show(IDI_ZENTALOPLUGIN_NOT_READY, kNotReadyTip);
   PlaceOutOfSight();
@@ -116,6 +117,7 @@ void CompanionCore::OnTrayNotify(UINT mouseMessage) {
 void CompanionCore::OnTimer(UINT_PTR id) {
   // Each subsystem knows its own one-shot timers.
   if (poll_.OnTimer(id)) return;
+  if (OnLinkDialTimer(id)) return;
   dialer_.OnTimer(id);
 }
 
@@ -196,6 +198,8 @@ void CompanionCore::Close() {
   tray_.Remove();
   poll_.Stop();
   dialer_.Cancel();
+  linkDial_.Cancel();
+  linkDialTimer_.Stop();
 }
 
 }  // namespace zentalo::companion

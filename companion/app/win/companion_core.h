@@ -12,7 +12,9 @@
 #include "companion/app/command_handler.h"
 #include "companion/app/companion_log.h"
 #include "companion/app/companion_state.h"
+#include "companion/app/link_dial.h"
 #include "companion/app/win/about_dlg.h"
+#include "companion/app/win/companion_ids.h"
 #include "companion/app/win/address_book_peer.h"
 #include "companion/app/win/device_watcher.h"
 #include "companion/app/win/incoming_call_watch.h"
@@ -21,6 +23,7 @@
 #include "companion/app/win/update_check.h"
 #include "companion/bridge/win/softphone_dialer.h"
 #include "platform/message_loop_wait.h"
+#include "platform/one_shot_timer.h"
 #include "platform/worker_thread.h"
 
 // The companion itself: its state and log, the tray icon, the waits of its
@@ -34,7 +37,8 @@ class CompanionCore : private CommandActions,
                       private bridge::DialerActions,
                       private IncomingCallActions,
                       private OpenerActions,
-                      private UpdateCheckActions {
+                      private UpdateCheckActions,
+                      private LinkDialActions {
  public:
   // `programFolder` ends with its backslash (or is empty).
   explicit CompanionCore(std::string programFolder);
@@ -50,6 +54,14 @@ class CompanionCore : private CommandActions,
   void LogEvent(const std::string& event) override;
   // A command text from the command channel.
   void HandleCommand(const std::string& text);
+  // Zentalo's own: a /dial start that became the companion dials `command`
+  // (DIAL and `number`) once the telephone is ready, or says why not.
+  // After Begin.
+  void DialWhenReady(const std::string& command, const std::string& number);
+  // Zentalo's own: whether `text` is a command carried out now rather than
+  // dropped (unknown, or gated while the telephone is not ready); the
+  // channel's answer, by which a /dial start knows its DIAL was taken.
+  bool AcceptsCommand(const std::string& text);
 
   void OnDeviceAdded();
   void OnDeviceRemoved();
@@ -92,6 +104,13 @@ class CompanionCore : private CommandActions,
   bool Ready() override;
   void ContactsRequestDone() override;
 
+  // LinkDialActions (companion_links.cpp).
+  bool TelephoneReady() override;
+  void HandleDialCommand(const std::string& text) override;
+  void ReportNotReady(const std::string& message) override;
+  void StartLookTimer(unsigned milliseconds) override;
+  bool OnLinkDialTimer(UINT_PTR id);
+
   void PlaceOutOfSight();
   void ShowStateLine(const std::string& line);
   // The start-up sequence after WM_DEVICE_ADDED, on its own thread.
@@ -114,6 +133,8 @@ class CompanionCore : private CommandActions,
   IncomingCallWatch incomingCalls_;
   SoftphonePoll poll_;
   bridge::SoftphoneDialer dialer_;
+  platform::OneShotTimer linkDialTimer_{nullptr, kLinkDialTimerId};
+  PendingLinkDial linkDial_{*this};
   DWORD uiThreadId_ = 0;
   // The call status window, for the worker threads too.
   std::atomic<HWND> window_{nullptr};

@@ -18,4 +18,8 @@ inline constexpr UINT WM_STATE_LINE_CHANGED = WM_APP + 0x10;
 // them: the softphone poll (bridge::kPollTimerId) and dialing
 // (bridge::kDialStepTimerId, bridge::kSoftphoneShowTimerId).
 
+// Zentalo's own: a /dial start waiting for the telephone looks every
+// kLinkDialLookMs on this one.
+inline constexpr UINT_PTR kLinkDialTimerId = 21;
+
 }  // namespace zentalo::companion

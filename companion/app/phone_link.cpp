@@ -1,0 +1,162 @@
+#include "companion/app/phone_link.h"
+
+#include <cctype>
+
+namespace zentalo::companion {
+namespace {
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Decodes "%XX" once; false for a "%" without two hexadecimal digits.
+bool PercentDecode(std::string_view text, std::string* out) {
+  out->clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out->push_back(text[i]);
+      continue;
+    }
+    const int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
+    const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+    if (high < 0 || low < 0) return false;
+    out->push_back(static_cast<char>(high * 16 + low));
+    i += 2;
+  }
+  return true;
+}
+
+bool IsSeparator(char c) { return c == ' ' || c == '-' || c == '.' || c == '(' || c == ')'; }
+
+// The keypad digit a letter stands on (ABC 2 ... WXYZ 9).
+char KeypadDigit(char letter) {
+  static constexpr char kDigits[] = "22233344455566677778889999";
+  return kDigits[std::toupper(static_cast<unsigned char>(letter)) - 'A'];
+}
+
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The number part: separators dropped, the leading "+" turned into its
+// prefix, letters into digits. Letters count only after a digit, so that a
+// name is no number. False when it is no telephone number.
+bool ReadNumber(std::string_view text, bool allowPlus, std::string* out) {
+  out->clear();
+  bool plus = false;
+  bool digit = false;
+  for (const char c : text) {
+    if (IsSeparator(c)) continue;
+    if (c == '+' && allowPlus && !plus && out->empty()) {
+      plus = true;
+      continue;
+    }
+    if (c >= '0' && c <= '9') {
+      if (plus && out->empty()) out->append(c == '1' ? "" : "011");
+      digit = true;
+      out->push_back(c);
+    } else if ((c == '*' || c == '#') && !plus) {
+      out->push_back(c);
+    } else if (digit && IsAsciiLetter(c)) {
+      out->push_back(KeypadDigit(c));
+    } else {
+      return false;
+    }
+  }
+  return out->empty() ? !plus : digit;
+}
+
+std::size_t CountDigits(const std::string& number) {
+  std::size_t digits = 0;
+  for (const char c : number) digits += (c >= '0' && c <= '9') ? 1 : 0;
+  return digits;
+}
+
+PhoneLink Refused(LinkRefusal refusal) { return PhoneLink{std::string(), refusal}; }
+
+}  // namespace
+
+PhoneLink ReadPhoneLink(std::string_view link) {
+  for (const char c : link) {
+    if (IsControl(static_cast<unsigned char>(c))) return Refused(LinkRefusal::kControlCharacter);
+  }
+  std::string_view rest = link;
+  if (StartsWithIgnoringCase(rest, "tel:")) {
+    rest.remove_prefix(4);
+  } else if (StartsWithIgnoringCase(rest, "callto://")) {
+    rest.remove_prefix(9);
+  } else if (StartsWithIgnoringCase(rest, "callto:")) {
+    rest.remove_prefix(7);
+  }
+  std::string decoded;
+  if (!PercentDecode(rest, &decoded)) return Refused(LinkRefusal::kNotANumber);
+  for (const char c : decoded) {
+    if (IsControl(static_cast<unsigned char>(c))) return Refused(LinkRefusal::kControlCharacter);
+  }
+  // Checked on the decoded text: an encoded slash or colon is one too.
+  if (decoded.find_first_of("/\\") != std::string::npos) return Refused(LinkRefusal::kPath);
+  if (decoded.find(':') != std::string::npos) return Refused(LinkRefusal::kOtherScheme);
+
+  const std::size_t semicolon = decoded.find(';');
+  const std::string_view whole(decoded);
+  const std::string_view numberPart = whole.substr(0, semicolon);
+  bool blank = true;
+  for (const char c : numberPart) blank = blank && IsSeparator(c);
+  if (blank) return Refused(LinkRefusal::kEmpty);
+
+  PhoneLink result;
+  if (!ReadNumber(numberPart, true, &result.number) || result.number.empty()) {
+    return Refused(LinkRefusal::kNotANumber);
+  }
+  // Parameters: ext=N is dialed after a pause; the rest (phone-context,
+  // isub, ...) changes nothing on a keypad.
+  std::size_t at = semicolon;
+  while (at != std::string::npos) {
+    const std::size_t next = decoded.find(';', at + 1);
+    const std::string_view parameter = whole.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
+    if (StartsWithIgnoringCase(parameter, "ext=")) {
+      std::string extension;
+      if (!ReadNumber(parameter.substr(4), false, &extension)) return Refused(LinkRefusal::kNotANumber);
+      if (!extension.empty()) result.number += "," + extension;
+    }
+    at = next;
+  }
+  if (CountDigits(result.number) > kMaxLinkDigits) return Refused(LinkRefusal::kTooLong);
+  return result;
+}
+
+std::string LinkRefusalMessage(LinkRefusal refusal) {
+  const std::string lead = "Zentalo did not dial this link: ";
+  switch (refusal) {
+    case LinkRefusal::kNone:
+      return std::string();
+    case LinkRefusal::kEmpty:
+      return lead + "it holds no telephone number.";
+    case LinkRefusal::kControlCharacter:
+      return lead + "it holds control characters.";
+    case LinkRefusal::kPath:
+      return lead + "it is a path or an address, not a telephone number.";
+    case LinkRefusal::kOtherScheme:
+      return lead + "it is not a tel: or callto: link.";
+    case LinkRefusal::kNotANumber:
+      return lead + "it is not a telephone number.";
+    case LinkRefusal::kTooLong:
+      return lead + "its number has more than " + std::to_string(kMaxLinkDigits) + " digits.";
+  }
+  return lead + "it is not a telephone number.";
+}
+
+}  // namespace zentalo::companion

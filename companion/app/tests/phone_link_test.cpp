@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "companion/app/link_dial.h"
+#include "companion/app/phone_link.h"
+
+namespace zentalo::companion {
+namespace {
+
+TEST(ReadPhoneLink, EveryRule) {
+  struct Case {
+    std::string link;
+    std::string number;  // what DIAL carries
+    LinkRefusal refusal;
+  };
+  const std::string eightyDigits(80, '5');
+  const Case cases[] = {
+      // The ordinary ones.
+      {"tel:+1-555-010-0100", "15550100100", LinkRefusal::kNone},
+      {"tel:5550100100;ext=12", "5550100100,12", LinkRefusal::kNone},
+      {"callto://+44 20 7946 0000", "011442079460000", LinkRefusal::kNone},
+      // The scheme in any case, or none.
+      {"TEL:555-0100", "5550100", LinkRefusal::kNone},
+      {"CallTo:555.0100", "5550100", LinkRefusal::kNone},
+      {"CALLTO://5550100", "5550100", LinkRefusal::kNone},
+      {"(555) 010-0100", "5550100100", LinkRefusal::kNone},
+      // Percent-decoding, once.
+      {"tel:%2B1%20555%20010%200100", "15550100100", LinkRefusal::kNone},
+      {"tel:555%2D0100", "5550100", LinkRefusal::kNone},
+      {"tel:555%252D0100", "", LinkRefusal::kNotANumber},
+      {"tel:555%2", "", LinkRefusal::kNotANumber},
+      {"tel:555%zz", "", LinkRefusal::kNotANumber},
+      // Parameters: ext after a pause, the rest ignored.
+      {"tel:5550100;phone-context=example.com", "5550100", LinkRefusal::kNone},
+      {"tel:5550100;isub=1;EXT=7;x=y", "5550100,7", LinkRefusal::kNone},
+      {"tel:5550100;ext=", "5550100", LinkRefusal::kNone},
+      {"tel:5550100;ext=1&calc", "", LinkRefusal::kNotANumber},
+      // The plus: +1 stays 1, any other the international prefix.
+      {"tel:+15550100100", "15550100100", LinkRefusal::kNone},
+      {"tel:+33 1 23 45 67 89", "01133123456789", LinkRefusal::kNone},
+      {"tel:555+0100", "", LinkRefusal::kNotANumber},
+      {"tel:++15550100", "", LinkRefusal::kNotANumber},
+      {"tel:+", "", LinkRefusal::kNotANumber},
+      // Letters on the keypad; the keypad's own signs.
+      {"tel:1-800-FLOWERS", "18003569377", LinkRefusal::kNone},
+      {"tel:1-800-flowers", "18003569377", LinkRefusal::kNone},
+      {"tel:*67 555 0100#", "*675550100#", LinkRefusal::kNone},
+      {"tel:*#", "", LinkRefusal::kNotANumber},
+      {"tel:+*1", "", LinkRefusal::kNotANumber},
+      {"tel:555*0100%23", "555*0100#", LinkRefusal::kNone},
+      // Refused.
+      {"", "", LinkRefusal::kEmpty},
+      {"tel:", "", LinkRefusal::kEmpty},
+      {"callto://", "", LinkRefusal::kEmpty},
+      {"tel: - ( ) .", "", LinkRefusal::kEmpty},
+      {"tel:;ext=12", "", LinkRefusal::kEmpty},
+      {"tel:%00", "", LinkRefusal::kControlCharacter},
+      {"tel:555%0A0100", "", LinkRefusal::kControlCharacter},
+      {std::string("tel:555\x01") + "0100", "", LinkRefusal::kControlCharacter},
+      {"tel:555\t0100", "", LinkRefusal::kControlCharacter},
+      {"tel:javascript:alert(1)", "", LinkRefusal::kOtherScheme},
+      {"javascript:alert(1)", "", LinkRefusal::kOtherScheme},
+      {"tel:javascript%3Aalert(1)", "", LinkRefusal::kOtherScheme},
+      {"mailto:someone@example.com", "", LinkRefusal::kOtherScheme},
+      {"C:\\Windows\\System32\\calc.exe", "", LinkRefusal::kPath},
+      {"tel:..\\..\\calc.exe", "", LinkRefusal::kPath},
+      {"http://example.com/", "", LinkRefusal::kPath},
+      {"tel:%2Fbin%2Fsh", "", LinkRefusal::kPath},
+      {"callto:555&calc", "", LinkRefusal::kNotANumber},
+      {"callto:555|calc", "", LinkRefusal::kNotANumber},
+      {"callto:\"555\" & calc", "", LinkRefusal::kNotANumber},
+      {"callto:5550100`whoami`", "", LinkRefusal::kNotANumber},
+      {"callto:$(calc)", "", LinkRefusal::kNotANumber},
+      {"callto:john.smith", "", LinkRefusal::kNotANumber},
+      {"callto:john2", "", LinkRefusal::kNotANumber},
+      {"tel:555-0100 ext 12", "555010039812", LinkRefusal::kNone},  // letters are letters
+      {"tel:" + eightyDigits, eightyDigits, LinkRefusal::kNone},
+      {"tel:" + eightyDigits + "5", "", LinkRefusal::kTooLong},
+      {"tel:" + eightyDigits + ";ext=1", "", LinkRefusal::kTooLong},
+      {"tel:" + std::string(10000, '5'), "", LinkRefusal::kTooLong},
+      {"tel:5" + std::string(10000, '-') + "5", "55", LinkRefusal::kNone},
+  };
+  for (const Case& c : cases) {
+    const PhoneLink link = ReadPhoneLink(c.link);
+    EXPECT_EQ(link.refusal, c.refusal) << c.link.substr(0, 60);
+    EXPECT_EQ(link.number, c.number) << c.link.substr(0, 60);
+    EXPECT_EQ(LinkRefusalMessage(link.refusal).empty(), link.ok()) << c.link.substr(0, 60);
+  }
+}
+
+TEST(ReadLinkSwitches, FirstSwitchAndItsLink) {
+  struct Case {
+    std::string commandLine;
+    LinkSwitch command;
+    std::string link;
+  };
+  const Case cases[] = {
+      {"", LinkSwitch::kNone, ""},
+      {"/simtelephone devices.txt", LinkSwitch::kNone, ""},
+      {"/dial \"tel:+1-555-010-0100\"", LinkSwitch::kDial, "tel:+1-555-010-0100"},
+      {"/DIAL \"callto://+44 20 7946 0000\"", LinkSwitch::kDial, "callto://+44 20 7946 0000"},
+      {"/simtelephone \"C:\\a b\\devices.txt\" /dial 5550100", LinkSwitch::kDial, "5550100"},
+      {"/dial", LinkSwitch::kDial, ""},
+      {"/register", LinkSwitch::kRegister, ""},
+      {"/Unregister", LinkSwitch::kUnregister, ""},
+      {"/dial /register", LinkSwitch::kDial, "/register"},
+  };
+  for (const Case& c : cases) {
+    const LinkRequest request = ReadLinkSwitches(c.commandLine);
+    EXPECT_EQ(request.command, c.command) << c.commandLine;
+    EXPECT_EQ(request.link, c.link) << c.commandLine;
+  }
+}
+
+TEST(DialCommandFor, RefusesWhatDoesNotFit) {
+  EXPECT_EQ(DialCommandFor("15550100100"), std::optional<std::string>("DIAL 15550100100"));
+  EXPECT_TRUE(DialCommandFor(std::string(506, '5')).has_value());
+  EXPECT_FALSE(DialCommandFor(std::string(507, '5')).has_value());
+}
+
+class Recorder : public LinkDialActions {
+ public:
+  bool ready = false;
+  std::vector<std::string> calls;
+  bool TelephoneReady() override { return ready; }
+  void HandleDialCommand(const std::string& text) override { calls.push_back("dial " + text); }
+  void ReportNotReady(const std::string& message) override { calls.push_back("report " + message); }
+  void StartLookTimer(unsigned milliseconds) override { calls.push_back("timer " + std::to_string(milliseconds)); }
+};
+
+TEST(PendingLinkDial, DialsOnceReadyOrReportsAfterTheLimit) {
+  using namespace std::chrono_literals;
+  const PendingLinkDial::Clock::time_point start{};
+  struct Case {
+    std::chrono::milliseconds readyAfter;  // never: beyond the limit
+    std::vector<std::string> last;
+  };
+  const Case cases[] = {
+      {0ms, {"dial DIAL 15550100100"}},
+      {59s, {"dial DIAL 15550100100"}},
+      {61s, {"report " + NotReadyMessage("15550100100")}},
+  };
+  for (const Case& c : cases) {
+    Recorder recorder;
+    PendingLinkDial pending(recorder);
+    pending.Begin("DIAL 15550100100", "15550100100", start);
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"timer 100"});
+    for (auto at = 0ms; pending.waiting(); at += 100ms) {
+      recorder.ready = at >= c.readyAfter;
+      recorder.calls.clear();
+      pending.OnLookTimer(start + at);
+    }
+    EXPECT_EQ(recorder.calls, c.last) << c.readyAfter.count();
+    pending.OnLookTimer(start + 100s);
+    EXPECT_EQ(recorder.calls, c.last) << "nothing after the end";
+  }
+  EXPECT_NE(NotReadyMessage("5550100").find("60 seconds"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zentalo::companion

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// Zentalo's own: the companion as the user's handler of tel: and callto:
+// links, registered under HKEY_CURRENT_USER only (no administrator), with
+// the capabilities that let Windows 10 and 11 offer it under Settings >
+// Default apps. The installer writes the same keys (installer/zentalo.wxs).
+namespace zentalo::companion {
+
+inline constexpr const char* kLinkSchemes[] = {"tel", "callto"};
+// Under HKEY_CURRENT_USER.
+inline constexpr char kClassesKey[] = "Software\\Classes\\";
+inline constexpr char kLinkProgId[] = "Zentalo.PhoneLink";
+inline constexpr char kCapabilitiesKey[] = "Software\\Zentalo\\Capabilities";
+inline constexpr char kRegisteredApplicationsKey[] = "Software\\RegisteredApplications";
+inline constexpr char kRegisteredApplicationName[] = "Zentalo";
+
+// What the shell runs for a link: the link arrives as one quoted argument.
+std::string LinkOpenCommand(const std::string& companionPath);
+
+// Writes every key; false when one could not be written.
+bool RegisterLinks(const std::string& companionPath);
+// Removes what RegisterLinks wrote. A tel: or callto: key whose command is
+// another program's is left alone. False when a key of ours stays.
+bool UnregisterLinks();
+
+}  // namespace zentalo::companion
