@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "companion/app/address_book_launch.h"
 #include "companion/app/state_line.h"
 #include "companion/app/win/companion_ids.h"
 #include "companion/app/win/system_info.h"
@@ -119,7 +120,26 @@ void CompanionCore::OnTimer(UINT_PTR id) {
   dialer_.OnTimer(id);
 }
 
-void CompanionCore::StartDialing() { dialer_.Start(state_.Snapshot().dialNumber); }
+void CompanionCore::StartDialing() {
+  const std::string number = state_.Snapshot().dialNumber;
+  dialer_.Start(number);
+  // Zentalo's own: every dial goes into the call history. The Recent Calls
+  // window names the number from the contacts as they are when it shows.
+  RecordCall(CallDirection::kOutgoing, number, std::string());
+}
+
+void CompanionCore::RecordIncomingCall(const std::string& number, const std::string& name) {
+  RecordCall(CallDirection::kIncoming, number, name);
+}
+
+void CompanionCore::RecordCall(CallDirection direction, const std::string& number, const std::string& name) {
+  const LocalTime now = ReadLocalTime();
+  const CallRecord record{FormatCallTime(now.year, now.month, now.day, now.hour, now.minute, now.second),
+                          direction, number, name};
+  CallHistory history(historyFiles_, CallHistoryPathFor(programFolder_, AddressBookUserId(state_.UserId())));
+  // A locked or read-only file costs the line, never the call.
+  if (!history.Record(record)) LogEvent("CallHistoryNotWritten");
+}
 
 void CompanionCore::StopDialing() { dialer_.Stop(); }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/win/call_history_files.h"
 #include "companion/app/address_book_opener.h"
 #include "companion/app/command_handler.h"
 #include "companion/app/companion_log.h"
@@ -86,11 +87,15 @@ class CompanionCore : private CommandActions,
   // IncomingCallActions (LogEvent above).
   bool Pause(unsigned milliseconds) override;
   void EndDialForIncomingCall() override;
+  void RecordIncomingCall(const std::string& number, const std::string& name) override;
 
   // OpenerActions (Pause above).
   std::string UserId() override;
   bool Ready() override;
   void ContactsRequestDone() override;
+
+  // Zentalo's own call history, beside the address book's contact file.
+  void RecordCall(CallDirection direction, const std::string& number, const std::string& name);
 
   void PlaceOutOfSight();
   void ShowStateLine(const std::string& line);
@@ -114,6 +119,7 @@ class CompanionCore : private CommandActions,
   IncomingCallWatch incomingCalls_;
   SoftphonePoll poll_;
   bridge::SoftphoneDialer dialer_;
+  Win32CallHistoryFiles historyFiles_;
   DWORD uiThreadId_ = 0;
   // The call status window, for the worker threads too.
   std::atomic<HWND> window_{nullptr};

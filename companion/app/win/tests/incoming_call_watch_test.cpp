@@ -39,6 +39,9 @@ class Recorder : public IncomingCallActions, public AddressBookActions {
     return abandonAt < 0 || pauses_++ < abandonAt;
   }
   void EndDialForIncomingCall() override { trace.push_back("end dial"); }
+  void RecordIncomingCall(const std::string& number, const std::string& name) override {
+    trace.push_back("record " + number + " '" + name + "'");
+  }
 
   bool Running() override { return true; }
   void Start(const std::string&, StartShown) override {}
@@ -63,7 +66,7 @@ TEST(IncomingCallWatch, ATickWhoseWaitIsAbandonedDoesNothingMore) {
     std::vector<std::string> expected;
   } cases[] = {
       {"carried through", -1,
-       {"end dial", "log IncomingCall", "pause 250", "log LookupCallerName", "ask 5550100"}},
+       {"end dial", "log IncomingCall", "pause 250", "log LookupCallerName", "ask 5550100", "record 5550100 ''"}},
       {"closed during the first wait", 0, {"end dial", "log IncomingCall", "pause 250"}},
   };
   for (const auto& c : cases) {
