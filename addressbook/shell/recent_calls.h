@@ -14,7 +14,6 @@
 // and when the file has changed. The window calls it and shows the rows.
 namespace zentalo::addressbook {
 
-inline constexpr char kRecentCallsTitle[] = "Recent Calls";
 inline constexpr char kIncomingText[] = "Incoming";
 inline constexpr char kOutgoingText[] = "Outgoing";
 inline constexpr char kClearCallsQuestion[] = "Clear the list of recent calls?";
