@@ -109,6 +109,10 @@ void CompanionCore::OnTrayNotify(UINT mouseMessage) {
     case WM_RBUTTONUP:
       ShowTrayMenu(window_.load(), state_.IsReady());
       break;
+    case NIN_BALLOONUSERCLICK:
+      // The only balloon is the caller's: Zentalo's own Recent Calls.
+      if (state_.IsReady()) ShowRecentCalls();
+      break;
     default:
       break;
   }
@@ -144,6 +148,12 @@ void CompanionCore::RecordCall(CallDirection direction, const std::string& numbe
 void CompanionCore::StopDialing() { dialer_.Stop(); }
 
 void CompanionCore::ShowContacts() { contacts_.Open(); }
+
+void CompanionCore::ShowRecentCalls() {
+  if (!state_.IsReady()) return;
+  contacts_.Open();
+  addressBook_.ShowRecentCalls();
+}
 
 bool CompanionCore::OpenWithShell(const std::string& target) {
   const HINSTANCE result = ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -65,6 +65,9 @@ class CompanionCore : private CommandActions,
   void ShowAbout();
   void ShowHelp();
   void ShowContacts() override;
+  // Zentalo's own: the address book shown (started if need be) with its
+  // Recent Calls window; the tray menu and a click on the caller balloon.
+  void ShowRecentCalls();
   void CheckForUpdate();
   // Exit: logged, then closing as Close does.
   void Exit();

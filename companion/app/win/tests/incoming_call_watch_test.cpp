@@ -48,6 +48,7 @@ class Recorder : public IncomingCallActions, public AddressBookActions {
   void BringForward() override {}
   void Hide() override {}
   void Close() override {}
+  void ShowRecentCalls() override {}
   std::string AskCallerName(const std::string& number) override {
     trace.push_back("ask " + number);
     return std::string();
