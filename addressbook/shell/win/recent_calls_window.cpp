@@ -164,9 +164,8 @@ LRESULT CRecentCallsWindow::OnRowActivated(WPARAM, LPARAM) {
 }
 
 LRESULT CRecentCallsWindow::OnKeyDown(WPARAM, LPARAM lParam) {
-  // The list of a plain window does not always turn Enter into NM_RETURN.
+  // Enter arrives as NM_RETURN; Escape closes, as in a dialog.
   const auto* key = reinterpret_cast<const NMLVKEYDOWN*>(lParam);
-  if (key->wVKey == VK_RETURN) return OnRowActivated(0, 0);
   if (key->wVKey == VK_ESCAPE) return OnClose(0, 0);
   return 0;
 }
