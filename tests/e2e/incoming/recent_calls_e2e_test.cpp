@@ -1,10 +1,13 @@
 // Zentalo's own call history with the real programs: a ring with a known
 // number and a quick dial go into the companion's call history, the tray
 // menu shows them in the address book's Recent Calls window, newest first
-// with the contact's name, and Enter on a row dials it again.
+// with the contact's name; Enter on a row dials it again, Add to Contacts
+// opens the new contact's sheet with the number, and Clear asks first.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
 
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "resources/zentaloplugin_resource.h"
 #include "tests/e2e/incoming/incoming_call_rig.h"
 #include "tests/support/companion_log_reader.h"
+#include "tests/support/message_box_probe.h"
 #include "tests/support/remote_list_view.h"
 #include "tests/support/wait.h"
 
@@ -34,7 +38,31 @@ HWND RecentCallsWindow() {
   return FindWindowA(protocol::kRecentCallsWindowClass, protocol::kRecentCallsWindowTitle);
 }
 
-TEST(RecentCalls, RingAndQuickDialListedNewestFirstWithNamesAndEnterDialsAgain) {
+// A button of the window clicked, as wine-notes says for another process.
+void Click(int id) {
+  HWND window = RecentCallsWindow();
+  PostMessageA(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, id)));
+}
+
+HWND PropertySheet() { return FindWindowA(protocol::kDialogWindowClass, "Properties"); }
+
+// The home phone on the sheet's Home page (shown first: its controls exist
+// once it has been).
+std::string HomePhone(HWND sheet) {
+  SendMessageA(sheet, PSM_SETCURSEL, 1, 0);
+  HWND field = nullptr;
+  WaitUntil([&] {
+    for (HWND page = GetWindow(sheet, GW_CHILD); page != nullptr; page = GetWindow(page, GW_HWNDNEXT)) {
+      if (HWND found = GetDlgItem(page, IDC_HOME_PHONE)) field = found;
+    }
+    return field != nullptr;
+  });
+  char text[128] = {};
+  if (field != nullptr) SendMessageA(field, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+TEST(RecentCalls, RingAndQuickDialListedNewestFirstThenRedialAddAndClear) {
   IncomingCallRig rig({Contact("John", "Smith", Person::WorkPhone, "1-555-010-0100"),
                        Contact("Ann", "Lee", Person::HomePhone, "555-0111")},
                       /*balloon=*/true);
@@ -78,6 +106,24 @@ TEST(RecentCalls, RingAndQuickDialListedNewestFirstWithNamesAndEnterDialsAgain) 
   ASSERT_TRUE(WaitUntil([&] { return view.RowCount() == 3; }));
   EXPECT_EQ(view.CellText(0, 3), "(555)010-0100");
   EXPECT_EQ(view.CellText(0, 2), "John Smith");
+
+  // Add to Contacts: the new contact's sheet with the row's number.
+  view.Select(1);
+  Click(protocol::kAddToContactsButtonId);
+  HWND sheet = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (sheet = PropertySheet()) != nullptr; }));
+  EXPECT_EQ(HomePhone(sheet), "5550111");
+  SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+  ASSERT_TRUE(WaitUntil([] { return PropertySheet() == nullptr; }));
+
+  // Clear asks first; Yes empties the window and the file.
+  Click(protocol::kClearCallsButtonId);
+  HWND box = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox(protocol::kAddressBookWindowTitle)) != nullptr; }));
+  EXPECT_EQ(MessageBoxText(box), "Clear the list of recent calls?");
+  AnswerMessageBox(box, IDYES);
+  ASSERT_TRUE(WaitUntil([&] { return view.RowCount() == 0; }));
+  EXPECT_TRUE(ReadLines(historyPath).empty());
 }
 
 }  // namespace
