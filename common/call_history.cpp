@@ -119,9 +119,11 @@ std::optional<CallRecord> ParseCallLine(std::string_view line) {
       fields[3].size() > kCallNameMaxLength || HasControl(fields[3])) {
     return std::nullopt;
   }
+  // Read as written: blanks around a field are not part of it.
   record.time = std::string(fields[0]);
-  record.number = std::string(fields[2]);
-  record.name = std::string(fields[3]);
+  record.number = SanitiseCallField(fields[2], kCallNumberMaxLength);
+  record.name = SanitiseCallField(fields[3], kCallNameMaxLength);
+  if (record.number.empty()) return std::nullopt;
   return record;
 }
 

@@ -86,6 +86,7 @@ TEST(CallHistoryTest, ParsesGoodLinesAndRefusesDamagedOnes) {
       {"bad time", "2026-12-17T04:50:12\tin\t5550100\t", false},
       {"cut time", "2026-12-17 04:5\tin\t5550100\t", false},
       {"empty number", "2026-12-17 04:50:12\tin\t\tAnn", false},
+      {"blank number", "2026-12-17 04:50:12\tin\t   \tAnn", false},
       {"control character", std::string("2026-12-17 04:50:12\tin\t555\0", 28) + "100\t", false},
       {"overlong", "2026-12-17 04:50:12\tin\t5550100\t" + std::string(kCallLineMaxLength, 'x'), false},
       {"a line of 100,000 characters", std::string(100000, '7'), false},
@@ -98,6 +99,8 @@ TEST(CallHistoryTest, ParsesGoodLinesAndRefusesDamagedOnes) {
   EXPECT_EQ(record->direction, CallDirection::kOutgoing);
   EXPECT_EQ(record->number, "5550100");
   EXPECT_EQ(record->name, "Ann Lee");
+  // Blanks around a field go, as when it was written.
+  EXPECT_EQ(ParseCallLine("2026-12-17 04:50:12\tout\t 5550100 \tAnn \r")->name, "Ann");
 }
 
 TEST(CallHistoryTest, NewestFirstSkippingDamagedLines) {
