@@ -71,3 +71,10 @@
 #define IDC_WORK_MOBILE 2581
 #define IDC_WORK_WEB_PAGE 2576
 #define IDC_WORK_GO 2586
+
+// Zentalo's own Recent Calls window: the File menu's command and the
+// window's controls.
+#define ID_RECENT_CALLS 32806
+#define IDC_RECENT_CALLS_LIST 1100
+#define IDC_ADD_TO_CONTACTS 1101
+#define IDC_CLEAR_CALLS 1102

@@ -22,3 +22,5 @@
 #define ID_TRAY_CONTACTS 32777
 #define ID_TRAY_UPDATE_CHECK 32776
 #define ID_TRAY_EXIT 32774
+// Zentalo's own: the address book's Recent Calls window.
+#define ID_TRAY_RECENT_CALLS 32778

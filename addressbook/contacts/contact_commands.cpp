@@ -5,8 +5,8 @@
 
 namespace zentalo::addressbook {
 
-void ContactCommands::Add() {
-  Person person;
+void ContactCommands::Add(Person start) {
+  Person person = std::move(start);
   if (!actions_.EditInSheet(person)) return;
   actions_.Log("AddContact");
   ApplyCompanyAsName(person);

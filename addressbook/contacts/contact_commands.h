@@ -51,7 +51,9 @@ class ContactCommands {
 
   ContactCommands(AddressDoc& document, ContactCommandActions& actions) : document_(document), actions_(actions) {}
 
-  void Add();
+  // The sheet on a new contact; `start` fills it in (Zentalo's own Recent
+  // Calls adds a number so).
+  void Add(Person start = Person());
   // The editor on the selected contact; a double click runs this alone.
   void Edit();
   // Edit, then "ViewContact" whatever happened.

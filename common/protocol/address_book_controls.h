@@ -13,5 +13,11 @@ inline constexpr int kToolbarId = ID_TOOLBAR;
 inline constexpr int kSearchBoxId = ID_SEARCH_BOX;
 // Its edit field is the combo box's own: platform::ComboBox::EditWindow.
 inline constexpr int kContactListId = ID_CONTACT_LIST;
+// Zentalo's own Recent Calls window: its list and buttons, and the File
+// menu command that shows it.
+inline constexpr int kRecentCallsCommandId = ID_RECENT_CALLS;
+inline constexpr int kRecentCallsListId = IDC_RECENT_CALLS_LIST;
+inline constexpr int kAddToContactsButtonId = IDC_ADD_TO_CONTACTS;
+inline constexpr int kClearCallsButtonId = IDC_CLEAR_CALLS;
 
 }  // namespace zentalo::protocol

@@ -17,5 +17,8 @@ inline constexpr char kOpenContacts[] = "OPENCONTACTS";
 // From the companion to the address book.
 inline constexpr char kClose[] = "CLOSE";
 inline constexpr char kLookupCallerName[] = "LOOKUPCALLERNAME";
+// Zentalo's own: show the Recent Calls window (the tray menu, a click on
+// the caller balloon).
+inline constexpr char kShowRecentCalls[] = "SHOWRECENTCALLS";
 
 }  // namespace zentalo::protocol::verb

@@ -19,5 +19,8 @@ inline constexpr char kAddressBookWindowTitle[] = "Zentalo";
 inline constexpr char kAddressBookWindowClass[] = "ZentaloMainFrame";
 // The contact list's parent inside the main window.
 inline constexpr char kAddressViewWindowClass[] = "ZentaloAddressView";
+// Zentalo's own Recent Calls window, a top-level window of the address book.
+inline constexpr char kRecentCallsWindowTitle[] = "Recent Calls";
+inline constexpr char kRecentCallsWindowClass[] = "ZentaloRecentCalls";
 
 }  // namespace zentalo::protocol

@@ -27,6 +27,8 @@ class AddressBookActions {
   // LOOKUPCALLERNAME with `number`; the name it reported found while the
   // request was under way, or empty text.
   virtual std::string AskCallerName(const std::string& number) = 0;
+  // Zentalo's own: asked to show its Recent Calls window (SHOWRECENTCALLS).
+  virtual void ShowRecentCalls() = 0;
 };
 
 }  // namespace zentalo::companion

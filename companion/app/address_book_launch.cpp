@@ -1,5 +1,7 @@
 #include "companion/app/address_book_launch.h"
 
+#include <algorithm>
+
 #include "common/release.h"
 
 namespace zentalo::companion {
@@ -18,6 +20,12 @@ std::string ScrambleUserId(std::string_view userId) {
     if (c >= '0' && c <= '9') c = kDigitImage[c - '0'];
   }
   return scrambled;
+}
+
+std::string AddressBookUserId(std::string_view userId) {
+  std::string id = ScrambleUserId(userId);
+  id.erase(std::remove(id.begin(), id.end(), ' '), id.end());
+  return id;
 }
 
 std::string AddressBookParameters(std::string_view userId) {

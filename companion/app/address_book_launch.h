@@ -13,6 +13,11 @@ inline constexpr char kAddressBookProgram[] = "Zentalo.exe";
 // permutation, every other character unchanged.
 std::string ScrambleUserId(std::string_view userId);
 
+// The user id the address book derives from those parameters (the
+// scrambled id without blanks): the name of its per-user files, and of the
+// call history the companion writes beside them.
+std::string AddressBookUserId(std::string_view userId);
+
 // "/release2.01 /userid " followed by the scrambled user id.
 std::string AddressBookParameters(std::string_view userId);
 

@@ -183,6 +183,13 @@ LRESULT CAddressView::OnAdd(WPARAM, LPARAM) {
   return 0;
 }
 
+void CAddressView::AddContactWithNumber(const std::string& number) {
+  if (!commands_) return;
+  Person person;
+  person.Set(Person::HomePhone, number);
+  commands_->Add(std::move(person));
+}
+
 LRESULT CAddressView::OnViewEdit(WPARAM, LPARAM) {
   if (commands_) commands_->ViewEdit();
   return 0;

@@ -67,6 +67,8 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   void EndCommands() { ended_ = true; }
 
   CContactListCtrl& list() { return list_; }
+  // Zentalo's own: New with `number` as the home phone already filled in.
+  void AddContactWithNumber(const std::string& number);
 
   static const zentalo::platform::MessageMapEntry<CAddressView> kMessageMap[];
 

@@ -89,6 +89,8 @@ bool CAddressApp::InitInstance(const std::string& argumentText) {
   document_->SetUserContactFilePath(contactFile);
   settings_ = std::make_unique<PrivateProfileStore>(GetSettingsFilePath(userId_));
   frame_ = std::make_unique<CMainFrame>(*document_, *settings_, searchBox_, companion_);
+  // Zentalo's own: the calls the companion keeps beside the contact file.
+  frame_->SetCallHistoryPath(zentalo::CallHistoryPathFor(GetProgramFolder(), userId_));
   if (!frame_->CreateHidden()) return false;
   // Without a file behind it the address book would lose every change.
   if (!document_->Open(contactFile)) return false;

@@ -10,6 +10,7 @@
 #include "common/protocol/verbs.h"
 #include "common/win/command_channel.h"
 #include "platform/file_dialog.h"
+#include "platform/message_box.h"
 #include "platform/modal_scope.h"
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
@@ -54,6 +55,7 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     OnCommandId<CMainFrame>(ID_FILE_SAVE, &CMainFrame::OnFileSave),
     OnCommandId<CMainFrame>(ID_CALL_LEFT, &CMainFrame::OnCall),
     OnCommandId<CMainFrame>(ID_CALL_RIGHT, &CMainFrame::OnCall),
+    OnCommandId<CMainFrame>(ID_RECENT_CALLS, &CMainFrame::OnRecentCalls),
     {WM_COMMAND, &CMainFrame::OnOtherCommand},
     {0, nullptr},
 };
@@ -201,6 +203,11 @@ LRESULT CMainFrame::OnCopyData(WPARAM wParam, LPARAM lParam) {
   if (zentalo::CommandVerb(text) == zentalo::protocol::verb::kClose) {
     CloseForGood();
     return 0;  // the window is gone or going; nothing is left to pass on
+  }
+  if (zentalo::CommandVerb(text) == zentalo::protocol::verb::kShowRecentCalls) {
+    // Zentalo's own: the companion's tray menu or caller balloon.
+    ShowRecentCalls();
+    return 0;
   }
   callerLookup_.Handle(text, document_);
   return DefaultProc(WM_COPYDATA, wParam, lParam);
@@ -356,6 +363,33 @@ LRESULT CMainFrame::OnCall(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnFileSave(WPARAM, LPARAM) {
   if (!ending_) document_.Save();
   return 0;
+}
+
+LRESULT CMainFrame::OnRecentCalls(WPARAM, LPARAM) {
+  ShowRecentCalls();
+  return 0;
+}
+
+void CMainFrame::ShowRecentCalls() {
+  if (ending_) return;
+  if (!recentCalls_) {
+    const std::string path =
+        callHistoryPath_.empty() ? zentalo::CallHistoryPathFor(GetProgramFolder(), "") : callHistoryPath_;
+    RecentCallsActions& actions = *this;
+    recentCalls_ = std::make_unique<CRecentCallsWindow>(path, document_.contacts(), actions);
+  }
+  recentCalls_->Show(hwnd());
+}
+
+void CMainFrame::Dial(const std::string& number) { companion_.Dial(number); }
+
+void CMainFrame::AddToContacts(const std::string& number) { view_.AddContactWithNumber(number); }
+
+bool CMainFrame::AskYesNo(const std::string& question) {
+  HWND owner = recentCalls_ ? recentCalls_->hwnd() : hwnd();
+  return zentalo::platform::ShowMessageBox(owner, question, zentalo::protocol::kAddressBookWindowTitle,
+                                           MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES &&
+         !ending_;
 }
 
 LRESULT CMainFrame::OnOtherCommand(WPARAM wParam, LPARAM lParam) {

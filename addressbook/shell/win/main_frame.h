@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "addressbook/contacts/win/address_view.h"
@@ -10,6 +11,7 @@
 #include "addressbook/shell/win/main_status_bar.h"
 #include "addressbook/shell/win/main_toolbar.h"
 #include "addressbook/shell/win/quick_dial_combo.h"
+#include "addressbook/shell/win/recent_calls_window.h"
 #include "addressbook/store/address_doc.h"
 #include "common/protocol/window_names.h"
 #include "platform/application.h"
@@ -27,7 +29,8 @@ namespace zentalo::addressbook {
 // with the window, unanswered.
 class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
                    private zentalo::platform::MessageFilter,
-                   private ContactsObserver {
+                   private ContactsObserver,
+                   private RecentCallsActions {
  public:
   static constexpr UINT_PTR kWatchdogTimer = 13;
   static constexpr UINT kWatchdogFirstCheckMs = 3000;
@@ -57,6 +60,12 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   // handled after the save.
   void CloseForGood();
 
+  // Zentalo's own Recent Calls: the user's call history file, and the
+  // window showing it (File menu, Ctrl+R, SHOWRECENTCALLS).
+  void SetCallHistoryPath(std::string path) { callHistoryPath_ = std::move(path); }
+  void ShowRecentCalls();
+  CRecentCallsWindow* recentCalls() { return recentCalls_.get(); }
+
   CAddressView& view() { return view_; }
   CMainStatusBar& statusBar() { return statusBar_; }
   bool watchdogRunning() const { return watchdog_.running(); }
@@ -85,12 +94,18 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   LRESULT OnFileSave(WPARAM, LPARAM);
   // The two call buttons of the toolbar dial the selected search entry.
   LRESULT OnCall(WPARAM, LPARAM);
+  LRESULT OnRecentCalls(WPARAM, LPARAM);
   LRESULT OnOtherCommand(WPARAM, LPARAM);
 
   // MessageFilter: the lock keys' indicators follow the keyboard.
   bool PreTranslate(MSG& message) override;
   // ContactsObserver: the search box is rebuilt whenever contacts change.
   void OnContactsChanged(const ContactsChange& change) override;
+
+  // RecentCallsActions.
+  void Dial(const std::string& number) override;
+  void AddToContacts(const std::string& number) override;
+  bool AskYesNo(const std::string& question) override;
 
   void ShowPrompt(UINT commandId);
   void UpdateCommandStates();
@@ -107,6 +122,8 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   bool endsProgram_;
   bool ending_ = false;
   bool searchBoxFollows_ = false;
+  std::string callHistoryPath_;
+  std::unique_ptr<CRecentCallsWindow> recentCalls_;
 };
 
 }  // namespace zentalo::addressbook

@@ -20,6 +20,12 @@ TEST(DigitScramble, FixedPermutationOfDigitsOnly) {
   EXPECT_EQ(images.size(), 10u);
 }
 
+TEST(AddressBookUserId, ScrambledWithoutBlanksAsTheAddressBookDerivesIt) {
+  EXPECT_EQ(AddressBookUserId("mj0a1b2c3d"), "mj7a3b9c0d");
+  EXPECT_EQ(AddressBookUserId("1 2"), "39");
+  EXPECT_EQ(AddressBookUserId(""), "");
+}
+
 TEST(AddressBookParameters, ReleaseTokenThenScrambledUserId) {
   EXPECT_EQ(AddressBookParameters("mj0a1b2c3d"), "/release2.01 /userid mj7a3b9c0d");
   EXPECT_EQ(AddressBookParameters(""), "/release2.01 /userid ");

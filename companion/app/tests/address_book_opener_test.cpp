@@ -35,6 +35,7 @@ class FakeCompanion : public AddressBookActions, public OpenerActions {
   void Hide() override { trace.push_back("hide"); }
   void Close() override { trace.push_back("close"); }
   std::string AskCallerName(const std::string& number) override { return "asked " + number; }
+  void ShowRecentCalls() override {}
 
   std::string UserId() override { return "ab12345678"; }
   bool Ready() override { return ready; }

@@ -41,6 +41,10 @@ void AddressBookPeer::Close() {
   if (HWND book = FindAddressBookWindow()) SendCommand(book, BuildCommandText(protocol::verb::kClose), 0);
 }
 
+void AddressBookPeer::ShowRecentCalls() {
+  if (HWND book = FindAddressBookWindow()) SendCommand(book, BuildCommandText(protocol::verb::kShowRecentCalls));
+}
+
 std::string AddressBookPeer::AskCallerName(const std::string& number) {
   notice_.BeginLookup();
   SendCommand(FindAddressBookWindow(), BuildCommandText(protocol::verb::kLookupCallerName, number));

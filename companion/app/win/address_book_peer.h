@@ -22,6 +22,7 @@ class AddressBookPeer : public AddressBookActions {
   void Hide() override;
   void Close() override;
   std::string AskCallerName(const std::string& number) override;
+  void ShowRecentCalls() override;
 
   // Every command text the call status window receives: the report of a
   // found name arrives among them while AskCallerName's send is under way.

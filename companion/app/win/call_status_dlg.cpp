@@ -19,6 +19,7 @@ const platform::MessageMapEntry<CCallStatusDlg> CCallStatusDlg::kMessageMap[] = 
     platform::OnCommandId<CCallStatusDlg>(ID_TRAY_ABOUT, &CCallStatusDlg::Route<&CompanionCore::ShowAbout>),
     platform::OnCommandId<CCallStatusDlg>(ID_TRAY_HELP, &CCallStatusDlg::Route<&CompanionCore::ShowHelp>),
     platform::OnCommandId<CCallStatusDlg>(ID_TRAY_CONTACTS, &CCallStatusDlg::Route<&CompanionCore::ShowContacts>),
+    platform::OnCommandId<CCallStatusDlg>(ID_TRAY_RECENT_CALLS, &CCallStatusDlg::Route<&CompanionCore::ShowRecentCalls>),
     platform::OnCommandId<CCallStatusDlg>(ID_TRAY_UPDATE_CHECK, &CCallStatusDlg::Route<&CompanionCore::CheckForUpdate>),
     platform::OnCommandId<CCallStatusDlg>(ID_TRAY_EXIT, &CCallStatusDlg::RouteAndEnd<&CompanionCore::Exit>),
     platform::OnCommandId<CCallStatusDlg>(IDCLOSE, &CCallStatusDlg::RouteAndEnd<&CompanionCore::Close>),

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "companion/app/address_book_launch.h"
 #include "companion/app/state_line.h"
 #include "companion/app/win/companion_ids.h"
 #include "companion/app/win/system_info.h"
@@ -109,6 +110,10 @@ void CompanionCore::OnTrayNotify(UINT mouseMessage) {
     case WM_RBUTTONUP:
       ShowTrayMenu(window_.load(), state_.IsReady());
       break;
+    case NIN_BALLOONUSERCLICK:
+      // The only balloon is the caller's: Zentalo's own Recent Calls.
+      if (state_.IsReady()) ShowRecentCalls();
+      break;
     default:
       break;
   }
@@ -121,11 +126,36 @@ void CompanionCore::OnTimer(UINT_PTR id) {
   dialer_.OnTimer(id);
 }
 
-void CompanionCore::StartDialing() { dialer_.Start(state_.Snapshot().dialNumber); }
+void CompanionCore::StartDialing() {
+  const std::string number = state_.Snapshot().dialNumber;
+  dialer_.Start(number);
+  // Zentalo's own: every dial goes into the call history. The Recent Calls
+  // window names the number from the contacts as they are when it shows.
+  RecordCall(CallDirection::kOutgoing, number, std::string());
+}
+
+void CompanionCore::RecordIncomingCall(const std::string& number, const std::string& name) {
+  RecordCall(CallDirection::kIncoming, number, name);
+}
+
+void CompanionCore::RecordCall(CallDirection direction, const std::string& number, const std::string& name) {
+  const LocalTime now = ReadLocalTime();
+  const CallRecord record{FormatCallTime(now.year, now.month, now.day, now.hour, now.minute, now.second),
+                          direction, number, name};
+  CallHistory history(historyFiles_, CallHistoryPathFor(programFolder_, AddressBookUserId(state_.UserId())));
+  // A locked or read-only file costs the line, never the call.
+  if (!history.Record(record)) LogEvent("CallHistoryNotWritten");
+}
 
 void CompanionCore::StopDialing() { dialer_.Stop(); }
 
 void CompanionCore::ShowContacts() { contacts_.Open(); }
+
+void CompanionCore::ShowRecentCalls() {
+  if (!state_.IsReady()) return;
+  contacts_.Open();
+  addressBook_.ShowRecentCalls();
+}
 
 bool CompanionCore::OpenWithShell(const std::string& target) {
   const HINSTANCE result = ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/win/call_history_files.h"
 #include "companion/app/address_book_opener.h"
 #include "companion/app/command_handler.h"
 #include "companion/app/companion_log.h"
@@ -76,6 +77,9 @@ class CompanionCore : private CommandActions,
   void ShowAbout();
   void ShowHelp();
   void ShowContacts() override;
+  // Zentalo's own: the address book shown (started if need be) with its
+  // Recent Calls window; the tray menu and a click on the caller balloon.
+  void ShowRecentCalls();
   void CheckForUpdate();
   // Exit: logged, then closing as Close does.
   void Exit();
@@ -98,6 +102,7 @@ class CompanionCore : private CommandActions,
   // IncomingCallActions (LogEvent above).
   bool Pause(unsigned milliseconds) override;
   void EndDialForIncomingCall() override;
+  void RecordIncomingCall(const std::string& number, const std::string& name) override;
 
   // OpenerActions (Pause above).
   std::string UserId() override;
@@ -110,6 +115,8 @@ class CompanionCore : private CommandActions,
   void ReportNotReady(const std::string& message) override;
   void StartLookTimer(unsigned milliseconds) override;
   bool OnLinkDialTimer(UINT_PTR id);
+  // Zentalo's own call history, beside the address book's contact file.
+  void RecordCall(CallDirection direction, const std::string& number, const std::string& name);
 
   void PlaceOutOfSight();
   void ShowStateLine(const std::string& line);
@@ -135,6 +142,7 @@ class CompanionCore : private CommandActions,
   bridge::SoftphoneDialer dialer_;
   platform::OneShotTimer linkDialTimer_{nullptr, kLinkDialTimerId};
   PendingLinkDial linkDial_{*this};
+  Win32CallHistoryFiles historyFiles_;
   DWORD uiThreadId_ = 0;
   // The call status window, for the worker threads too.
   std::atomic<HWND> window_{nullptr};

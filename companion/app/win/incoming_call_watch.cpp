@@ -14,8 +14,10 @@ void IncomingCallWatch::Tick(HWND callStatusWindow) {
   if (!detecting) return;
   callStatusWindow_ = callStatusWindow;
   callWindow_ = bridge::FindIncomingCallWindow();
+  callerStored_ = false;
   bridge::DetectIncomingCall(callWindow_ != nullptr, *this);
   callWindow_ = nullptr;
+  if (callerStored_) companion_.RecordIncomingCall(caller_.number, caller_.name);
 }
 
 bool IncomingCallWatch::CallFlag() {
@@ -41,6 +43,8 @@ void IncomingCallWatch::BeginCall() {
 }
 
 void IncomingCallWatch::StoreCaller(const bridge::Caller& caller) {
+  callerStored_ = true;
+  caller_ = caller;
   state_.Update([&](StateFields& fields) {
     fields.callerName = caller.name;
     fields.callerNumber = caller.number;
@@ -64,6 +68,7 @@ void IncomingCallWatch::ReadCallTexts(std::string& third, std::string& fourth) {
 
 void IncomingCallWatch::SendLookup(const std::string& number) {
   const std::string name = addressBook_.AskCallerName(number);
+  if (callerStored_ && caller_.number == number) caller_.name = name;
   if (!name.empty()) ShowCallerBalloon(name, number);
 }
 

@@ -29,6 +29,9 @@ class IncomingCallActions {
   virtual bool Pause(unsigned milliseconds) = 0;
   // A new call ends the dial in progress.
   virtual void EndDialForIncomingCall() = 0;
+  // Zentalo's own call history: the call with the name the softphone
+  // showed or the address book found (empty when neither).
+  virtual void RecordIncomingCall(const std::string& number, const std::string& name) = 0;
 };
 
 class IncomingCallWatch : private bridge::IncomingCallHost {
@@ -69,6 +72,9 @@ class IncomingCallWatch : private bridge::IncomingCallHost {
   HWND callStatusWindow_ = nullptr;
   // The pop-up found by this tick's search.
   HWND callWindow_ = nullptr;
+  // The caller this tick stored, for the call history.
+  bool callerStored_ = false;
+  bridge::Caller caller_;
 };
 
 }  // namespace zentalo::companion

@@ -15,7 +15,11 @@ void ShowTrayMenu(HWND owner, bool ready) {
   if (menu == nullptr) return;
   HMENU popup = GetSubMenu(menu, 0);
   if (popup != nullptr) {
-    if (!ready) EnableMenuItem(popup, ID_TRAY_CONTACTS, MF_BYCOMMAND | MF_GRAYED);
+    if (!ready) {
+      EnableMenuItem(popup, ID_TRAY_CONTACTS, MF_BYCOMMAND | MF_GRAYED);
+      // Zentalo's own Recent Calls lives in the address book as well.
+      EnableMenuItem(popup, ID_TRAY_RECENT_CALLS, MF_BYCOMMAND | MF_GRAYED);
+    }
     TrackPopupMenu(popup, TPM_RIGHTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, owner, nullptr);
   }
   DestroyMenu(menu);

@@ -39,12 +39,16 @@ class Recorder : public IncomingCallActions, public AddressBookActions {
     return abandonAt < 0 || pauses_++ < abandonAt;
   }
   void EndDialForIncomingCall() override { trace.push_back("end dial"); }
+  void RecordIncomingCall(const std::string& number, const std::string& name) override {
+    trace.push_back("record " + number + " '" + name + "'");
+  }
 
   bool Running() override { return true; }
   void Start(const std::string&, StartShown) override {}
   void BringForward() override {}
   void Hide() override {}
   void Close() override {}
+  void ShowRecentCalls() override {}
   std::string AskCallerName(const std::string& number) override {
     trace.push_back("ask " + number);
     return std::string();
@@ -63,7 +67,7 @@ TEST(IncomingCallWatch, ATickWhoseWaitIsAbandonedDoesNothingMore) {
     std::vector<std::string> expected;
   } cases[] = {
       {"carried through", -1,
-       {"end dial", "log IncomingCall", "pause 250", "log LookupCallerName", "ask 5550100"}},
+       {"end dial", "log IncomingCall", "pause 250", "log LookupCallerName", "ask 5550100", "record 5550100 ''"}},
       {"closed during the first wait", 0, {"end dial", "log IncomingCall", "pause 250"}},
   };
   for (const auto& c : cases) {

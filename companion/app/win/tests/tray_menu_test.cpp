@@ -51,20 +51,20 @@ std::vector<SeenItem> OpenMenu(bool ready) {
 
 TEST(TrayMenu, ItemsInOrderWithContactsGreyUntilReady) {
   const std::vector<SeenItem> notReady = OpenMenu(false);
-  ASSERT_EQ(notReady.size(), 9u);
+  ASSERT_EQ(notReady.size(), 10u);
   const std::vector<std::pair<std::string, UINT>> expected = {
-      {"About", 100},     {"", 0}, {"Help", 154}, {"", 0}, {"Contacts", 32777},
+      {"About", 100},     {"", 0}, {"Help", 154}, {"", 0}, {"Contacts", 32777}, {"Recent Calls", 32778},
       {"", 0}, {"Update Check", 32776}, {"", 0}, {"Exit", 32774}};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(notReady[i].text, expected[i].first) << i;
     EXPECT_EQ(notReady[i].id, expected[i].second) << i;
     if (notReady[i].id != 0) {  // separators aside
-      EXPECT_EQ(notReady[i].greyed, notReady[i].id == 32777) << i;
+      EXPECT_EQ(notReady[i].greyed, notReady[i].id == 32777 || notReady[i].id == 32778) << i;
     }
   }
 
   const std::vector<SeenItem> ready = OpenMenu(true);
-  ASSERT_EQ(ready.size(), 9u);
+  ASSERT_EQ(ready.size(), 10u);
   for (const SeenItem& item : ready) {
     if (item.id != 0) {
       EXPECT_FALSE(item.greyed) << item.text;

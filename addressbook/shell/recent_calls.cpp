@@ -1,0 +1,72 @@
+#include "addressbook/shell/recent_calls.h"
+
+namespace zentalo::addressbook {
+namespace {
+
+const RecentCallRow kNoRow{};
+
+std::string NameFor(const CallRecord& call, const std::vector<Person>& contacts, CallerNameIndex& index) {
+  const std::string number = NormaliseNumber(call.number);
+  if (!number.empty()) {
+    const std::size_t found = index.Find(contacts, number);
+    if (found != CallerNameIndex::kNoContact) {
+      std::string name = CallerName(contacts[found]);
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      if (!name.empty()) return name;
+    }
+  }
+  return call.name;
+}
+
+}  // namespace
+
+void RecentCalls::Reload(const std::vector<Person>& contacts) {
+  // The contacts may have changed since the last time: names are current.
+  index_.Invalidate();
+  rows_.clear();
+  for (const CallRecord& call : history_.Load()) {
+    rows_.push_back({call.time, call.direction == CallDirection::kIncoming ? kIncomingText : kOutgoingText,
+                     NameFor(call, contacts, index_), call.number});
+  }
+}
+
+bool RecentCalls::NoteStamp(const HistoryStamp& stamp) {
+  if (stamped_ && stamp == stamp_) return false;
+  stamp_ = stamp;
+  stamped_ = true;
+  return true;
+}
+
+const RecentCallRow& RecentCalls::Row(std::size_t row) const { return row < rows_.size() ? rows_[row] : kNoRow; }
+
+const std::string& RecentCalls::Cell(std::size_t row, RecentCallsColumn column) const {
+  const RecentCallRow& r = Row(row);
+  switch (column) {
+    case RecentCallsColumn::kTime:
+      return r.time;
+    case RecentCallsColumn::kDirection:
+      return r.direction;
+    case RecentCallsColumn::kName:
+      return r.name;
+    case RecentCallsColumn::kNumber:
+      break;
+  }
+  return r.number;
+}
+
+void RecentCalls::Dial(std::size_t row) {
+  if (row < rows_.size()) actions_.Dial(rows_[row].number);
+}
+
+void RecentCalls::AddToContacts(std::size_t row) {
+  if (row < rows_.size()) actions_.AddToContacts(rows_[row].number);
+}
+
+bool RecentCalls::Clear() {
+  if (!actions_.AskYesNo(kClearCallsQuestion)) return false;
+  if (!history_.Clear()) return false;
+  rows_.clear();
+  return true;
+}
+
+}  // namespace zentalo::addressbook
