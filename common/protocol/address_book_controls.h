@@ -13,5 +13,8 @@ inline constexpr int kToolbarId = ID_TOOLBAR;
 inline constexpr int kSearchBoxId = ID_SEARCH_BOX;
 // Its edit field is the combo box's own: platform::ComboBox::EditWindow.
 inline constexpr int kContactListId = ID_CONTACT_LIST;
+// Zentalo's own: the filter over the contact list, an edit field of the
+// main window.
+inline constexpr int kFilterBoxId = ID_CONTACT_FILTER;
 
 }  // namespace zentalo::protocol
