@@ -9,6 +9,8 @@
 namespace zentalo::protocol {
 
 inline constexpr int kToolbarId = ID_TOOLBAR;
+// The status bar; its first pane is its window text.
+inline constexpr int kStatusBarId = ID_STATUS_BAR;
 // The quick-dial search box, a combo box placed on the toolbar.
 inline constexpr int kSearchBoxId = ID_SEARCH_BOX;
 // Its edit field is the combo box's own: platform::ComboBox::EditWindow.
