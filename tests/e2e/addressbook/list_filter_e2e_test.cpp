@@ -16,10 +16,17 @@ class ListFilterE2E : public BookSession {
     SendMessageA(GetDlgItem(frame, protocol::kStatusBarId), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
     return text;
   }
-  // Empties the filter and types `text` into it a character at a time.
+  std::string FilterText() const {
+    char text[256] = {};
+    SendMessageA(FilterBox(), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+  }
+  // Empties the filter and types `text` into it a character at a time,
+  // until the field holds it all.
   void TypeFilter(const std::string& text) const {
     SendMessageA(FilterBox(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
     for (char c : text) PostMessageA(FilterBox(), WM_CHAR, static_cast<unsigned char>(c), 1);
+    EXPECT_TRUE(WaitUntil([&] { return FilterText() == text; })) << text;
   }
 
   static Person WithFields(Person person, std::initializer_list<std::pair<Person::Field, const char*>> fields) {
@@ -59,7 +66,7 @@ TEST_F(ListFilterE2E, TypingShowsTheMatchingRowsAndTheirCountAndEscShowsEveryRow
     TypeFilter(c.typed);
     const std::string status = std::to_string(c.lastNames.size()) + " of 5 contacts";
     EXPECT_TRUE(WaitUntil([&] { return StatusText() == status && view.RowCount() == static_cast<int>(c.lastNames.size()); }))
-        << c.typed << ": " << StatusText();
+        << c.typed << ": " << StatusText() << " for \"" << FilterText() << "\"";
     EXPECT_EQ(Column(view, 1), c.lastNames) << c.typed;
     std::vector<std::string> numbers;
     for (std::size_t i = 1; i <= c.lastNames.size(); ++i) numbers.push_back(std::to_string(i));
@@ -84,9 +91,7 @@ TEST_F(ListFilterE2E, TypingShowsTheMatchingRowsAndTheirCountAndEscShowsEveryRow
   SetForegroundWindow(frame);
   PostMessageA(FilterBox(), WM_KEYDOWN, VK_ESCAPE, 1);
   EXPECT_TRUE(WaitUntil([&] { return view.RowCount() == 4 && StatusText() == "Ready"; })) << StatusText();
-  char typed[64] = {};
-  SendMessageA(FilterBox(), WM_GETTEXT, sizeof typed, reinterpret_cast<LPARAM>(typed));
-  EXPECT_STREQ(typed, "");
+  EXPECT_EQ(FilterText(), "");
   EXPECT_EQ(Column(view, 1), (std::vector<std::string>{"Adams", "N\xFA\xF1" "ez", "Smith", "Young"}));
   EXPECT_EQ(view.SelectedRow(), 1);
   Close();
