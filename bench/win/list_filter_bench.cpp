@@ -1,8 +1,9 @@
 // The filter over 100,000 contacts under Wine, in the real frame and view:
 // from a keystroke in the filter field to the filtered list painted, for
 // each keystroke of typing a name, a second word and a phone number, and
-// for Esc bringing every row back. Prints the times; exits non-zero when a
-// keystroke takes longer than its target of 150 ms.
+// for Esc bringing every row back. Beside them, the same list repainted
+// without a keystroke: what painting alone costs. Prints the times; exits
+// non-zero when a keystroke takes longer than its target of 150 ms.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -105,6 +106,16 @@ int main() {
     std::printf("%-22s %7.1f ms  %s\n", ("\"" + text + "\"").c_str(), seconds * 1000.0,
                 frame.statusBar().message().c_str());
   }
+  // The baseline: the whole list repainted, nothing filtered.
+  double repaint = 1e9;
+  for (int i = 0; i < 3; ++i) {
+    const Clock::time_point start = Clock::now();
+    InvalidateRect(frame.view().list().hwnd(), nullptr, TRUE);
+    Pump();
+    RedrawWindow(frame.hwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    repaint = std::min(repaint, Seconds(start));
+  }
+  std::printf("the list repainted alone, no keystroke: %.1f ms\n", repaint * 1000.0);
   frame.Destroy();
   Pump();
   DeleteFileA(path.c_str());

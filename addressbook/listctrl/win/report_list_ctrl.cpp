@@ -186,6 +186,13 @@ void CReportListCtrl::PlaceMarks(const RowModel::Marks& marks, bool hadSelection
 
 // Rows ----------------------------------------------------------------------
 
+void CReportListCtrl::SetItemStateOf(int row, UINT mask, UINT state) {
+  LVITEMA item{};
+  item.stateMask = mask;
+  item.state = state;
+  SendMessageA(hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
 void CReportListCtrl::SetRowFilter(const RowFilter* filter) {
   filterOf_ = filter;
   if (hwnd() == nullptr) {
@@ -193,14 +200,18 @@ void CReportListCtrl::SetRowFilter(const RowFilter* filter) {
     return;
   }
   const RowModel::Marks before = CurrentMarks();
-  // The marks go first: the list view would otherwise move them by index.
-  SelectRow(-1);
-  LVITEMA state{};
-  state.stateMask = LVIS_FOCUSED;
-  SendMessageA(hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&state));
+  // The marks come off their rows first: the list view keeps them by index.
+  // Row by row, never for all rows at once, which the list view does item
+  // by item over every row.
+  if (before.selected >= 0) SetItemStateOf(before.selected, LVIS_SELECTED | LVIS_FOCUSED, 0);
+  if (before.focused >= 0) SetItemStateOf(before.focused, LVIS_FOCUSED, 0);
   const RowModel::Marks after = rows_.SetFilter(filter, before);
-  SendMessageA(hwnd(), LVM_SETITEMCOUNT, static_cast<WPARAM>(rows_.Count()), 0);
-  PlaceMarks(after, before.selected >= 0);
+  SendMessageA(hwnd(), LVM_SETITEMCOUNT, static_cast<WPARAM>(rows_.Count()), LVSICF_NOSCROLL);
+  if (after.focused >= 0) SetItemStateOf(after.focused, LVIS_FOCUSED, LVIS_FOCUSED);
+  if (after.selected >= 0) {
+    SetItemStateOf(after.selected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SendMessageA(hwnd(), LVM_ENSUREVISIBLE, after.selected, FALSE);
+  }
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
 

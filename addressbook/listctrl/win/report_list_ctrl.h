@@ -176,6 +176,7 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   // The marks the list view holds, and putting them on other rows.
   RowModel::Marks CurrentMarks() const;
   void PlaceMarks(const RowModel::Marks& marks, bool hadSelection);
+  void SetItemStateOf(int row, UINT mask, UINT state);
   void DrawRow(const DRAWITEMSTRUCT& item);
   void RefreshItemCount();
   void RepaintCell(int row, int column);
