@@ -38,6 +38,8 @@
 #define ID_STATUS_BAR 59393
 #define ID_VIEW 59648
 #define ID_CONTACT_LIST 1000
+// Zentalo's own: the filter over the contact list (Ctrl+F puts the caret there).
+#define ID_CONTACT_FILTER 32807
 
 // The contact property sheet's pages (templates "Personal", "Home", "Work").
 #define IDC_FIRST_NAME 2765

@@ -41,8 +41,16 @@ void ContactCommands::Delete() {
   actions_.ClearSelection();
 }
 
+std::string ContactCommands::DeleteAllQuestion(ContactCommandActions& actions) {
+  std::size_t shown = 0;
+  std::size_t total = 0;
+  if (!actions.FilteredCounts(shown, total)) return kDeleteAllQuestion;
+  return std::string(kDeleteAllQuestion) + "\n\nThe filter shows " + std::to_string(shown) + " of " +
+         std::to_string(total) + " contacts; all " + std::to_string(total) + " will be deleted.";
+}
+
 void ContactCommands::DeleteAll() {
-  if (!actions_.AskYesNo(kDeleteAllQuestion, false)) return;
+  if (!actions_.AskYesNo(DeleteAllQuestion(actions_), false)) return;
   actions_.Log("DeleteAllContacts");
   document_.RemoveAllContacts();
 }

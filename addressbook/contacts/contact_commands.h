@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -39,6 +40,13 @@ class ContactCommandActions {
   virtual std::optional<std::string> AskImportFile() = 0;
   virtual bool ReadImportFile(const std::string& path, std::string& bytes) = 0;
   virtual const AnsiConverter& ImportConverter() = 0;
+  // Zentalo's own: while a filter hides contacts, how many the list shows
+  // of how many there are; false when every contact is shown.
+  virtual bool FilteredCounts(std::size_t& shown, std::size_t& total) {
+    (void)shown;
+    (void)total;
+    return false;
+  }
 };
 
 // Add, View/Edit, Delete, Delete All and Import on the document's contacts.
@@ -48,6 +56,9 @@ class ContactCommands {
  public:
   static constexpr char kDeleteQuestion[] = "Are you sure you want to delete the selected contact?";
   static constexpr char kDeleteAllQuestion[] = "Are you sure you want to delete ALL contacts?";
+  // The Delete All question; under a filter it says that the hidden
+  // contacts go too.
+  static std::string DeleteAllQuestion(ContactCommandActions& actions);
 
   ContactCommands(AddressDoc& document, ContactCommandActions& actions) : document_(document), actions_(actions) {}
 

@@ -9,6 +9,8 @@
 namespace zentalo::protocol {
 
 inline constexpr int kToolbarId = ID_TOOLBAR;
+// The status bar; its first pane is its window text.
+inline constexpr int kStatusBarId = ID_STATUS_BAR;
 // The quick-dial search box, a combo box placed on the toolbar.
 inline constexpr int kSearchBoxId = ID_SEARCH_BOX;
 // Its edit field is the combo box's own: platform::ComboBox::EditWindow.
@@ -19,5 +21,8 @@ inline constexpr int kRecentCallsCommandId = ID_RECENT_CALLS;
 inline constexpr int kRecentCallsListId = IDC_RECENT_CALLS_LIST;
 inline constexpr int kAddToContactsButtonId = IDC_ADD_TO_CONTACTS;
 inline constexpr int kClearCallsButtonId = IDC_CLEAR_CALLS;
+// Zentalo's own: the filter over the contact list, an edit field of the
+// main window.
+inline constexpr int kFilterBoxId = ID_CONTACT_FILTER;
 
 }  // namespace zentalo::protocol

@@ -17,6 +17,8 @@
 //   ui-driver answer <button id>      prints the address book's message and answers it
 //   ui-driver type <text>             clicks into the quick-dial search box and types
 //   ui-driver key <virtual key>       presses a key in the address book's focused control
+//   ui-driver filter [<word>...]      types into the contact list's filter (Esc for none)
+//                                     and prints what the status bar then says
 //   ui-driver balloon                 waits for a notification balloon and prints the
 //                                     rectangle from it to the desktop's corner, then
 //                                     its text on one line
@@ -28,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "common/protocol/address_book_controls.h"
 #include "common/win/command_channel.h"
 #include "tests/support/message_box_probe.h"
 #include "tests/support/remote_list_view.h"
@@ -226,6 +229,34 @@ int Key(const Args& a) {
   return 0;
 }
 
+// Zentalo's own filter: types the text into the filter field (Esc for an
+// empty text), waits until the status bar has taken it and prints what it
+// says ("3 of 120 contacts", or "Ready" without a filter).
+int Filter(const Args& words) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+  HWND book = ui::WaitForAddressBook();
+  HWND box = book != nullptr ? GetDlgItem(book, zentalo::protocol::kFilterBoxId) : nullptr;
+  HWND status = book != nullptr ? GetDlgItem(book, zentalo::protocol::kStatusBarId) : nullptr;
+  if (box == nullptr || status == nullptr) return 1;
+  if (text.empty()) {
+    PostMessageA(box, WM_KEYDOWN, VK_ESCAPE, 1);
+  } else {
+    SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    for (char c : text) PostMessageA(box, WM_CHAR, static_cast<unsigned char>(c), 1);
+  }
+  const std::string suffix = " contacts";
+  const auto settled = [&] {
+    if (TextOf(box) != text) return false;
+    const std::string said = TextOf(status);
+    return text.empty() ? said.find(suffix) == std::string::npos
+                        : said.size() > suffix.size() && said.compare(said.size() - suffix.size(), suffix.size(), suffix) == 0;
+  };
+  if (!WaitUntil(settled)) return 1;
+  Print(TextOf(status));
+  return 0;
+}
+
 int Balloon(const Args&) {
   HWND balloon = ui::WaitForBalloon();
   if (balloon == nullptr) return 1;
@@ -264,7 +295,7 @@ constexpr Verb kVerbs[] = {
     {"ok", 0, false, Ok},             {"cancel", 0, false, Cancel},
     {"open-file", 1, false, OpenFile}, {"answer", 1, false, Answer},
     {"type", 1, false, Type},         {"key", 1, false, Key},
-    {"balloon", 0, false, Balloon},
+    {"balloon", 0, false, Balloon},   {"filter", 0, true, Filter},
 };
 
 }  // namespace

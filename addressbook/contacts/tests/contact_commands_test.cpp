@@ -109,6 +109,14 @@ class Recorder : public ContactCommandActions, public ContactsObserver {
     return true;
   }
   const AnsiConverter& ImportConverter() override { return converter_; }
+  bool FilteredCounts(std::size_t& shown, std::size_t& total) override {
+    shown = filteredShown;
+    total = filteredTotal;
+    return filteredTotal != 0;
+  }
+  // A filter showing `filteredShown` of `filteredTotal`; none while 0.
+  std::size_t filteredShown = 0;
+  std::size_t filteredTotal = 0;
 
   void OnContactsChanged(const ContactsChange& change) override {
     static const char* const kKinds[] = {"all", "added", "changed", "removed"};
@@ -228,6 +236,17 @@ TEST_F(ContactCommandsTest, DeleteAllAsksEvenWhenEmpty) {
   EXPECT_TRUE(document.IsModified());
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"ask Are you sure you want to delete ALL contacts?",
                                                       "log DeleteAllContacts", "told all"}));
+}
+
+TEST_F(ContactCommandsTest, DeleteAllUnderAFilterSaysThatEveryContactGoes) {
+  recorder.filteredShown = 2;
+  recorder.filteredTotal = 5;
+  commands.DeleteAll();
+  EXPECT_TRUE(contacts.empty());
+  EXPECT_EQ(recorder.calls,
+            (std::vector<std::string>{"ask Are you sure you want to delete ALL contacts?\n\nThe filter shows 2 of 5 "
+                                      "contacts; all 5 will be deleted.",
+                                      "log DeleteAllContacts", "told all"}));
 }
 
 TEST_F(ContactCommandsTest, ImportAsksReadsAddsAndTellsOnce) {

@@ -54,7 +54,10 @@ CAddressView::CAddressView(SettingsStore& settings, zentalo::addressbook::Compan
     : settings_(settings), companion_(companion), cellFont_(CreatePointFont(90, "Times New Roman")), list_(*this) {}
 
 CAddressView::~CAddressView() {
-  if (document_ != nullptr) document_->RemoveObserver(this);
+  if (document_ != nullptr) {
+    document_->RemoveObserver(this);
+    document_->RemoveObserver(filter_.get());
+  }
   Destroy();
 }
 
@@ -71,8 +74,14 @@ bool CAddressView::Create(HWND frame, int id) {
 
 void CAddressView::OnInitialUpdate(AddressDoc& document) {
   if (document_ != &document) {
-    if (document_ != nullptr) document_->RemoveObserver(this);
+    if (document_ != nullptr) {
+      document_->RemoveObserver(this);
+      document_->RemoveObserver(filter_.get());
+    }
+    list_.SetRowFilter(nullptr);
     commands_ = std::make_unique<ContactCommands>(document, static_cast<ContactCommandActions&>(*this));
+    filter_ = std::make_unique<ContactFilter>(document);
+    document.AddObserver(filter_.get());
     document.AddObserver(this);
   }
   document_ = &document;
@@ -100,7 +109,9 @@ void CAddressView::OnContactsChanged(const ContactsChange& change) {
       OnUpdate();
       break;
   }
-  if (list_.RowCount() > 0) ResortRows();
+  // The filter has taken the change already: its answers may differ.
+  if (FilterActive()) list_.Refilter();
+  if (list_.TotalRowCount() > 0) ResortRows();
   RepaintList();
 }
 
@@ -125,9 +136,10 @@ void CAddressView::SetUpColumns() {
 void CAddressView::OnUpdate() {
   if (document_ == nullptr) return;
   const std::size_t contacts = document_->contacts().size();
-  if (static_cast<std::size_t>(list_.RowCount()) > contacts) list_.DeleteAllRows();
+  // Every row counts here, those a filter hides too.
+  if (static_cast<std::size_t>(list_.TotalRowCount()) > contacts) list_.DeleteAllRows();
   std::vector<std::uint32_t> numbers;
-  for (std::size_t number = static_cast<std::size_t>(list_.RowCount()) + 1; number <= contacts; ++number) {
+  for (std::size_t number = static_cast<std::size_t>(list_.TotalRowCount()) + 1; number <= contacts; ++number) {
     numbers.push_back(static_cast<std::uint32_t>(number));
   }
   list_.AppendRows(numbers);
@@ -166,6 +178,20 @@ LRESULT CAddressView::CellInfoFor(CellInfo& info) const {
     info.flags |= kCellFont;
   }
   return 1;
+}
+
+bool CAddressView::SetFilterText(const std::string& text) {
+  if (filter_ == nullptr || !filter_->SetText(text)) return false;
+  list_.SetRowFilter(filter_->active() ? filter_.get() : nullptr);
+  if (selectionChanged_) selectionChanged_();
+  return true;
+}
+
+bool CAddressView::FilteredCounts(std::size_t& shown, std::size_t& total) {
+  if (!FilterActive()) return false;
+  shown = filter_->ShownCount();
+  total = filter_->TotalCount();
+  return true;
 }
 
 void CAddressView::MailTo(const std::string& address) {

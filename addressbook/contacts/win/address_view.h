@@ -8,6 +8,7 @@
 #include <string>
 
 #include "addressbook/contacts/contact_commands.h"
+#include "addressbook/contacts/contact_filter.h"
 #include "addressbook/contacts/win/ansi_converter_win32.h"
 #include "addressbook/contacts/win/contact_list_ctrl.h"
 #include "addressbook/listctrl/settings_store.h"
@@ -70,6 +71,16 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   // Zentalo's own: New with `number` as the home phone already filled in.
   void AddContactWithNumber(const std::string& number);
 
+  // Zentalo's own: the filter over the list. Shows only the contacts that
+  // match `text` (every contact for an empty text), keeping the selection
+  // on its contact while that stays shown; false when the filter's words
+  // did not change.
+  bool SetFilterText(const std::string& text);
+  bool FilterActive() const { return filter_ != nullptr && filter_->active(); }
+  // The contacts shown and all contacts.
+  std::size_t ShownContactCount() const { return filter_ != nullptr ? filter_->ShownCount() : 0; }
+  std::size_t ContactCount() const { return filter_ != nullptr ? filter_->TotalCount() : 0; }
+
   static const zentalo::platform::MessageMapEntry<CAddressView> kMessageMap[];
 
  private:
@@ -102,6 +113,7 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   std::optional<std::string> AskImportFile() override;
   bool ReadImportFile(const std::string& path, std::string& bytes) override;
   const AnsiConverter& ImportConverter() override { return converter_; }
+  bool FilteredCounts(std::size_t& shown, std::size_t& total) override;
   // ContactsObserver: the rows and their order follow the contacts.
   void OnContactsChanged(const ContactsChange& change) override;
 
@@ -118,6 +130,8 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   Win32AnsiConverter converter_;
   std::function<void()> selectionChanged_;
   std::unique_ptr<ContactCommands> commands_;
+  // Told of the document's changes before the view, so the rows follow it.
+  std::unique_ptr<ContactFilter> filter_;
   // The one view lives as long as the program: its columns are set up
   // once, on the first contact file.
   bool columnsSetUp_ = false;

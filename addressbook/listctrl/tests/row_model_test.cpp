@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,69 @@ TEST(RowModel, AMarkOnARepeatedRowGoesToItsFirstRow) {
   EXPECT_EQ(model.rows(), (std::vector<std::uint32_t>{1, 2, 2}));
   EXPECT_EQ(after.selected, 1);
   EXPECT_EQ(after.focused, 1);
+}
+
+// Shows the item data it holds.
+class ShowOnly : public RowFilter {
+ public:
+  explicit ShowOnly(std::vector<std::uint32_t> shown) : shown_(std::move(shown)) {}
+  bool Shows(std::uint32_t itemData) const override {
+    return std::find(shown_.begin(), shown_.end(), itemData) != shown_.end();
+  }
+  std::vector<std::uint32_t> shown_;
+};
+
+TEST(RowModel, AFilterShowsItsRowsInOrderAndTheMarksFollowThem) {
+  struct Case {
+    const char* what;
+    std::vector<std::uint32_t> shown;
+    RowModel::Marks before;  // on rows 4, 2, 3, 1 unfiltered
+    std::vector<std::uint32_t> rows;
+    RowModel::Marks after;
+  };
+  const std::vector<Case> cases = {
+      {"the shown rows keep their order", {1, 3}, {1, 2}, {3, 1}, {-1, 0}},
+      {"a mark on a hidden row is dropped", {4}, {0, 3}, {4}, {0, -1}},
+      {"nothing shown", {}, {0, 0}, {}, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    RowModel model;
+    model.Append({4, 2, 3, 1});
+    ShowOnly filter(c.shown);
+    const RowModel::Marks after = model.SetFilter(&filter, c.before);
+    EXPECT_EQ(model.rows(), c.rows) << c.what;
+    EXPECT_EQ(model.Count(), static_cast<int>(c.rows.size())) << c.what;
+    EXPECT_EQ(model.TotalCount(), 4) << c.what;
+    EXPECT_EQ(after.selected, c.after.selected) << c.what;
+    EXPECT_EQ(after.focused, c.after.focused) << c.what;
+    // Without the filter every row is back, the marks on their rows.
+    const RowModel::Marks back = model.SetFilter(nullptr, after);
+    EXPECT_EQ(model.rows(), (std::vector<std::uint32_t>{4, 2, 3, 1})) << c.what;
+    if (after.selected >= 0) {
+      EXPECT_EQ(model.ItemData(back.selected), c.rows[static_cast<std::size_t>(after.selected)]) << c.what;
+    }
+  }
+}
+
+TEST(RowModel, SortingUnderAFilterSortsEveryRowAndAppendedRowsAreAskedAbout) {
+  const std::vector<std::string> texts{"d", "c", "b", "a", "e"};
+  RowModel model;
+  model.Append({1, 2, 3, 4});
+  ShowOnly filter({1, 3, 5});
+  model.SetFilter(&filter, {});
+  EXPECT_EQ(model.rows(), (std::vector<std::uint32_t>{1, 3}));
+  // The text callback is asked by index among all rows.
+  const RowModel::RowText text = [&](int index, std::string&) -> std::string_view {
+    return texts[model.AllItemData(index) - 1];
+  };
+  const RowModel::Marks after = model.Sort(text, false, false, true, {1, 0});
+  EXPECT_EQ(model.rows(), (std::vector<std::uint32_t>{3, 1}));
+  EXPECT_EQ(after.selected, 0);
+  EXPECT_EQ(after.focused, 1);
+  model.Append({5, 2});
+  EXPECT_EQ(model.rows(), (std::vector<std::uint32_t>{3, 1, 5}));
+  model.SetFilter(nullptr, {});
+  EXPECT_EQ(model.rows(), (std::vector<std::uint32_t>{4, 3, 2, 1, 5, 2}));
 }
 
 }  // namespace

@@ -148,29 +148,72 @@ void CReportListCtrl::SortContextColumn(bool ascending) {
   HCURSOR previousCursor = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
   header_.SetSortColumn(contextColumn_, ascending);
 
-  const int selected = SelectedRow();
-  const int focused = static_cast<int>(SendMessageA(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  const RowModel::Marks before = CurrentMarks();
   const bool value = (valueMask_ & ColumnBit(id)) != 0;
   const bool numeric = (numericMask_ & ColumnBit(id)) != 0;
+  // Every row is sorted, those a filter hides too.
   const RowModel::Marks after = rows_.Sort(
-      [this, id](int row, std::string& scratch) { return Text(row, id, scratch); }, value, numeric, ascending,
-      RowModel::Marks{selected, focused});
-
-  // The list view keeps selection and focus by index: they follow their rows.
-  if (after.focused >= 0) {
-    LVITEMA state{};
-    state.stateMask = LVIS_FOCUSED;
-    state.state = LVIS_FOCUSED;
-    SendMessageA(hwnd(), LVM_SETITEMSTATE, after.focused, reinterpret_cast<LPARAM>(&state));
-  }
-  if (selected >= 0) SelectRow(after.selected);
-  const int first = SelectedRow();
-  if (first >= 0) SendMessageA(hwnd(), LVM_ENSUREVISIBLE, first, FALSE);
+      [this, id](int index, std::string& scratch) -> std::string_view {
+        if (textSource_ == nullptr) return {};
+        return textSource_->CellText(index, id, rows_.AllItemData(index), scratch);
+      },
+      value, numeric, ascending, before);
+  PlaceMarks(after, before.selected >= 0);
   InvalidateRect(hwnd(), nullptr, FALSE);
   SetCursor(previousCursor);
 }
 
+RowModel::Marks CReportListCtrl::CurrentMarks() const {
+  const int focused =
+      hwnd() != nullptr
+          ? static_cast<int>(SendMessageA(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED))
+          : -1;
+  return RowModel::Marks{SelectedRow(), focused};
+}
+
+void CReportListCtrl::PlaceMarks(const RowModel::Marks& marks, bool hadSelection) {
+  // The list view keeps selection and focus by index: they follow their rows.
+  if (marks.focused >= 0) {
+    LVITEMA state{};
+    state.stateMask = LVIS_FOCUSED;
+    state.state = LVIS_FOCUSED;
+    SendMessageA(hwnd(), LVM_SETITEMSTATE, marks.focused, reinterpret_cast<LPARAM>(&state));
+  }
+  if (hadSelection) SelectRow(marks.selected);
+  const int first = SelectedRow();
+  if (first >= 0) SendMessageA(hwnd(), LVM_ENSUREVISIBLE, first, FALSE);
+}
+
 // Rows ----------------------------------------------------------------------
+
+void CReportListCtrl::SetItemStateOf(int row, UINT mask, UINT state) {
+  LVITEMA item{};
+  item.stateMask = mask;
+  item.state = state;
+  SendMessageA(hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+}
+
+void CReportListCtrl::SetRowFilter(const RowFilter* filter) {
+  filterOf_ = filter;
+  if (hwnd() == nullptr) {
+    rows_.SetFilter(filter, RowModel::Marks{});
+    return;
+  }
+  const RowModel::Marks before = CurrentMarks();
+  // The marks come off their rows first: the list view keeps them by index.
+  // Row by row, never for all rows at once, which the list view does item
+  // by item over every row.
+  if (before.selected >= 0) SetItemStateOf(before.selected, LVIS_SELECTED | LVIS_FOCUSED, 0);
+  if (before.focused >= 0) SetItemStateOf(before.focused, LVIS_FOCUSED, 0);
+  const RowModel::Marks after = rows_.SetFilter(filter, before);
+  SendMessageA(hwnd(), LVM_SETITEMCOUNT, static_cast<WPARAM>(rows_.Count()), LVSICF_NOSCROLL);
+  if (after.focused >= 0) SetItemStateOf(after.focused, LVIS_FOCUSED, LVIS_FOCUSED);
+  if (after.selected >= 0) {
+    SetItemStateOf(after.selected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SendMessageA(hwnd(), LVM_ENSUREVISIBLE, after.selected, FALSE);
+  }
+  InvalidateRect(hwnd(), nullptr, TRUE);
+}
 
 void CReportListCtrl::RefreshItemCount() {
   if (hwnd() == nullptr) return;

@@ -108,6 +108,14 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   void DeleteAllRows();
   void ReserveRows(std::size_t count) { rows_.Reserve(count); }
   int RowCount() const { return rows_.Count(); }
+  // Every row, those a filter hides too.
+  int TotalRowCount() const { return rows_.TotalCount(); }
+  // Zentalo's own: shows only the rows `filter` shows (nullptr: all) and
+  // asks it again after every sort. Selection and focus stay on their rows
+  // when those stay shown; the selected row is scrolled into view.
+  void SetRowFilter(const RowFilter* filter);
+  // The filter's answers changed: the shown rows are chosen again.
+  void Refilter() { SetRowFilter(filterOf_); }
   std::uint32_t ItemData(int row) const;
   // The first row carrying `itemData`, or -1.
   int FindRow(std::uint32_t itemData) const;
@@ -165,6 +173,10 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   LRESULT OnNcDestroy(WPARAM, LPARAM);
 
   std::string_view Text(int row, int columnId, std::string& scratch) const;
+  // The marks the list view holds, and putting them on other rows.
+  RowModel::Marks CurrentMarks() const;
+  void PlaceMarks(const RowModel::Marks& marks, bool hadSelection);
+  void SetItemStateOf(int row, UINT mask, UINT state);
   void DrawRow(const DRAWITEMSTRUCT& item);
   void RefreshItemCount();
   void RepaintCell(int row, int column);
@@ -198,6 +210,7 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   COLORREF selectionBackground_;
 
   RowModel rows_;
+  const RowFilter* filterOf_ = nullptr;
   // The id of the column at each position, in step with the list view.
   std::vector<int> columnIds_;
   CReportHeaderCtrl header_;

@@ -56,6 +56,8 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     OnCommandId<CMainFrame>(ID_CALL_LEFT, &CMainFrame::OnCall),
     OnCommandId<CMainFrame>(ID_CALL_RIGHT, &CMainFrame::OnCall),
     OnCommandId<CMainFrame>(ID_RECENT_CALLS, &CMainFrame::OnRecentCalls),
+    OnCommandId<CMainFrame>(ID_CONTACT_FILTER, &CMainFrame::OnFocusFilter),
+    zentalo::platform::OnControl<CMainFrame>(ID_CONTACT_FILTER, EN_CHANGE, &CMainFrame::OnFilterChanged),
     {WM_COMMAND, &CMainFrame::OnOtherCommand},
     {0, nullptr},
 };
@@ -116,6 +118,8 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
     companion_.Log("StatusbarCreationFailed");
     return -1;
   }
+  // Zentalo's own: the filter above the list. The window works without it.
+  filterBox_.Create(hwnd());
   watchdog_.SetWindow(hwnd());
   endTimer_.SetWindow(hwnd());
   const RECT slot = toolBar_.MakeSearchSlot();
@@ -153,7 +157,16 @@ void CMainFrame::OnDocumentOpened() {
   document_.AddObserver(this);
 }
 
-void CMainFrame::OnContactsChanged(const ContactsChange&) { searchBox_.LoadComboBox(document_); }
+void CMainFrame::OnContactsChanged(const ContactsChange&) {
+  searchBox_.LoadComboBox(document_);
+  UpdateFilterStatus();
+}
+
+void CMainFrame::UpdateFilterStatus() {
+  statusBar_.SetIdleText(view_.FilterActive()
+                             ? FilterStatusText(view_.ShownContactCount(), view_.ContactCount())
+                             : std::string());
+}
 
 LRESULT CMainFrame::OnSetFocus(WPARAM, LPARAM) {
   // The search box is where the user starts: emptied and clicked.
@@ -251,10 +264,11 @@ void CMainFrame::CloseForGood() {
 
 LRESULT CMainFrame::OnSize(WPARAM, LPARAM) {
   if (toolBar_.hwnd() == nullptr || statusBar_.hwnd() == nullptr) return 0;
-  const int top = toolBar_.Layout();
-  const int bottom = statusBar_.Layout();
   RECT client{};
   GetClientRect(hwnd(), &client);
+  int top = toolBar_.Layout();
+  const int bottom = statusBar_.Layout();
+  if (filterBox_.hwnd() != nullptr) top += filterBox_.Layout(top, client.right);
   if (view_.hwnd() != nullptr) {
     SetWindowPos(view_.hwnd(), nullptr, 0, top, client.right, std::max<LONG>(client.bottom - top - bottom, 0),
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -336,6 +350,12 @@ bool CMainFrame::PreTranslate(MSG& message) {
       (message.wParam == VK_CAPITAL || message.wParam == VK_NUMLOCK || message.wParam == VK_SCROLL)) {
     PostMessageA(hwnd(), kUpdateIndicators, 0, 0);
   }
+  // Esc in the filter empties it (elsewhere the key still does nothing).
+  if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && message.hwnd != nullptr &&
+      message.hwnd == filterBox_.hwnd()) {
+    if (!ending_) filterBox_.Clear();
+    return true;
+  }
   return false;
 }
 
@@ -390,6 +410,17 @@ bool CMainFrame::AskYesNo(const std::string& question) {
   return zentalo::platform::ShowMessageBox(owner, question, zentalo::protocol::kAddressBookWindowTitle,
                                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES &&
          !ending_;
+}
+
+LRESULT CMainFrame::OnFocusFilter(WPARAM, LPARAM) {
+  if (!ending_) filterBox_.Focus();
+  return 0;
+}
+
+LRESULT CMainFrame::OnFilterChanged(WPARAM, LPARAM) {
+  if (ending_) return 0;
+  if (view_.SetFilterText(filterBox_.Text())) UpdateFilterStatus();
+  return 0;
 }
 
 LRESULT CMainFrame::OnOtherCommand(WPARAM wParam, LPARAM lParam) {

@@ -8,6 +8,7 @@
 #include "addressbook/contacts/win/address_view.h"
 #include "addressbook/shell/companion_peer.h"
 #include "addressbook/shell/win/caller_lookup_command.h"
+#include "addressbook/shell/win/filter_box.h"
 #include "addressbook/shell/win/main_status_bar.h"
 #include "addressbook/shell/win/main_toolbar.h"
 #include "addressbook/shell/win/quick_dial_combo.h"
@@ -68,6 +69,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
 
   CAddressView& view() { return view_; }
   CMainStatusBar& statusBar() { return statusBar_; }
+  CFilterBox& filterBox() { return filterBox_; }
   bool watchdogRunning() const { return watchdog_.running(); }
 
   static const zentalo::platform::MessageMapEntry<CMainFrame> kMessageMap[];
@@ -96,6 +98,10 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   LRESULT OnCall(WPARAM, LPARAM);
   LRESULT OnRecentCalls(WPARAM, LPARAM);
   LRESULT OnOtherCommand(WPARAM, LPARAM);
+  // Zentalo's own: Ctrl+F puts the caret in the filter; typing there
+  // filters the list.
+  LRESULT OnFocusFilter(WPARAM, LPARAM);
+  LRESULT OnFilterChanged(WPARAM, LPARAM);
 
   // MessageFilter: the lock keys' indicators follow the keyboard.
   bool PreTranslate(MSG& message) override;
@@ -109,6 +115,8 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
 
   void ShowPrompt(UINT commandId);
   void UpdateCommandStates();
+  // The status bar's idle text: "N of M contacts" while a filter is on.
+  void UpdateFilterStatus();
 
   AddressDoc& document_;
   CQuickDialCombo& searchBox_;
@@ -116,6 +124,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   CCallerLookupCommand callerLookup_;
   CMainToolBar toolBar_;
   CMainStatusBar statusBar_;
+  CFilterBox filterBox_;
   CAddressView view_;
   zentalo::platform::OneShotTimer watchdog_{nullptr, kWatchdogTimer};
   zentalo::platform::OneShotTimer endTimer_{nullptr, kEndTimer};

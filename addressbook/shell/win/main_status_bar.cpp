@@ -61,7 +61,13 @@ int CMainStatusBar::Layout() {
 
 void CMainStatusBar::SetMessage(const std::string& text) { bar().SetPartText(0, text); }
 
-void CMainStatusBar::ShowIdleMessage() { SetMessage(LoadText(IDS_READY)); }
+void CMainStatusBar::ShowIdleMessage() { SetMessage(idleText_.empty() ? LoadText(IDS_READY) : idleText_); }
+
+void CMainStatusBar::SetIdleText(const std::string& text) {
+  if (text == idleText_) return;
+  idleText_ = text;
+  ShowIdleMessage();
+}
 
 std::string CMainStatusBar::message() const { return bar().PartText(0); }
 

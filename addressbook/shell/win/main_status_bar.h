@@ -19,6 +19,9 @@ class CMainStatusBar : public zentalo::platform::Window {
   int Layout();
   void SetMessage(const std::string& text);
   void ShowIdleMessage();
+  // Zentalo's own: the text shown instead of "Ready" while a filter is on
+  // ("3 of 120 contacts"); empty for "Ready". Shown at once when it changed.
+  void SetIdleText(const std::string& text);
   std::string message() const;
   // Reads the three keys' states again.
   void UpdateIndicators();
@@ -27,6 +30,7 @@ class CMainStatusBar : public zentalo::platform::Window {
   zentalo::platform::StatusBar bar() const { return zentalo::platform::StatusBar(hwnd()); }
 
   std::string indicators_[3];
+  std::string idleText_;
 };
 
 }  // namespace zentalo::addressbook

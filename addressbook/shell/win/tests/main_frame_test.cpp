@@ -116,6 +116,51 @@ TEST_F(MainFrameTest, MenuToolbarStatusBarAndSearchBox) {
   EXPECT_EQ(frame.view().list().ColumnCount(), 27);
 }
 
+// Zentalo's own filter: Ctrl+F puts the caret in it, typing filters the
+// list and counts in the status bar, Esc empties it.
+TEST_F(MainFrameTest, CtrlFFocusesTheFilterTypingFiltersAndEscEmptiesIt) {
+  HWND box = GetDlgItem(frame.hwnd(), zentalo::protocol::kFilterBoxId);
+  ASSERT_NE(box, nullptr);
+  ASSERT_EQ(box, frame.filterBox().hwnd());
+  wchar_t cue[64] = {};
+  SendMessageW(box, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64);
+  EXPECT_STREQ(cue, L"Filter contacts");
+
+  HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+  ASSERT_NE(table, nullptr);
+  ACCEL keys[64] = {};
+  const int count = CopyAcceleratorTableA(table, keys, 64);
+  bool ctrlF = false;
+  for (int i = 0; i < count; ++i) {
+    ctrlF = ctrlF || (keys[i].key == 'F' && keys[i].fVirt == (FVIRTKEY | FCONTROL) && keys[i].cmd == ID_CONTACT_FILTER);
+  }
+  EXPECT_TRUE(ctrlF);
+  DestroyAcceleratorTable(table);
+
+  ShowWindow(frame.hwnd(), SW_SHOW);
+  SetForegroundWindow(frame.hwnd());
+  SendMessageA(frame.hwnd(), WM_COMMAND, MAKEWPARAM(ID_CONTACT_FILTER, 1), 0);
+  EXPECT_EQ(GetFocus(), box);
+
+  struct Case {
+    const char* typed;
+    int rows;
+    const char* status;
+  } cases[] = {{"ANN", 1, "1 of 1 contacts"}, {"ann bob", 0, "0 of 1 contacts"}, {"", 1, "Ready"}};
+  for (const Case& c : cases) {
+    SetWindowTextA(box, c.typed);
+    EXPECT_EQ(frame.view().list().RowCount(), c.rows) << c.typed;
+    EXPECT_EQ(frame.statusBar().message(), c.status) << c.typed;
+  }
+
+  SetWindowTextA(box, "zzz");
+  MSG escape{box, WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
+  EXPECT_TRUE(zentalo::platform::Application::PreTranslate(escape));
+  EXPECT_EQ(frame.filterBox().Text(), "");
+  EXPECT_EQ(frame.view().list().RowCount(), 1);
+  EXPECT_EQ(frame.statusBar().message(), "Ready");
+}
+
 TEST_F(MainFrameTest, CloseBoxHidesAndSavesOnlyAChange) {
   ShowWindow(frame.hwnd(), SW_SHOW);
   SendMessageA(frame.hwnd(), WM_CLOSE, 0, 0);
