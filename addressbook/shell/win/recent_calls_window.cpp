@@ -49,7 +49,6 @@ const MessageMapEntry<CRecentCallsWindow> CRecentCallsWindow::kMessageMap[] = {
     OnNotify<CRecentCallsWindow>(IDC_RECENT_CALLS_LIST, LVN_GETDISPINFOA, &CRecentCallsWindow::OnGetDispInfo),
     OnNotify<CRecentCallsWindow>(IDC_RECENT_CALLS_LIST, NM_DBLCLK, &CRecentCallsWindow::OnRowActivated),
     OnNotify<CRecentCallsWindow>(IDC_RECENT_CALLS_LIST, NM_RETURN, &CRecentCallsWindow::OnRowActivated),
-    OnNotify<CRecentCallsWindow>(IDC_RECENT_CALLS_LIST, LVN_KEYDOWN, &CRecentCallsWindow::OnKeyDown),
     OnCommandId<CRecentCallsWindow>(IDC_ADD_TO_CONTACTS, &CRecentCallsWindow::OnAddToContacts),
     OnCommandId<CRecentCallsWindow>(IDC_CLEAR_CALLS, &CRecentCallsWindow::OnClear),
     {0, nullptr},
@@ -59,7 +58,10 @@ CRecentCallsWindow::CRecentCallsWindow(std::string historyPath, const std::vecto
                                        RecentCallsActions& actions)
     : history_(files_, std::move(historyPath)), contacts_(contacts), calls_(history_, actions) {}
 
-CRecentCallsWindow::~CRecentCallsWindow() { Destroy(); }
+CRecentCallsWindow::~CRecentCallsWindow() {
+  zentalo::platform::Application::RemoveMessageFilter(this);
+  Destroy();
+}
 
 bool CRecentCallsWindow::Show(HWND owner) {
   if (hwnd() == nullptr) {
@@ -107,6 +109,7 @@ LRESULT CRecentCallsWindow::OnCreate(WPARAM, LPARAM) {
     SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
   }
   follow_.SetWindow(hwnd());
+  zentalo::platform::Application::AddMessageFilter(this);
   return 0;
 }
 
@@ -163,11 +166,19 @@ LRESULT CRecentCallsWindow::OnRowActivated(WPARAM, LPARAM) {
   return 0;
 }
 
-LRESULT CRecentCallsWindow::OnKeyDown(WPARAM, LPARAM lParam) {
-  // Enter arrives as NM_RETURN; Escape closes, as in a dialog.
-  const auto* key = reinterpret_cast<const NMLVKEYDOWN*>(lParam);
-  if (key->wVKey == VK_ESCAPE) return OnClose(0, 0);
-  return 0;
+bool CRecentCallsWindow::PreTranslate(MSG& message) {
+  if (message.message != WM_KEYDOWN || hwnd() == nullptr || message.hwnd == nullptr ||
+      (message.hwnd != hwnd() && !IsChild(hwnd(), message.hwnd))) {
+    return false;
+  }
+  // Escape closes, as in a dialog; Enter reaches the list as NM_RETURN.
+  if (message.wParam == VK_ESCAPE) {
+    OnClose(0, 0);
+    return true;
+  }
+  // Only Tab goes to the dialog manager: Enter must reach the list, where
+  // it dials the selected row.
+  return message.wParam == VK_TAB && IsDialogMessageA(hwnd(), &message);
 }
 
 LRESULT CRecentCallsWindow::OnAddToContacts(WPARAM, LPARAM) {

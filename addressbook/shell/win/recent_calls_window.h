@@ -10,6 +10,7 @@
 #include "addressbook/store/person.h"
 #include "common/protocol/window_names.h"
 #include "common/win/call_history_files.h"
+#include "platform/application.h"
 #include "platform/one_shot_timer.h"
 #include "platform/window.h"
 
@@ -21,7 +22,8 @@ namespace zentalo::addressbook {
 // again. While open it looks at the file's size and time twice a second
 // and shows it again when either changed. The rows and their commands are
 // RecentCalls'; this class only shows them.
-class CRecentCallsWindow : public zentalo::platform::MessageMapped<CRecentCallsWindow> {
+class CRecentCallsWindow : public zentalo::platform::MessageMapped<CRecentCallsWindow>,
+                           private zentalo::platform::MessageFilter {
  public:
   static constexpr const char* kClassName = zentalo::protocol::kRecentCallsWindowClass;
   static constexpr UINT_PTR kFollowTimer = 1;
@@ -46,9 +48,12 @@ class CRecentCallsWindow : public zentalo::platform::MessageMapped<CRecentCallsW
   LRESULT OnSetFocus(WPARAM, LPARAM);
   LRESULT OnGetDispInfo(WPARAM, LPARAM lParam);
   LRESULT OnRowActivated(WPARAM, LPARAM);
-  LRESULT OnKeyDown(WPARAM, LPARAM lParam);
   LRESULT OnAddToContacts(WPARAM, LPARAM);
   LRESULT OnClear(WPARAM, LPARAM);
+
+  // Tab and Shift+Tab move between the list and the buttons, and Escape
+  // closes, wherever the focus is inside the window.
+  bool PreTranslate(MSG& message) override;
 
   // Reads the file again when its stamp changed (always when `force`).
   void Refresh(bool force);

@@ -17,6 +17,7 @@
 #include "common/protocol/window_names.h"
 #include "common/win/call_history_files.h"
 #include "common/win/command_channel.h"
+#include "platform/application.h"
 #include "platform/message_box.h"
 #include "tests/support/wait.h"
 
@@ -126,6 +127,22 @@ TEST_F(RecentCallsWindowTest, EnterAndDoubleClickDialAgainAndButtonsAddAndClear)
   EXPECT_EQ(g_questions, 2);
   EXPECT_EQ(Rows(), 0);
   EXPECT_TRUE(history.Load().empty());
+}
+
+TEST_F(RecentCallsWindowTest, TabMovesBetweenTheListAndTheButtonsAndEscapeClosesFromAnyOfThem) {
+  frame.ShowRecentCalls();
+  SetFocus(List());
+  const HWND add = GetDlgItem(Window(), protocol::kAddToContactsButtonId);
+  MSG tab{List(), WM_KEYDOWN, VK_TAB, 1, 0, {}};
+  EXPECT_TRUE(platform::Application::PreTranslate(tab));
+  EXPECT_EQ(GetFocus(), add);
+  MSG escape{add, WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
+  EXPECT_TRUE(platform::Application::PreTranslate(escape));
+  EXPECT_FALSE(IsWindowVisible(Window()));
+  // Enter is the list's own key (it dials): the dialog manager never sees it.
+  frame.ShowRecentCalls();
+  MSG enter{List(), WM_KEYDOWN, VK_RETURN, 1, 0, {}};
+  EXPECT_FALSE(platform::Application::PreTranslate(enter));
 }
 
 }  // namespace
