@@ -37,10 +37,19 @@ std::string CleanLabel(std::string label) {
   return label;
 }
 
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
 }  // namespace
 
 void VCardCard::Begin() {
   version21_ = false;
+  version40_ = false;
   properties_.clear();
 }
 
@@ -57,6 +66,7 @@ void VCardCard::Add(const VCardLine& line) {
   };
   if (VCardNameIs(line.name, "VERSION")) {
     version21_ = line.value.substr(0, 3) == "2.1";
+    version40_ = line.value.substr(0, 3) == "4.0";
     return;
   }
   const Known* known = nullptr;
@@ -92,12 +102,8 @@ std::string VCardCard::Text(const Property& property) const {
 
 std::string VCardCard::LabelOf(const Property& property, const char* fallback) const {
   if (!property.group.empty()) {
-    for (const Property& label : properties_) {
-      if (label.kind == Kind::kLabel && VCardNameIs(label.group, property.group)) {
-        std::string text = CleanLabel(Text(label));
-        if (!text.empty()) return text;
-      }
-    }
+    const auto found = labels_.find(LowerCase(property.group));
+    if (found != labels_.end()) return found->second;
   }
   return fallback;
 }
@@ -124,17 +130,13 @@ void VCardCard::PlaceName(const Property& property) {
   fields_[F::LastName] = components_[0];
   fields_[F::FirstName] = components_[1];
   fields_[F::MiddleName] = components_[2];
-  std::string fullName;
-  for (const Property& other : properties_) {
-    if (other.kind == Kind::kFn && fullName.empty()) fullName = Text(other);
-  }
-  if (fullName.find(components_[3]) == std::string::npos) Leftover("Name prefix", components_[3]);
-  if (fullName.find(components_[4]) == std::string::npos) Leftover("Name suffix", components_[4]);
+  if (fullName_.find(components_[3]) == std::string::npos) Leftover("Name prefix", components_[3]);
+  if (fullName_.find(components_[4]) == std::string::npos) Leftover("Name suffix", components_[4]);
 }
 
 void VCardCard::PlacePhone(const Property& property) {
   std::string number = Text(property);
-  if (number.size() >= 4 && VCardNameIs(std::string_view(number).substr(0, 4), "tel:")) number.erase(0, 4);
+  if (version40_ && number.size() >= 4 && VCardNameIs(std::string_view(number).substr(0, 4), "tel:")) number.erase(0, 4);
   std::uint32_t types = property.types;
   const std::string label = LabelOf(property, "");
   if ((types & (P::kHome | P::kWork | P::kCell | P::kFax | P::kPager)) == 0 && !label.empty()) {
@@ -287,6 +289,14 @@ void VCardCard::PlaceOne(const Property& property) {
 bool VCardCard::Finish(Person& person) {
   for (std::string& field : fields_) field.clear();
   leftovers_.clear();
+  labels_.clear();
+  fullName_.clear();
+  for (const Property& property : properties_) {
+    if (property.kind == Kind::kFn && fullName_.empty()) fullName_ = Text(property);
+    if (property.kind != Kind::kLabel || property.group.empty()) continue;
+    std::string label = CleanLabel(Text(property));
+    if (!label.empty() && label.size() <= kMaxLabel) labels_.emplace(LowerCase(property.group), std::move(label));
+  }
   // Preferred numbers first: they take the fields.
   for (const Property& property : properties_) {
     if (property.kind == Kind::kTel && (property.types & P::kPref) != 0) PlaceOne(property);

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ namespace zentalo::addressbook {
 // names.
 class VCardCard {
  public:
+  // A group's label longer than this is not used as one: a label repeats
+  // for every value of its group.
+  static constexpr std::size_t kMaxLabel = 32;
+
   // `textIsAnsi`: the whole file was already made ANSI (a UTF-16 file), so
   // only quoted-printable values still need converting.
   VCardCard(const AnsiConverter& converter, bool textIsAnsi) : converter_(converter), textIsAnsi_(textIsAnsi) {}
@@ -48,6 +53,11 @@ class VCardCard {
   const AnsiConverter& converter_;
   const bool textIsAnsi_;
   bool version21_ = false;
+  bool version40_ = false;
+  // Per card, found once: each group's label (lower-case group name) and
+  // the first FN.
+  std::map<std::string, std::string> labels_;
+  std::string fullName_;
   std::vector<Property> properties_;
   std::vector<std::string> components_;
   std::string decoded_;
