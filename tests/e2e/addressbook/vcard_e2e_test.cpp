@@ -24,6 +24,8 @@ TEST_F(VCardE2E, ImportsCardsKeepsDuplicatesOutThenExportsVCard) {
   RemoteListView view(list);
 
   Command(ID_CONTACT_IMPORT);
+  EXPECT_EQ(FileTypes("Open"), (std::vector<std::string>{"Contacts (*.csv;*.vcf)", "Comma Separated Values (*.csv)",
+                                                         "vCard (*.vcf)"}));
   ChooseFile("Open", vcf);
   EXPECT_EQ(AnswerWith(IDNO), "Would you like to REPLACE duplicate entries that are found?");
   EXPECT_EQ(AnswerWith(IDOK), "Import finished.");
@@ -32,6 +34,16 @@ TEST_F(VCardE2E, ImportsCardsKeepsDuplicatesOutThenExportsVCard) {
   EXPECT_EQ(Column(view, 7), (std::vector<std::string>{"Bath", "York"}));
   EXPECT_TRUE(Logged("ImportContacts"));
 
+  // The type chosen in the dialog decides, and gives the name its extension.
+  Command(ID_CONTACT_EXPORT);
+  EXPECT_EQ(FileTypes("Save As"), (std::vector<std::string>{"Comma Separated Values (*.csv)", "vCard 3.0 (*.vcf)"}));
+  ChooseFileType("Save As", 1);
+  ChooseFile("Save As", temp.path() + "typed");
+  EXPECT_EQ(AnswerWith(IDOK), "Export finished.");
+  const std::string typed = ReadFileBytes(temp.path() + "typed.vcf");
+  EXPECT_EQ(typed.rfind("BEGIN:VCARD\r\n", 0), 0u) << typed.substr(0, 80);
+
+  // The name decides when the type is left at CSV.
   const std::string exported = temp.path() + "out.vcf";
   Command(ID_CONTACT_EXPORT);
   ChooseFile("Save As", exported);
