@@ -485,8 +485,9 @@ bool CsvContactMaker::Make(const CsvRecord& record, Person& person) {
   bool any = false;
   for (std::string_view value : values_) any = any || !value.empty();
   if (!any) return false;
-  person.Assign(values_);
-  return true;
+  // A record beyond what a contact can hold (the notes grow with the values
+  // no field takes) is refused whole, never left as the previous contact.
+  return person.Assign(values_);
 }
 
 }  // namespace zentalo::addressbook

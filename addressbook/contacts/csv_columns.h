@@ -89,7 +89,8 @@ class CsvContactMaker {
 
   // The contact that `record` gives, before name completion. False when the
   // record fills no field at all (a blank line, a line of commas): such a
-  // record is no contact.
+  // record is no contact; false too when its text passes what a contact
+  // can hold (Person::kMaxTextSize).
   bool Make(const CsvRecord& record, Person& person);
 
  private:
