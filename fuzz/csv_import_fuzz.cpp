@@ -55,8 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if ((replace && result.dropped != 0) || (!replace && result.replaced != 0)) std::abort();
   if (result.emptyFile && (result.Changed() || result.skipped != 0)) std::abort();
   // A byte of the file lands in one field at most, a line end grows to CR
-  // LF, and name completion copies a name once more.
-  if (TextSize(contacts) > textBefore + 4 * size) std::abort();
+  // LF, and name completion copies a name once more; a value no field
+  // takes comes with a line break, a label of at most kMaxLabel bytes and
+  // ": " in the notes.
+  constexpr std::size_t kMaxLabel = 48;
+  if (TextSize(contacts) > textBefore + (4 + kMaxLabel + 4) * size) std::abort();
 
   // Through the export and back, with names made unique so that no import
   // rule (duplicates, name completion, empty records) gets in the way.

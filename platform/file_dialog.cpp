@@ -12,7 +12,8 @@ namespace {
 // Long enough for any path the file system takes.
 constexpr DWORD kPathBufferSize = 32768;
 
-std::optional<std::string> Ask(HWND owner, const FileDialogOptions& options, bool save) {
+std::optional<std::string> Ask(HWND owner, const FileDialogOptions& options, bool save,
+                               std::size_t* chosenFilter) {
   const std::string filter = DialogFilterText(options.filter);
   std::string extension = options.defaultExtension;
   if (extension.compare(0, 2, "*.") == 0) extension.erase(0, 2);
@@ -33,6 +34,7 @@ std::optional<std::string> Ask(HWND owner, const FileDialogOptions& options, boo
   const ModalScope modal;
   const BOOL chosen = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
   if (!chosen) return std::nullopt;
+  if (chosenFilter != nullptr) *chosenFilter = ofn.nFilterIndex;
   return std::string(path.data());
 }
 
@@ -50,11 +52,12 @@ std::string DialogFilterText(const std::string& filter) {
 }
 
 std::optional<std::string> AskOpenFileName(HWND owner, const FileDialogOptions& options) {
-  return Ask(owner, options, false);
+  return Ask(owner, options, false, nullptr);
 }
 
-std::optional<std::string> AskSaveFileName(HWND owner, const FileDialogOptions& options) {
-  return Ask(owner, options, true);
+std::optional<std::string> AskSaveFileName(HWND owner, const FileDialogOptions& options,
+                                           std::size_t* chosenFilter) {
+  return Ask(owner, options, true, chosenFilter);
 }
 
 }  // namespace zentalo::platform

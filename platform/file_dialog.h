@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -21,8 +22,10 @@ struct FileDialogOptions {
 
 // The chosen file's full path, or nothing when the user cancelled.
 std::optional<std::string> AskOpenFileName(HWND owner, const FileDialogOptions& options);
-// Asks before replacing an existing file.
-std::optional<std::string> AskSaveFileName(HWND owner, const FileDialogOptions& options);
+// Asks before replacing an existing file. `chosenFilter`, when given,
+// receives the file type the user left chosen, from 1 in filter order.
+std::optional<std::string> AskSaveFileName(HWND owner, const FileDialogOptions& options,
+                                           std::size_t* chosenFilter = nullptr);
 
 // "A|*.a||" as the dialog wants it: NUL-separated, ended by two NULs.
 std::string DialogFilterText(const std::string& filter);

@@ -211,6 +211,18 @@ void Windows1252Converter::AppendAnsi(std::string_view utf8, std::string& ansi) 
   }
 }
 
+void AnsiConverter::AppendUtf8(std::string_view ansi, std::string& utf8) const {
+  for (char c : ansi) {
+    const Byte b = static_cast<Byte>(c);
+    const std::uint32_t cp = b >= 0x80 && b < 0xA0 && kWindows1252High[b - 0x80] != 0 ? kWindows1252High[b - 0x80] : b;
+    AppendCodePointAsUtf8(cp, utf8);
+  }
+}
+
+void AppendUtf8TextAsAnsi(std::string_view utf8, const AnsiConverter& converter, std::string& ansi) {
+  AppendUtf8AsAnsi(utf8, converter, ansi);
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   const Byte* p = reinterpret_cast<const Byte*>(bytes.data());
   const std::size_t n = bytes.size();

@@ -26,6 +26,12 @@ class AnsiConverter {
   // checks that and falls back to "?" for every such character if it
   // happens anyway.
   virtual void AppendAnsi(std::string_view utf8, std::string& ansi) const = 0;
+
+  // The other way, for the vCard export: appends the ANSI text `ansi` to
+  // `utf8` in UTF-8. Unless a converter knows the system's code page
+  // better, the bytes are read as Windows-1252, the five bytes it leaves
+  // undefined as the control characters of the same number.
+  virtual void AppendUtf8(std::string_view ansi, std::string& utf8) const;
 };
 
 // Windows-1252, the ANSI code page of western Windows, without asking the
@@ -48,6 +54,11 @@ TextEncoding DetectTextEncoding(std::string_view bytes);
 // True when `bytes` are valid UTF-8 (no overlong forms, no surrogates,
 // nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
+
+// UTF-8 text, invalid sequences included, appended to `ansi` in the ANSI
+// code page as TextInAnsi converts a UTF-8 file ("?" for each byte that
+// starts no valid sequence).
+void AppendUtf8TextAsAnsi(std::string_view utf8, const AnsiConverter& converter, std::string& ansi);
 
 // The text of a file in the ANSI code page: a byte-order mark removed, UTF-8
 // and UTF-16 converted through `converter` (invalid sequences become "?"),

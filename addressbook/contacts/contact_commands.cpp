@@ -1,7 +1,7 @@
 #include "addressbook/contacts/contact_commands.h"
 
 #include "addressbook/contacts/contact_edits.h"
-#include "addressbook/contacts/csv_import.h"
+#include "addressbook/contacts/contact_files.h"
 
 namespace zentalo::addressbook {
 
@@ -66,7 +66,10 @@ void ContactCommands::Import() {
   }
   const bool replace = actions_.AskYesNo(kImportReplaceQuestion, true);
   if (actions_.Ending()) return;
-  const CsvImportResult result = ImportCsv(bytes, replace, actions_.ImportConverter(), document_.contacts());
+  // Zentalo's own: the file's content decides whether it is read as CSV or
+  // as vCard.
+  const CsvImportResult result =
+      ImportContactFile(bytes, replace, actions_.ImportConverter(), document_.contacts());
   if (result.emptyFile) return;
   // Even an import that added nothing brings the list and the search box
   // up to date; only a real change marks the document modified.

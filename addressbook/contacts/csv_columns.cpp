@@ -5,6 +5,8 @@
 #include <map>
 #include <utility>
 
+#include "addressbook/contacts/leftover_values.h"
+
 namespace zentalo::addressbook {
 
 namespace {
@@ -205,6 +207,19 @@ Targets EmailTargets() {
   return Of(kEmail);
 }
 
+// "Phone (Mobile)": the kind of value, and the kind written beside it.
+std::string KindLabel(const char* what, std::string_view kind) {
+  std::string label = what;
+  // A kind repeats for every value of its cell: a long one would make the
+  // notes grow with the square of the cell.
+  if (!kind.empty() && kind.size() <= CsvColumns::kMaxKindInLabel) {
+    label += " (";
+    label.append(kind.data(), kind.size());
+    label += ")";
+  }
+  return label;
+}
+
 // The fields of one side of an address, in AddressPart order where they
 // exist.
 struct AddressFields {
@@ -232,7 +247,10 @@ CsvColumns::CsvColumns(std::string_view headerLine) {
   }
   std::sort(more.begin(), more.end());
   for (const auto& entry : more) {
-    if (more_[entry[2]].size() < kMaxMoreColumns) more_[entry[2]].push_back(entry[1]);
+    if (more_[entry[2]].size() < kMaxMoreColumns) {
+      more_[entry[2]].push_back(entry[1]);
+      moreNames_.emplace(entry[1], std::string(tokens[entry[1] - 1]));
+    }
   }
   std::sort(groups_.begin(), groups_.end(), [](const KindGroup& a, const KindGroup& b) {
     return a.what != b.what ? a.what < b.what : a.number < b.number;
@@ -340,13 +358,19 @@ void CsvContactMaker::PlaceValue(const CsvColumns::KindGroup& group, std::string
     std::size_t to = value.find(kValueSeparator, from);
     if (to == std::string_view::npos) to = value.size();
     const std::string_view one = value.substr(from, to - from);
-    if (!one.empty()) {
-      for (F field : targets) {
-        if (values_[field].empty()) {
-          values_[field] = one;
-          break;
-        }
+    bool placed = one.empty();
+    for (F field : targets) {
+      if (placed) break;
+      if (values_[field].empty()) {
+        values_[field] = one;
+        placed = true;
       }
+    }
+    if (!placed) {
+      const char* what = group.what == CsvColumns::GroupKind::kEmail   ? "E-mail"
+                         : group.what == CsvColumns::GroupKind::kPhone ? "Phone"
+                                                                       : "Website";
+      AddLeftover(KindLabel(what, kind), one);
     }
     from = to + kValueSeparator.size();
   }
@@ -369,7 +393,22 @@ void CsvContactMaker::PlaceAddress(const CsvRecord& record, const CsvColumns::Ki
   } else if (!home && isFree(kWorkAddress)) {
     side = &kWorkAddress;
   }
-  if (side == nullptr) return;
+  if (side == nullptr) {
+    std::string oneLine;
+    for (Part which : {Part::kStreet, Part::kExtendedAddress, Part::kPoBox, Part::kCity, Part::kRegion,
+                       Part::kPostalCode, Part::kCountry}) {
+      const std::string_view text = part(which);
+      if (text.empty()) continue;
+      if (!oneLine.empty()) oneLine += ", ";
+      oneLine.append(text.data(), text.size());
+    }
+    if (oneLine.empty()) {
+      const std::string_view formatted = part(Part::kFormatted);
+      oneLine.assign(formatted.data(), formatted.size());
+    }
+    AddLeftover(KindLabel("Address", kind), oneLine);
+    return;
+  }
 
   std::string& street = built_[side->street];
   street.clear();
@@ -393,7 +432,25 @@ void CsvContactMaker::PlaceAddress(const CsvRecord& record, const CsvColumns::Ki
   values_[side->country] = part(Part::kCountry);
 }
 
+void CsvContactMaker::AddLeftover(std::string label, std::string_view value) {
+  if (!value.empty()) leftovers_.emplace_back(std::move(label), std::string(value));
+}
+
+// A further column whose value its field did not take; an equal value
+// says nothing new.
+void CsvContactMaker::NoteLeftovers(const CsvRecord& record) {
+  for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
+    if (JoinsLines(field)) continue;
+    for (std::size_t column : columns_.more_[field]) {
+      const std::string_view value = Column(record, column);
+      if (value.empty() || value == values_[field]) continue;
+      AddLeftover(columns_.moreNames_.at(column), value);
+    }
+  }
+}
+
 bool CsvContactMaker::Make(const CsvRecord& record, Person& person) {
+  leftovers_.clear();
   for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
     values_[field] = Column(record, columns_.classic_[field]);
   }
@@ -417,11 +474,20 @@ bool CsvContactMaker::Make(const CsvRecord& record, Person& person) {
     }
   }
 
+  NoteLeftovers(record);
+  if (!leftovers_.empty()) {
+    std::string& notes = built_[F::Notes];
+    notes.assign(values_[F::Notes].data(), values_[F::Notes].size());
+    for (const auto& [label, value] : leftovers_) AppendLeftoverValue(notes, label, value);
+    values_[F::Notes] = notes;
+  }
+
   bool any = false;
   for (std::string_view value : values_) any = any || !value.empty();
   if (!any) return false;
-  person.Assign(values_);
-  return true;
+  // A record beyond what a contact can hold (the notes grow with the values
+  // no field takes) is refused whole, never left as the previous contact.
+  return person.Assign(values_);
 }
 
 }  // namespace zentalo::addressbook

@@ -32,6 +32,14 @@ namespace zentalo::addressbook {
 // columns carry their kind in a neighbouring column ("Phone 1 - Type" or
 // "Phone 1 - Label" beside "Phone 1 - Value"); the kind decides the field.
 //
+// Nothing is dropped: a further column's value that its field does not
+// take, a value of a numbered group for which no field of its kind is free
+// (the extra values of a " ::: " cell included) and an address for a side
+// already filled go to the notes, a "Label: value" line each (see
+// AppendLeftoverValue); the label is the column's header name, or the
+// group's kind of value with the kind as written ("Phone (Mobile)"), a
+// kind longer than kMaxKindInLabel left out.
+//
 // A hostile header could name thousands of such columns and make every
 // record cost as much: at most kMaxMoreColumns further columns per field
 // (the best) and kMaxGroupsPerKind numbered groups of each kind (the lowest
@@ -42,6 +50,7 @@ class CsvColumns {
 
   static constexpr std::size_t kMaxMoreColumns = 16;
   static constexpr std::size_t kMaxGroupsPerKind = 32;
+  static constexpr std::size_t kMaxKindInLabel = 32;
 
  private:
   friend class CsvContactMaker;
@@ -69,6 +78,8 @@ class CsvColumns {
   // Further columns per field, best first.
   std::array<std::vector<std::size_t>, Person::kFieldCount> more_;
   std::vector<KindGroup> groups_;
+  // The header names of the further columns, by column, as labels.
+  std::map<std::size_t, std::string> moreNames_;
 };
 
 // Makes contacts from records; keeps its buffers from one record to the next.
@@ -78,7 +89,8 @@ class CsvContactMaker {
 
   // The contact that `record` gives, before name completion. False when the
   // record fills no field at all (a blank line, a line of commas): such a
-  // record is no contact.
+  // record is no contact; false too when its text passes what a contact
+  // can hold (Person::kMaxTextSize).
   bool Make(const CsvRecord& record, Person& person);
 
  private:
@@ -86,11 +98,15 @@ class CsvContactMaker {
   void JoinLines(const CsvRecord& record, std::size_t field);
   void PlaceValue(const CsvColumns::KindGroup& group, std::string_view value, std::string_view kind);
   void PlaceAddress(const CsvRecord& record, const CsvColumns::KindGroup& group, std::string_view kind);
+  void AddLeftover(std::string label, std::string_view value);
+  void NoteLeftovers(const CsvRecord& record);
 
   const CsvColumns& columns_;
   std::array<std::string_view, Person::kFieldCount> values_;
   // Fields made of several columns.
   std::array<std::string, Person::kFieldCount> built_;
+  // Values without a field of their own, for the notes: label and value.
+  std::vector<std::pair<std::string, std::string>> leftovers_;
 };
 
 }  // namespace zentalo::addressbook

@@ -14,7 +14,6 @@ namespace zentalo::addressbook {
 // The Import command (id 32778) around it is ContactCommands::Import.
 
 inline constexpr char kImportLogLine[] = "ImportContacts";
-inline constexpr char kImportFileFilter[] = "Comma Separated Values (*.csv)|*.csv||";
 inline constexpr char kImportDefaultExtension[] = "*.csv";
 inline constexpr char kImportReplaceQuestion[] =
     "Would you like to REPLACE duplicate entries that are found?";

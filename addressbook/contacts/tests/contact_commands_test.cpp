@@ -255,6 +255,9 @@ TEST_F(ContactCommandsTest, ImportAsksReadsAddsAndTellsOnce) {
   recorder.files["new.csv"] = "First Name,Last Name,Company\r\nFay,Gray,\r\nB,,Acme\r\n";
   recorder.files["header.csv"] = "First Name,Last Name\r\n,\r\n";
   recorder.files["empty.csv"] = "";
+  // Zentalo's own: a vCard is read as one whatever its name.
+  recorder.files["cards.csv"] = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Gray;Fay;;;\r\nEND:VCARD\r\n"
+                                "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;B;;;\r\nORG:Acme\r\nEND:VCARD\r\n";
   const struct {
     const char* what;
     std::optional<std::string> file;
@@ -276,6 +279,12 @@ TEST_F(ContactCommandsTest, ImportAsksReadsAddsAndTellsOnce) {
        {kLog, "open dialog", kReplace, "told all", "message Import finished."}, {"A", "B", "C", "D", "E", "Fay"},
        true, ""},
       {"duplicates replaced", "new.csv", true,
+       {kLog, "open dialog", kReplace, "told all", "message Import finished."}, {"A", "B", "C", "D", "E", "Fay"},
+       true, "Acme"},
+      {"vCard duplicates skipped", "cards.csv", false,
+       {kLog, "open dialog", kReplace, "told all", "message Import finished."}, {"A", "B", "C", "D", "E", "Fay"},
+       true, ""},
+      {"vCard duplicates replaced", "cards.csv", true,
        {kLog, "open dialog", kReplace, "told all", "message Import finished."}, {"A", "B", "C", "D", "E", "Fay"},
        true, "Acme"},
       // The program began to end while the question was open: not begun.

@@ -62,7 +62,8 @@ TEST(RealExports, Outlook365InUtf8WithMark) {
        {F::Notes, "Line one\r\nLine two, with a comma"}},
       // No Windows-1252 letter for the "L" with a stroke.
       {{F::FirstName, "?ucja"}, {F::LastName, "W\xF3jcik"}, {F::HomeCity, "Krak\xF3w"},
-       {F::HomeCountry, "Polska"}, {F::HomePhone, "+48 12 555 0100"}, {F::WorkPhone, "+48 12 555 0122"}},
+       {F::HomeCountry, "Polska"}, {F::HomePhone, "+48 12 555 0100"}, {F::WorkPhone, "+48 12 555 0122"},
+       {F::Notes, "Primary Phone: +48 12 555 0111"}},  // nothing dropped
       {{F::FirstName, "Zo\xEB"}, {F::LastName, "\xC5" "berg"}, {F::Email, "zoe@example.se"},
        {F::HomeMobile, "+46 70 555 0123"}},
   }));
@@ -88,7 +89,8 @@ TEST(RealExports, GoogleOlderExport) {
        {F::WorkMobile, "+33 6 98 76 54 32"}, {F::WorkPhone, "+33 1 23 45 67 89"},
        {F::HomeFax, "+33 1 98 76 54 30"}, {F::HomeStreet, "12 rue de l'\xC9glise"}, {F::HomeCity, "Paris"},
        {F::HomeZip, "75001"}, {F::HomeCountry, "France"}, {F::WorkCompany, "Soci\xE9t\xE9 G\xE9n\xE9rale"},
-       {F::WorkJobTitle, "Analyste"}, {F::HomeWebPage, "https://blog.example.fr"}},
+       {F::WorkJobTitle, "Analyste"}, {F::HomeWebPage, "https://blog.example.fr"},
+       {F::Notes, "E-mail (Work): f.dupre@example.com"}},  // nothing dropped
       // A full name only, and an address as one formatted text.
       {{F::DisplayName, "Dr. Wei\xDF"}, {F::FirstName, "Dr."}, {F::LastName, "Wei\xDF"},
        {F::HomePhone, "+49 30 1234"}, {F::WorkStreet, "Unter den Linden 1\r\n10117 Berlin"}},
@@ -118,7 +120,7 @@ TEST(RealExports, ThunderbirdInUtf8WithMark) {
        {F::WorkStreet, "Kungsgatan 2"}, {F::WorkCity, "Stockholm"}, {F::WorkZip, "111 43"},
        {F::WorkCountry, "Sverige"}, {F::WorkJobTitle, "Utvecklare"}, {F::WorkDept, "IT"},
        {F::WorkCompany, "Fika AB"}, {F::WorkWebPage, "https://fika.example.se"},
-       {F::HomeWebPage, "https://asa.example.se"}, {F::Notes, "Rad ett\r\nRad tv\xE5"}},
+       {F::HomeWebPage, "https://asa.example.se"}, {F::Notes, "Rad ett\r\nRad tv\xE5\r\nSecondary Email: asa.l@example.com"}},
       {{F::DisplayName, "\xD8" "degaard, Martin"}, {F::LastName, "\xD8" "degaard"}, {F::Email, "martin@example.no"}},
       {{F::Email, "info@example.org"}},
   }));
@@ -140,11 +142,12 @@ TEST(RealExports, KindDecidesTheField) {
   struct Case {
     const char* kinds;  // "Phone 1 - Type" .. "Phone 3 - Type"
     std::vector<Person::Field> fields;  // where Phone 1 .. 3 - Value land
+    const char* notes = "";  // what finds no room
   };
   const std::vector<Case> cases = {
-      {"Mobile,Mobile,Mobile", {F::HomeMobile, F::WorkMobile}},  // the third finds no room
+      {"Mobile,Mobile,Mobile", {F::HomeMobile, F::WorkMobile}, "Phone (Mobile): 3"},  // the third finds no room
       {"Home,Work,Pager", {F::HomePhone, F::WorkPhone, F::WorkMobile}},
-      {"* home fax,Work Fax,fax", {F::HomeFax, F::WorkFax}},
+      {"* home fax,Work Fax,fax", {F::HomeFax, F::WorkFax}, "Phone (fax): 3"},
       {"Main,Other,", {F::HomePhone, F::WorkPhone, F::HomeMobile}},
       {"Google Voice,Work Mobile,Cell", {F::HomePhone, F::WorkMobile, F::HomeMobile}},
   };
@@ -166,6 +169,7 @@ TEST(RealExports, KindDecidesTheField) {
     ASSERT_EQ(contacts.size(), 1u);
     Person expected = Contact({{F::LastName, "Lee"}});
     for (std::size_t i = 0; i < c.fields.size(); ++i) expected.Set(c.fields[i], std::to_string(i + 1));
+    expected.Set(F::Notes, c.notes);
     EXPECT_EQ(contacts[0], expected) << c.kinds << ": " << Describe(contacts[0]);
   }
 }

@@ -57,4 +57,26 @@ void Win32AnsiConverter::AppendAnsi(std::string_view utf8, std::string& ansi) co
   ansi.resize(before + static_cast<std::size_t>(written));
 }
 
+void Win32AnsiConverter::AppendUtf8(std::string_view ansi, std::string& utf8) const {
+  // Pieces keep the lengths within an int whatever the text.
+  for (std::size_t from = 0; from < ansi.size(); from += kMaxPiece) {
+    const std::string_view piece = ansi.substr(from, kMaxPiece);
+    const int length = static_cast<int>(piece.size());
+    std::wstring wide(piece.size(), L'\0');
+    const int units = MultiByteToWideChar(CP_ACP, 0, piece.data(), length, &wide[0], length);
+    if (units <= 0) {
+      AnsiConverter::AppendUtf8(piece, utf8);
+      continue;
+    }
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) {
+      AnsiConverter::AppendUtf8(piece, utf8);
+      continue;
+    }
+    const std::size_t before = utf8.size();
+    utf8.resize(before + static_cast<std::size_t>(bytes));
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, &utf8[before], bytes, nullptr, nullptr);
+  }
+}
+
 }  // namespace zentalo::addressbook

@@ -14,6 +14,8 @@ namespace zentalo::addressbook {
 class Win32AnsiConverter : public AnsiConverter {
  public:
   void AppendAnsi(std::string_view utf8, std::string& ansi) const override;
+  // The system's ANSI code page to UTF-8, for the vCard export.
+  void AppendUtf8(std::string_view ansi, std::string& utf8) const override;
 };
 
 }  // namespace zentalo::addressbook

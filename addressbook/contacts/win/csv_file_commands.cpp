@@ -1,10 +1,9 @@
 // The view's Import and Export commands: the file dialogs and the files
-// around the portable CSV reader and writer.
+// around the portable CSV and vCard readers and writers.
 #include <optional>
 #include <string>
 
-#include "addressbook/contacts/csv_export.h"
-#include "addressbook/contacts/csv_import.h"
+#include "addressbook/contacts/contact_files.h"
 #include "addressbook/contacts/win/address_view.h"
 #include "addressbook/contacts/win/ansi_converter_win32.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
@@ -32,7 +31,8 @@ LRESULT CAddressView::OnImport(WPARAM, LPARAM) {
 
 std::optional<std::string> CAddressView::AskImportFile() {
   zentalo::platform::FileDialogOptions options;
-  options.filter = kImportFileFilter;
+  // Zentalo's own: vCard files are offered beside CSV.
+  options.filter = kContactFilesFilter;
   options.defaultExtension = kImportDefaultExtension;
   options.hideReadOnly = true;
   std::optional<std::string> path = zentalo::platform::AskOpenFileName(GetAncestor(hwnd(), GA_ROOT), options);
@@ -52,14 +52,16 @@ LRESULT CAddressView::OnExport(WPARAM, LPARAM) {
   Log("ExportContacts");
   HWND frame = GetAncestor(hwnd(), GA_ROOT);
   zentalo::platform::FileDialogOptions options;
-  options.filter = kImportFileFilter;
+  // Zentalo's own: the file's type chooses CSV or vCard 3.0.
+  options.filter = kExportFileFilter;
   options.defaultExtension = kImportDefaultExtension;
   options.initialFileName = "Contacts.csv";
-  const std::optional<std::string> path = zentalo::platform::AskSaveFileName(frame, options);
+  std::size_t chosenType = 1;
+  const std::optional<std::string> path = zentalo::platform::AskSaveFileName(frame, options, &chosenType);
   if (!path || ended_) return 0;
 
   std::string bytes;
-  WriteCsvContacts(document_->contacts(), bytes);
+  WriteContactFile(ExportKindFor(*path, chosenType), document_->contacts(), converter_, bytes);
   // Written whole beside the target and then put in its place: an export
   // cut short never leaves half a file under the chosen name.
   Win32ContactFileSystem files;

@@ -1,6 +1,6 @@
 // Importing and exporting CSV files as a user does: the menu, the file
 // dialog filled in and confirmed, the question answered, the messages read.
-#include "tests/e2e/addressbook/book_session.h"
+#include "tests/e2e/addressbook/file_dialog_session.h"
 
 #include <memory>
 
@@ -14,31 +14,7 @@ using namespace zentalo::addressbook;
 constexpr int kImport = ID_CONTACT_IMPORT;
 constexpr int kExport = ID_CONTACT_EXPORT;
 
-class CsvE2E : public BookSession {
- protected:
-  // Fills the file dialog titled `title` with `path` and confirms it.
-  void ChooseFile(const char* title, const std::string& path) {
-    HWND dialog = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (dialog = FindWindowA("#32770", title)) != nullptr; })) << title;
-    HWND name = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (name = GetDlgItem(dialog, 0x47C)) != nullptr; }));
-    SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-  }
-  // Answers the program's next message box; returns its text.
-  std::string AnswerWith(int button) {
-    HWND box = nullptr;
-    std::string text;
-    EXPECT_TRUE(WaitUntil([&] {
-      box = FindMessageBox("Zentalo");
-      text = box != nullptr ? MessageBoxText(box) : std::string();
-      return !text.empty();
-    }));
-    if (box != nullptr) AnswerMessageBox(box, button);
-    EXPECT_TRUE(WaitUntil([] { return FindMessageBox("Zentalo") == nullptr; }));
-    return text;
-  }
-};
+using CsvE2E = FileDialogSession;
 
 TEST_F(CsvE2E, ImportReplacesAndAddsThenExportsWhatTheBookHolds) {
   WriteContacts({Contact("Ann", "", "Baker", "Bath")});

@@ -78,3 +78,17 @@ TEST(Win32AnsiConverter, ImportsAUtf8ExportIntoAnsiContacts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Zentalo's own vCard export writes UTF-8: the code page's letters come
+// back through the import as they were.
+TEST(Win32AnsiConverter, AnsiToUtf8AndBack) {
+  const std::string ansi = Convert("M\xC3\xBCller Ren\xC3\xA9" "e \xC3\x85sa, plain");
+  std::string utf8 = "kept ";
+  Win32AnsiConverter().AppendUtf8(ansi, utf8);
+  EXPECT_EQ(utf8, "kept M\xC3\xBCller Ren\xC3\xA9" "e \xC3\x85sa, plain");
+  EXPECT_EQ(Convert(utf8.substr(5)), ansi);
+}
+
+}  // namespace

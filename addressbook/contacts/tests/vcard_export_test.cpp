@@ -1,0 +1,79 @@
+// The vCard export: its shape, and the way back through the import.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addressbook/contacts/contact_files.h"
+#include "addressbook/contacts/tests/contact_text.h"
+#include "addressbook/contacts/vcard_export.h"
+#include "addressbook/contacts/vcard_import.h"
+
+namespace {
+
+using namespace zentalo::addressbook;
+using F = Person::Field;
+
+TEST(VCardExport, WritesOneFoldedUtf8CardPerContact) {
+  std::string out;
+  WriteVCards(Contacts({{{F::FirstName, "Jos\xE9"}, {F::LastName, "Lee"}, {F::HomeMobile, "1"}, {F::WorkOffice, "B2"},
+                         {F::Notes, std::string(80, 'x') + "\xE9, a;b\\c\r\nd"}}}),
+              Windows1252Converter(), out);
+  EXPECT_EQ(out,
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Jos\xC3\xA9;;;\r\nFN:\r\nTEL;TYPE=CELL:1\r\n"
+            "NOTE:" + std::string(70, 'x') + "\r\n " + std::string(10, 'x') + "\xC3\xA9\\, a\\;b\\\\c\\nd\r\n"
+            "X-ZENTALO-OFFICE:B2\r\nEND:VCARD\r\n");
+  // A fold never cuts a character in two.
+  out.clear();
+  WriteVCards(Contacts({{{F::Notes, std::string(68, 'x') + "\xE9\xE9"}}}), Windows1252Converter(), out);
+  EXPECT_NE(out.find("NOTE:" + std::string(68, 'x') + "\xC3\xA9\r\n \xC3\xA9\r\n"), std::string::npos) << out;
+}
+
+// Awkward values in every field come back field for field.
+TEST(VCardExport, ImportGivesBackTheSameContacts) {
+  std::vector<Person> contacts;
+  const std::vector<std::string> awkward = {
+      "plain", "comma, and more", "semi;colon", "back\\slash\\", "two\r\nlines", "\xC9l\xE8ve \xE0 l'\xE9" "cole",
+      " padded ", std::string(200, 'w') + "\xFC" + std::string(100, ','), "\\n not a break", "trailing\\",
+  };
+  for (std::size_t i = 0; i < awkward.size(); ++i) {
+    Person person;
+    for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
+      person.Set(field, awkward[(i + field) % awkward.size()]);
+    }
+    person.Set(F::LastName, "Last " + std::to_string(i) + awkward[i]);  // no two alike
+    contacts.push_back(person);
+  }
+  contacts.push_back(Contact({{F::LastName, "Sparse"}, {F::WorkMobile, "555"}, {F::WorkDept, "Only dept"},
+                              {F::HomeCountry, "Nowhere"}, {F::HomeWebPage, "http://h"}}));
+  contacts.push_back(Contact({{F::FirstName, "Fax"}, {F::LastName, "Only"}, {F::HomeFax, "1"}, {F::WorkFax, "2"},
+                              {F::WorkWebPage, "http://w"}}));
+
+  std::string file;
+  const Windows1252Converter converter;
+  WriteContactFile(ExportKind::kVCard, contacts, converter, file);
+  std::vector<Person> imported;
+  const CsvImportResult result = ImportContactFile(file, false, converter, imported);
+  EXPECT_EQ(result.appended, contacts.size());
+  ASSERT_EQ(imported.size(), contacts.size());
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    EXPECT_EQ(imported[i], contacts[i]) << i << "\n got:      " << Describe(imported[i])
+                                        << "\n expected: " << Describe(contacts[i]);
+  }
+}
+
+TEST(VCardExport, KindFromTheSaveDialog) {
+  struct Case {
+    const char* path;
+    std::size_t filterIndex;
+    ExportKind kind;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\out.csv", 1, ExportKind::kCsv},   {"C:\\out.vcf", 2, ExportKind::kVCard},
+      {"C:\\out.VCF", 1, ExportKind::kVCard}, {"C:\\out", 2, ExportKind::kVCard},
+      {"C:\\out", 0, ExportKind::kCsv},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExportKindFor(c.path, c.filterIndex), c.kind) << c.path;
+}
+
+}  // namespace

@@ -1,0 +1,321 @@
+#include "addressbook/contacts/vcard_card.h"
+
+#include <string_view>
+#include <utility>
+
+#include "addressbook/contacts/leftover_values.h"
+
+namespace zentalo::addressbook {
+
+namespace {
+
+using F = Person::Field;
+using P = VCardParameters;
+
+bool HasHighByte(std::string_view text) {
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+bool Contains(std::string_view text, std::string_view word) {
+  for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
+    if (VCardNameIs(text.substr(i, word.size()), word)) return true;
+  }
+  return false;
+}
+
+// Apple's built-in labels come as "_$!<Mobile>!$_".
+std::string CleanLabel(std::string label) {
+  constexpr std::string_view kOpen = "_$!<";
+  constexpr std::string_view kClose = ">!$_";
+  if (label.size() >= kOpen.size() + kClose.size() && label.compare(0, kOpen.size(), kOpen) == 0 &&
+      label.compare(label.size() - kClose.size(), kClose.size(), kClose) == 0) {
+    label = label.substr(kOpen.size(), label.size() - kOpen.size() - kClose.size());
+  }
+  return label;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+}  // namespace
+
+void VCardCard::Begin() {
+  version21_ = false;
+  version40_ = false;
+  properties_.clear();
+}
+
+void VCardCard::Add(const VCardLine& line) {
+  struct Known {
+    std::string_view name;
+    Kind kind;
+  };
+  static constexpr Known kKnown[] = {
+      {"N", Kind::kN},         {"FN", Kind::kFn},     {"NICKNAME", Kind::kNickname},
+      {"ORG", Kind::kOrg},     {"TITLE", Kind::kTitle}, {"EMAIL", Kind::kEmail},
+      {"TEL", Kind::kTel},     {"ADR", Kind::kAdr},   {"URL", Kind::kUrl},
+      {"NOTE", Kind::kNote},   {"X-ZENTALO-OFFICE", Kind::kOffice}, {"X-ABLABEL", Kind::kLabel},
+  };
+  if (VCardNameIs(line.name, "VERSION")) {
+    version21_ = line.value.substr(0, 3) == "2.1";
+    version40_ = line.value.substr(0, 3) == "4.0";
+    return;
+  }
+  const Known* known = nullptr;
+  for (const Known& entry : kKnown) {
+    if (VCardNameIs(line.name, entry.name)) known = &entry;
+  }
+  if (known == nullptr) return;
+  const VCardParameters parameters = ReadVCardParameters(line.parameters);
+  if (parameters.base64) return;
+
+  std::string_view value = line.value;
+  if (parameters.quotedPrintable) {
+    DecodeQuotedPrintable(value, decoded_);
+    value = decoded_;
+  }
+  Property property{known->kind, parameters.types, std::string(line.group), std::string()};
+  const bool mayConvert = parameters.quotedPrintable || !textIsAnsi_;
+  bool utf8 = false;
+  if (mayConvert && HasHighByte(value)) {
+    utf8 = parameters.charset.empty() ? IsValidUtf8(value) : VCardNameIs(parameters.charset, "UTF-8");
+  }
+  if (utf8) {
+    AppendUtf8TextAsAnsi(value, converter_, property.value);
+  } else {
+    property.value.assign(value.data(), value.size());
+  }
+  properties_.push_back(std::move(property));
+}
+
+std::string VCardCard::Text(const Property& property) const {
+  return UnescapeVCardText(property.value, version21_);
+}
+
+std::string VCardCard::LabelOf(const Property& property, const char* fallback) const {
+  if (!property.group.empty()) {
+    const auto found = labels_.find(LowerCase(property.group));
+    if (found != labels_.end()) return found->second;
+  }
+  return fallback;
+}
+
+bool VCardCard::Place(std::initializer_list<Person::Field> targets, std::string value) {
+  if (value.empty()) return true;
+  for (Person::Field field : targets) {
+    if (fields_[field].empty()) {
+      fields_[field] = std::move(value);
+      return true;
+    }
+  }
+  return false;
+}
+
+void VCardCard::Leftover(const std::string& label, const std::string& value) {
+  AppendLeftoverValue(leftovers_, label, value);
+}
+
+void VCardCard::PlaceName(const Property& property) {
+  SplitVCardComponents(property.value, version21_, components_);
+  components_.resize(5);
+  if (!fields_[F::LastName].empty() || !fields_[F::FirstName].empty() || !fields_[F::MiddleName].empty()) return;
+  fields_[F::LastName] = components_[0];
+  fields_[F::FirstName] = components_[1];
+  fields_[F::MiddleName] = components_[2];
+  if (fullName_.find(components_[3]) == std::string::npos) Leftover("Name prefix", components_[3]);
+  if (fullName_.find(components_[4]) == std::string::npos) Leftover("Name suffix", components_[4]);
+}
+
+void VCardCard::PlacePhone(const Property& property) {
+  std::string number = Text(property);
+  if (version40_ && number.size() >= 4 && VCardNameIs(std::string_view(number).substr(0, 4), "tel:")) number.erase(0, 4);
+  std::uint32_t types = property.types;
+  const std::string label = LabelOf(property, "");
+  if ((types & (P::kHome | P::kWork | P::kCell | P::kFax | P::kPager)) == 0 && !label.empty()) {
+    // A labelled number of Apple's says what it is by its label alone.
+    if (Contains(label, "fax")) types |= P::kFax;
+    if (Contains(label, "mobile") || Contains(label, "cell") || Contains(label, "iphone")) types |= P::kCell;
+    if (Contains(label, "pager")) types |= P::kPager;
+    if (Contains(label, "home")) types |= P::kHome;
+    if (Contains(label, "work")) types |= P::kWork;
+  }
+  const bool home = (types & P::kHome) != 0;
+  const bool work = (types & P::kWork) != 0;
+  bool placed = false;
+  const char* kind = "Phone";
+  if ((types & P::kFax) != 0) {
+    kind = work && !home ? "Work fax" : home ? "Home fax" : "Fax";
+    placed = home && !work ? Place({F::HomeFax, F::WorkFax}, number) : Place({F::WorkFax, F::HomeFax}, number);
+  } else if ((types & P::kPager) != 0) {
+    kind = "Pager";
+    placed = Place({F::WorkMobile, F::HomeMobile}, number);
+  } else if ((types & P::kCell) != 0) {
+    kind = work && !home ? "Work mobile" : "Mobile";
+    placed = work && !home ? Place({F::WorkMobile, F::HomeMobile}, number)
+                           : Place({F::HomeMobile, F::WorkMobile}, number);
+  } else if (home && !work) {
+    kind = "Home phone";
+    placed = Place({F::HomePhone}, number);
+  } else if (work && !home) {
+    kind = "Work phone";
+    placed = Place({F::WorkPhone}, number);
+  } else {
+    placed = Place({F::HomePhone, F::WorkPhone, F::HomeMobile, F::WorkMobile}, number);
+  }
+  if (!placed) Leftover(label.empty() ? kind : label, number);
+}
+
+void VCardCard::PlaceAddress(const Property& property) {
+  SplitVCardComponents(property.value, version21_, components_);
+  components_.resize(7);
+  // PO box; extended address; street; city; region; postal code; country
+  std::string street;
+  for (std::size_t part : {2, 1, 0}) {
+    if (components_[part].empty()) continue;
+    if (!street.empty()) street += "\r\n";
+    street += components_[part];
+  }
+  const bool home = (property.types & P::kHome) != 0;
+  const bool work = (property.types & P::kWork) != 0;
+  struct Side {
+    F street, city, zip, state, country;
+  };
+  static constexpr Side kHome = {F::HomeStreet, F::HomeCity, F::HomeZip, F::HomeState, F::HomeCountry};
+  static constexpr Side kWork = {F::WorkStreet, F::WorkCity, F::WorkZip, F::WorkState, F::WorkCountry};
+  auto isFree = [this](const Side& side) {
+    return fields_[side.street].empty() && fields_[side.city].empty() && fields_[side.zip].empty() &&
+           fields_[side.state].empty() && fields_[side.country].empty();
+  };
+  bool any = !street.empty();
+  for (std::size_t part = 3; part < 7; ++part) any = any || !components_[part].empty();
+  if (!any) return;
+  const Side* side = nullptr;
+  if (!work && isFree(kHome)) {
+    side = &kHome;
+  } else if ((!home || work) && isFree(kWork)) {
+    side = &kWork;
+  } else if (home && work && isFree(kHome)) {
+    side = &kHome;
+  }
+  if (side == nullptr) {
+    std::string oneLine = street;
+    for (std::size_t part = 3; part < 7; ++part) {
+      if (components_[part].empty()) continue;
+      if (!oneLine.empty()) oneLine += ", ";
+      oneLine += components_[part];
+    }
+    Leftover(LabelOf(property, work && !home ? "Work address" : home && !work ? "Home address" : "Address"),
+             oneLine);
+    return;
+  }
+  fields_[side->street] = std::move(street);
+  fields_[side->city] = components_[3];
+  fields_[side->state] = components_[4];
+  fields_[side->zip] = components_[5];
+  fields_[side->country] = components_[6];
+}
+
+void VCardCard::PlaceOne(const Property& property) {
+  switch (property.kind) {
+    case Kind::kN:
+      PlaceName(property);
+      break;
+    case Kind::kFn:
+      Place({F::DisplayName}, Text(property));
+      break;
+    case Kind::kNickname:
+      if (!Place({F::Nickname}, Text(property))) Leftover("Nickname", Text(property));
+      break;
+    case Kind::kTitle:
+      if (!Place({F::WorkJobTitle}, Text(property))) Leftover("Title", Text(property));
+      break;
+    case Kind::kOrg: {
+      SplitVCardComponents(property.value, version21_, components_);
+      std::string units;
+      for (std::size_t i = 1; i < components_.size(); ++i) {
+        if (components_[i].empty()) continue;
+        if (!units.empty()) units += ", ";
+        units += components_[i];
+      }
+      if (fields_[F::WorkCompany].empty() && fields_[F::WorkDept].empty()) {
+        fields_[F::WorkCompany] = components_[0];
+        fields_[F::WorkDept] = std::move(units);
+      } else {
+        Leftover("Organization", components_[0]);
+        Leftover("Department", units);
+      }
+      break;
+    }
+    case Kind::kEmail:
+      if (!Place({F::Email}, Text(property))) Leftover(LabelOf(property, "E-mail"), Text(property));
+      break;
+    case Kind::kTel:
+      PlacePhone(property);
+      break;
+    case Kind::kAdr:
+      PlaceAddress(property);
+      break;
+    case Kind::kUrl: {
+      const bool typed = (property.types & (P::kHome | P::kWork)) != 0;
+      const bool home = typed ? (property.types & P::kHome) != 0 : Contains(LabelOf(property, ""), "home");
+      const bool placed = home ? Place({F::HomeWebPage, F::WorkWebPage}, Text(property))
+                               : Place({F::WorkWebPage, F::HomeWebPage}, Text(property));
+      if (!placed) Leftover(LabelOf(property, "Web page"), Text(property));
+      break;
+    }
+    case Kind::kNote: {
+      const std::string note = Text(property);
+      if (note.empty()) break;
+      if (!fields_[F::Notes].empty()) fields_[F::Notes] += "\r\n";
+      fields_[F::Notes] += note;
+      break;
+    }
+    case Kind::kOffice:
+      if (!Place({F::WorkOffice}, Text(property))) Leftover("Office", Text(property));
+      break;
+    case Kind::kLabel:
+      break;
+  }
+}
+
+bool VCardCard::Finish(Person& person) {
+  for (std::string& field : fields_) field.clear();
+  leftovers_.clear();
+  labels_.clear();
+  fullName_.clear();
+  for (const Property& property : properties_) {
+    if (property.kind == Kind::kFn && fullName_.empty()) fullName_ = Text(property);
+    if (property.kind != Kind::kLabel || property.group.empty()) continue;
+    std::string label = CleanLabel(Text(property));
+    if (!label.empty() && label.size() <= kMaxLabel) labels_.emplace(LowerCase(property.group), std::move(label));
+  }
+  // Preferred numbers first: they take the fields.
+  for (const Property& property : properties_) {
+    if (property.kind == Kind::kTel && (property.types & P::kPref) != 0) PlaceOne(property);
+  }
+  for (const Property& property : properties_) {
+    if (property.kind != Kind::kTel || (property.types & P::kPref) == 0) PlaceOne(property);
+  }
+  properties_.clear();
+  if (!leftovers_.empty()) {
+    if (!fields_[F::Notes].empty()) fields_[F::Notes] += "\r\n";
+    fields_[F::Notes] += leftovers_;
+  }
+  std::array<std::string_view, Person::kFieldCount> views;
+  bool any = false;
+  for (std::size_t i = 0; i < Person::kFieldCount; ++i) {
+    views[i] = fields_[i];
+    any = any || !fields_[i].empty();
+  }
+  return any && person.Assign(views);
+}
+
+}  // namespace zentalo::addressbook

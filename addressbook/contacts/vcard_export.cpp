@@ -1,0 +1,117 @@
+#include "addressbook/contacts/vcard_export.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+
+namespace zentalo::addressbook {
+
+namespace {
+
+using F = Person::Field;
+
+// Content lines are folded so that no line is longer than this many bytes.
+constexpr std::size_t kFoldAt = 75;
+
+class CardWriter {
+ public:
+  CardWriter(const AnsiConverter& converter, std::string& out) : converter_(converter), out_(out) {}
+
+  // "NAME:" and the fields, escaped, joined by ";".
+  void Line(const char* name, std::initializer_list<std::string_view> components, bool always = false) {
+    bool any = always;
+    for (std::string_view component : components) any = any || !component.empty();
+    if (!any) return;
+    line_ = name;
+    line_ += ':';
+    bool first = true;
+    for (std::string_view component : components) {
+      if (!first) line_ += ';';
+      first = false;
+      Escape(component);
+    }
+    Fold();
+  }
+
+ private:
+  void Escape(std::string_view ansi) {
+    utf8_.clear();
+    converter_.AppendUtf8(ansi, utf8_);
+    for (std::size_t i = 0; i < utf8_.size(); ++i) {
+      const char c = utf8_[i];
+      switch (c) {
+        case '\\':
+          line_ += "\\\\";
+          break;
+        case ',':
+          line_ += "\\,";
+          break;
+        case ';':
+          line_ += "\\;";
+          break;
+        case '\r':
+          if (i + 1 < utf8_.size() && utf8_[i + 1] == '\n') ++i;
+          line_ += "\\n";
+          break;
+        case '\n':
+          line_ += "\\n";
+          break;
+        default:
+          line_ += c;
+      }
+    }
+  }
+
+  // Folds before kFoldAt bytes, never inside a UTF-8 sequence.
+  void Fold() {
+    std::size_t from = 0;
+    std::size_t room = kFoldAt;
+    while (line_.size() - from > room) {
+      std::size_t cut = from + room;
+      while (cut > from + 1 && (static_cast<unsigned char>(line_[cut]) & 0xC0) == 0x80) --cut;
+      out_.append(line_, from, cut - from);
+      out_ += "\r\n ";
+      from = cut;
+      room = kFoldAt - 1;  // the blank that begins the line counts
+    }
+    out_.append(line_, from, std::string::npos);
+    out_ += "\r\n";
+  }
+
+  const AnsiConverter& converter_;
+  std::string& out_;
+  std::string line_;
+  std::string utf8_;
+};
+
+}  // namespace
+
+void WriteVCards(const std::vector<Person>& contacts, const AnsiConverter& converter, std::string& out) {
+  CardWriter card(converter, out);
+  for (const Person& p : contacts) {
+    out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
+    card.Line("N", {p[F::LastName], p[F::FirstName], p[F::MiddleName], "", ""}, true);
+    card.Line("FN", {p[F::DisplayName]}, true);
+    card.Line("NICKNAME", {p[F::Nickname]});
+    card.Line("ORG", {p[F::WorkCompany], p[F::WorkDept]});
+    card.Line("TITLE", {p[F::WorkJobTitle]});
+    card.Line("EMAIL;TYPE=INTERNET", {p[F::Email]});
+    card.Line("TEL;TYPE=HOME,VOICE", {p[F::HomePhone]});
+    card.Line("TEL;TYPE=HOME,FAX", {p[F::HomeFax]});
+    card.Line("TEL;TYPE=CELL", {p[F::HomeMobile]});
+    card.Line("TEL;TYPE=WORK,VOICE", {p[F::WorkPhone]});
+    card.Line("TEL;TYPE=WORK,FAX", {p[F::WorkFax]});
+    card.Line("TEL;TYPE=WORK,CELL", {p[F::WorkMobile]});
+    card.Line("ADR;TYPE=HOME",
+              {"", "", p[F::HomeStreet], p[F::HomeCity], p[F::HomeState], p[F::HomeZip], p[F::HomeCountry]});
+    card.Line("ADR;TYPE=WORK",
+              {"", "", p[F::WorkStreet], p[F::WorkCity], p[F::WorkState], p[F::WorkZip], p[F::WorkCountry]});
+    card.Line("URL;TYPE=HOME", {p[F::HomeWebPage]});
+    card.Line("URL;TYPE=WORK", {p[F::WorkWebPage]});
+    card.Line("NOTE", {p[F::Notes]});
+    card.Line("X-ZENTALO-OFFICE", {p[F::WorkOffice]});
+    out += "END:VCARD\r\n";
+  }
+}
+
+}  // namespace zentalo::addressbook

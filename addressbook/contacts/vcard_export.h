@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "addressbook/contacts/ansi_text.h"
+#include "addressbook/store/person.h"
+
+namespace zentalo::addressbook {
+
+// Zentalo's own: the vCard 3.0 export, a file that the vCard import reads
+// back to the same contacts.
+//
+// One card per contact, in UTF-8 (the contacts' ANSI text converted
+// through `converter`), every line ended by CR LF and folded before 75
+// bytes (never inside a character). N and FN always, the display name as
+// it is; NICKNAME, ORG (company;department), TITLE, EMAIL, TEL (HOME,VOICE
+// / HOME,FAX / CELL / WORK,VOICE / WORK,FAX / WORK,CELL), ADR;TYPE=HOME
+// and WORK, URL;TYPE=HOME and WORK, NOTE and X-ZENTALO-OFFICE for the
+// fields that are set. Backslashes, commas, semicolons and line breaks are
+// escaped.
+//
+// Importing the file into an empty address book gives back every contact
+// field for field, with the CSV export's exceptions: a contact that fills
+// no field is skipped, a duplicate of an earlier one is one, a contact
+// without first, middle and last name has them completed, and a line feed
+// or carriage return alone comes back as both.
+void WriteVCards(const std::vector<Person>& contacts, const AnsiConverter& converter, std::string& out);
+
+}  // namespace zentalo::addressbook
