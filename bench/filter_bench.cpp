@@ -12,26 +12,13 @@
 
 #include "addressbook/contacts/contact_filter.h"
 #include "addressbook/listctrl/row_model.h"
+#include "addressbook/store/tests/diskless_document.h"
 #include "bench/realistic_contacts.h"
 
 namespace {
 
 using namespace zentalo::addressbook;
 
-class NoFiles : public ContactFileSystem {
- public:
-  bool ReadWhole(const std::string&, std::string&, std::string&) override { return false; }
-  bool ReplaceWhole(const std::string&, const std::string&, std::string&) override { return true; }
-  CopyResult CopyIfAbsent(const std::string&, const std::string&, std::string&) override {
-    return CopyResult::kCopied;
-  }
-  bool CreateEmptyIfMissing(const std::string&, std::string&) override { return true; }
-};
-class NoHost : public DocumentHost {
- public:
-  void ShowError(const std::string&) override {}
-  void Log(const std::string&) override {}
-};
 
 // The document and the list's rows, in file order, as the view holds them.
 struct Book {

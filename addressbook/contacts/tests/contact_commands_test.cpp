@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "addressbook/contacts/contact_edits.h"
+#include "addressbook/store/tests/diskless_document.h"
 
 namespace {
 
@@ -128,21 +129,6 @@ class Recorder : public ContactCommandActions, public ContactsObserver {
   Windows1252Converter converter_;
 };
 
-// A document that never touches a disk.
-class NoFiles : public ContactFileSystem {
- public:
-  bool ReadWhole(const std::string&, std::string&, std::string&) override { return false; }
-  bool ReplaceWhole(const std::string&, const std::string&, std::string&) override { return true; }
-  CopyResult CopyIfAbsent(const std::string&, const std::string&, std::string&) override {
-    return CopyResult::kCopied;
-  }
-  bool CreateEmptyIfMissing(const std::string&, std::string&) override { return true; }
-};
-class NoHost : public DocumentHost {
- public:
-  void ShowError(const std::string&) override {}
-  void Log(const std::string&) override {}
-};
 
 std::vector<std::string> FirstNames(const std::vector<Person>& contacts) {
   std::vector<std::string> names;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/store/tests/diskless_document.h"
+
 namespace {
 
 using namespace zentalo::addressbook;
@@ -60,21 +62,6 @@ TEST(ContactFilter, FoldsTheLatinLettersOfTheAnsiCodePage) {
   EXPECT_EQ(FoldForFilter("ABC xyz 123 \xD7"), "abc xyz 123 \xD7");
 }
 
-// A document that never touches a disk.
-class NoFiles : public ContactFileSystem {
- public:
-  bool ReadWhole(const std::string&, std::string&, std::string&) override { return false; }
-  bool ReplaceWhole(const std::string&, const std::string&, std::string&) override { return true; }
-  CopyResult CopyIfAbsent(const std::string&, const std::string&, std::string&) override {
-    return CopyResult::kCopied;
-  }
-  bool CreateEmptyIfMissing(const std::string&, std::string&) override { return true; }
-};
-class NoHost : public DocumentHost {
- public:
-  void ShowError(const std::string&) override {}
-  void Log(const std::string&) override {}
-};
 
 class ContactFilterFollowing : public ::testing::Test {
  protected:
