@@ -6,27 +6,19 @@
 // the median misses 1 s.
 #include <windows.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "common/win/command_channel.h"
+#include "bench/win/dial_rig.h"
 #include "tests/support/child_process.h"
-#include "tests/support/companion_installation.h"
-#include "tests/support/companion_log_reader.h"
-#include "tests/support/simulated_softphone.h"
-#include "tests/support/test_files.h"
-#include "tests/support/wait.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using zentalo::bench::Presses;
 using zentalo::testing::ChildProcess;
-using zentalo::testing::CompanionLogReader;
-using zentalo::testing::ReadLines;
-using zentalo::testing::TempFolder;
 using zentalo::testing::WaitUntil;
 
 constexpr int kRuns = 7;
@@ -34,28 +26,14 @@ constexpr double kTargetMs = 1000;
 constexpr char kLink[] = "\"tel:+1-555-010-0100\"";
 constexpr std::size_t kPresses = 11;
 
-std::size_t Presses(const std::string& journal) { return ReadLines(journal).size(); }
-
 }  // namespace
 
 int main() {
-  TempFolder folder;
+  zentalo::testing::TempFolder folder;
   const std::string journal = folder.path() + "journal.txt";
   zentalo::testing::SimulatedSoftphone softphone;
-  if (!softphone.Start(journal)) {
-    std::printf("the simulated softphone did not start\n");
-    return 1;
-  }
   zentalo::testing::CompanionInstallation companion;
-  const CompanionLogReader& log = companion.log();
-  const bool ready = companion.Plug() && companion.Start() && log.WaitForCount("DeviceAdded") && WaitUntil([&] {
-                       zentalo::SendCommand(zentalo::FindCallStatusWindow(), "DIAL");
-                       return log.Count("DialNumber") > 0;
-                     });
-  if (!ready) {
-    std::printf("the companion did not get ready\n");
-    return 1;
-  }
+  if (!zentalo::bench::StartReadyCompanion(softphone, companion, journal)) return 1;
 
   std::vector<double> times;
   bool allPressed = true;
@@ -77,14 +55,6 @@ int main() {
 
   companion.Close();
   softphone.Quit();
-
-  std::vector<double> sorted = times;
-  std::sort(sorted.begin(), sorted.end());
-  const double median = sorted[sorted.size() / 2];
-  std::printf("/dial with a running companion to the first keypad press: median %.0f ms, fastest %.0f ms, "
-              "slowest %.0f ms (target %.0f ms)\n",
-              median, sorted.front(), sorted.back(), kTargetMs);
-  const bool ok = allPressed && median <= kTargetMs;
-  std::printf("%s\n", ok ? "ok" : allPressed ? "TARGET MISSED" : "PRESSES MISSING");
-  return ok ? 0 : 1;
+  return zentalo::bench::ReportMedian("/dial with a running companion to the first keypad press", times, kTargetMs,
+                                      allPressed);
 }
