@@ -25,16 +25,10 @@ struct Fixture {
     contacts = RealisticContacts(kContacts);
     WriteContactFile(contacts, bytes);
     path = "/tmp/zentalo-bench-" + std::to_string(getpid()) + ".dat";
-    WriteRaw(bytes);
+    zentalo::bench::WriteRawFile(path, bytes);
   }
   ~Fixture() { std::remove(path.c_str()); }
 
-  void WriteRaw(const std::string& data) const {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) return;
-    std::fwrite(data.data(), 1, data.size(), file);
-    std::fclose(file);
-  }
   std::string ReadRaw() const { return zentalo::bench::ReadRawFile(path); }
 
   std::vector<Person> contacts;
@@ -66,7 +60,7 @@ void Load_Contacts(benchmark::State& state) {
 }
 
 void Save_Raw(benchmark::State& state) {
-  for (auto _ : state) Data().WriteRaw(Data().bytes);
+  for (auto _ : state) zentalo::bench::WriteRawFile(Data().path, Data().bytes);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().bytes.size()));
 }
 
@@ -74,7 +68,7 @@ void Save_Contacts(benchmark::State& state) {
   std::string data;
   for (auto _ : state) {
     WriteContactFile(Data().contacts, data);
-    Data().WriteRaw(data);
+    zentalo::bench::WriteRawFile(Data().path, data);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().bytes.size()));
 }

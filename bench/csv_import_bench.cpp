@@ -27,6 +27,7 @@
 #include "addressbook/contacts/csv_export.h"
 #include "addressbook/contacts/csv_import.h"
 #include "addressbook/contacts/duplicate_index.h"
+#include "bench/bench_main.h"
 #include "bench/raw_file.h"
 #include "bench/realistic_contacts.h"
 
@@ -106,16 +107,10 @@ struct Fixture {
     WriteCsvContacts(records, file);
     parsed = ReadCsvContacts(file);
     path = "/tmp/zentalo-csv-bench-" + std::to_string(getpid()) + ".csv";
-    WriteTo(path);
+    zentalo::bench::WriteRawFile(path, file);
   }
   ~Fixture() { std::remove(path.c_str()); }
 
-  bool WriteTo(const std::string& where) const {
-    FILE* out = std::fopen(where.c_str(), "wb");
-    if (out == nullptr) return false;
-    const bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    return std::fclose(out) == 0 && ok;
-  }
   std::string ReadBack() const { return zentalo::bench::ReadRawFile(path); }
 
   std::vector<Person> contacts;
@@ -209,20 +204,5 @@ BENCHMARK(Parse_Csv)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  constexpr std::string_view kWriteCsv = "--write_csv=";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.substr(0, kWriteCsv.size()) == kWriteCsv) {
-      const std::string where(arg.substr(kWriteCsv.size()));
-      if (!Data().WriteTo(where)) {
-        std::fprintf(stderr, "cannot write %s\n", where.c_str());
-        return 1;
-      }
-      return 0;
-    }
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return zentalo::bench::RunBenchmarksOrWriteFixture(argc, argv, "--write_csv=", [] { return Data().file; });
 }

@@ -21,4 +21,12 @@ inline std::string ReadRawFile(const std::string& path) {
   return data;
 }
 
+// Writes `data` as the whole file at `path`; false when that failed.
+inline bool WriteRawFile(const std::string& path, const std::string& data) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+  return std::fclose(file) == 0 && written;
+}
+
 }  // namespace zentalo::bench

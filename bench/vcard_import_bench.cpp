@@ -16,6 +16,7 @@
 #include "addressbook/contacts/ansi_text.h"
 #include "addressbook/contacts/vcard_export.h"
 #include "addressbook/contacts/vcard_import.h"
+#include "bench/bench_main.h"
 #include "bench/raw_file.h"
 #include "bench/realistic_contacts.h"
 
@@ -30,16 +31,10 @@ struct Fixture {
   Fixture() {
     WriteVCards(RealisticContacts(kContacts), Windows1252Converter(), file);
     path = "/tmp/zentalo-vcard-bench-" + std::to_string(getpid()) + ".vcf";
-    WriteTo(path);
+    zentalo::bench::WriteRawFile(path, file);
   }
   ~Fixture() { std::remove(path.c_str()); }
 
-  bool WriteTo(const std::string& where) const {
-    FILE* out = std::fopen(where.c_str(), "wb");
-    if (out == nullptr) return false;
-    const bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
-    return std::fclose(out) == 0 && ok;
-  }
 
   std::string file;
   std::string path;
@@ -67,20 +62,5 @@ BENCHMARK(Import_VCard)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  constexpr std::string_view kWriteVcf = "--write_vcf=";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg.substr(0, kWriteVcf.size()) == kWriteVcf) {
-      const std::string where(arg.substr(kWriteVcf.size()));
-      if (!Data().WriteTo(where)) {
-        std::fprintf(stderr, "cannot write %s\n", where.c_str());
-        return 1;
-      }
-      return 0;
-    }
-  }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return zentalo::bench::RunBenchmarksOrWriteFixture(argc, argv, "--write_vcf=", [] { return Data().file; });
 }
