@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/import_fuzz_book.h"
 #include "addressbook/contacts/csv_export.h"
 #include "addressbook/contacts/csv_import.h"
 
@@ -23,32 +24,15 @@ class SameBytes : public AnsiConverter {
   void AppendAnsi(std::string_view utf8, std::string& ansi) const override { ansi.append(utf8); }
 };
 
-std::size_t TextSize(const std::vector<Person>& contacts) {
-  std::size_t total = 0;
-  for (const Person& person : contacts) {
-    for (std::size_t i = 0; i < Person::kFieldCount; ++i) total += person[i].size();
-  }
-  return total;
-}
-
-Person Named(const char* first, const char* last) {
-  Person person;
-  person.Set(Person::FirstName, first);
-  person.Set(Person::LastName, last);
-  return person;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const bool replace = size % 2 == 1;
 
-  // An address book with people in it, one without any name.
-  std::vector<Person> contacts = {Named("Ann", "Lee"), Named("", ""), Named("", "Acme")};
-  contacts[1].Set(Person::Nickname, "Bibi");
+  std::vector<Person> contacts = zentalo::fuzz::StartingBook();
   const std::size_t before = contacts.size();
-  const std::size_t textBefore = TextSize(contacts);
+  const std::size_t textBefore = zentalo::fuzz::TextSize(contacts);
 
   const CsvImportResult result = ImportCsv(bytes, replace, Windows1252Converter(), contacts);
   if (contacts.size() != before + result.appended) std::abort();
@@ -59,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // takes comes with a line break, a label of at most kMaxLabel bytes and
   // ": " in the notes.
   constexpr std::size_t kMaxLabel = 48;
-  if (TextSize(contacts) > textBefore + (4 + kMaxLabel + 4) * size) std::abort();
+  if (zentalo::fuzz::TextSize(contacts) > textBefore + (4 + kMaxLabel + 4) * size) std::abort();
 
   // Through the export and back, with names made unique so that no import
   // rule (duplicates, name completion, empty records) gets in the way.

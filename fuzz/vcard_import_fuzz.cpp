@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/import_fuzz_book.h"
 #include "addressbook/contacts/vcard_export.h"
 #include "addressbook/contacts/vcard_import.h"
 
@@ -24,14 +25,6 @@ class SameBytes : public AnsiConverter {
   void AppendUtf8(std::string_view ansi, std::string& utf8) const override { utf8.append(ansi); }
 };
 
-std::size_t TextSize(const std::vector<Person>& contacts) {
-  std::size_t total = 0;
-  for (const Person& person : contacts) {
-    for (std::size_t i = 0; i < Person::kFieldCount; ++i) total += person[i].size();
-  }
-  return total;
-}
-
 // A line break of any kind comes back from the export as CR LF.
 std::string WithCrLf(std::string_view text) {
   std::string out;
@@ -46,23 +39,15 @@ std::string WithCrLf(std::string_view text) {
   return out;
 }
 
-Person Named(const char* first, const char* last) {
-  Person person;
-  person.Set(Person::FirstName, first);
-  person.Set(Person::LastName, last);
-  return person;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const bool replace = size % 2 == 1;
 
-  std::vector<Person> contacts = {Named("Ann", "Lee"), Named("", ""), Named("", "Acme")};
-  contacts[1].Set(Person::Nickname, "Bibi");
+  std::vector<Person> contacts = zentalo::fuzz::StartingBook();
   const std::size_t before = contacts.size();
-  const std::size_t textBefore = TextSize(contacts);
+  const std::size_t textBefore = zentalo::fuzz::TextSize(contacts);
 
   const CsvImportResult result = ImportVCards(bytes, replace, Windows1252Converter(), contacts);
   if (contacts.size() != before + result.appended) std::abort();
@@ -70,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A byte of the file lands in one field at most, name completion copies
   // a name once more, and a value without a field comes with a label of at
   // most 32 bytes, ": " and a line break in the notes.
-  if (TextSize(contacts) > textBefore + (4 + 40) * size) std::abort();
+  if (zentalo::fuzz::TextSize(contacts) > textBefore + (4 + 40) * size) std::abort();
 
   std::vector<Person> imported(contacts.begin() + static_cast<std::ptrdiff_t>(before), contacts.end());
   for (std::size_t i = 0; i < imported.size(); ++i) {
