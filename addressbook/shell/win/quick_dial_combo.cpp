@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cstring>
+
 #include "addressbook/shell/win/search_entry_order.h"
 #include "common/dpi_scale.h"
 #include "platform/screen_dpi.h"
@@ -12,11 +14,55 @@ namespace zentalo::addressbook {
 using zentalo::platform::MessageMapEntry;
 using zentalo::platform::OnControl;
 
+namespace {
+
+// While the box is being created: its list is made a no-data list (it
+// keeps a count of rows, no strings and no item data) before the list box
+// reads its style.
+HWND creatingBox = nullptr;
+
+LRESULT CALLBACK MakeListNoData(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const auto* create = reinterpret_cast<const CBT_CREATEWNDA*>(lParam);
+    char className[16] = "";
+    HWND window = reinterpret_cast<HWND>(wParam);
+    if (create->lpcs->hwndParent == creatingBox && GetClassNameA(window, className, sizeof className) > 0 &&
+        lstrcmpiA(className, "ComboLBox") == 0) {
+      SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | LBS_NODATA);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The hook runs for windows created on this thread; the box is the child
+// created by CreateWindowEx itself, its list is the box's child.
+LRESULT CALLBACK WatchBoxCreation(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && creatingBox == nullptr) {
+    const auto* create = reinterpret_cast<const CBT_CREATEWNDA*>(lParam);
+    if (reinterpret_cast<INT_PTR>(create->lpcs->hMenu) == ID_SEARCH_BOX) {
+      creatingBox = reinterpret_cast<HWND>(wParam);
+      return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+  }
+  return MakeListNoData(code, wParam, lParam);
+}
+
+}  // namespace
+
 const MessageMapEntry<CQuickDialCombo> CQuickDialCombo::kMessageMap[] = {
     // The toolbar passes the box's own notifications back to it.
     OnControl<CQuickDialCombo>(ID_SEARCH_BOX, CBN_EDITCHANGE, &CQuickDialCombo::OnEditChange,
                                zentalo::platform::kReflectBase + WM_COMMAND),
     {WM_DESTROY, &CQuickDialCombo::OnDestroy},
+    {WM_COMMAND, &CQuickDialCombo::OnListCommand},
+    {WM_DRAWITEM, &CQuickDialCombo::OnDrawItem},
+    // A sorted box's answers, from the entries.
+    {CB_GETLBTEXTLEN, &CQuickDialCombo::OnGetTextLength},
+    {CB_GETLBTEXT, &CQuickDialCombo::OnGetText},
+    {CB_GETITEMDATA, &CQuickDialCombo::OnGetItemData},
+    {CB_FINDSTRING, &CQuickDialCombo::OnFindString},
+    {CB_SELECTSTRING, &CQuickDialCombo::OnSelectString},
+    {CB_SETCURSEL, &CQuickDialCombo::OnSetCurSel},
     {0, nullptr},
 };
 
@@ -31,16 +77,24 @@ CQuickDialCombo::~CQuickDialCombo() {
 bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
   // The list fills the slot to its bottom whatever the font's height; a
   // list of whole entries would leave a strip that nothing paints.
-  const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_SORT |
-                      CBS_NOINTEGRALHEIGHT;
-  if (!CreateControl(WC_COMBOBOXA, "", style, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                     toolbar, ID_SEARCH_BOX)) {
-    return false;
+  // Owner-drawn without strings: the entries are drawn from the array.
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SIMPLE | CBS_AUTOHSCROLL |
+                      CBS_NOINTEGRALHEIGHT | CBS_OWNERDRAWFIXED;
+  bool created = false;
+  {
+    zentalo::platform::ScopedHook hook(SetWindowsHookExA(WH_CBT, &WatchBoxCreation, nullptr, GetCurrentThreadId()));
+    creatingBox = nullptr;
+    created = CreateControl(WC_COMBOBOXA, "", style, 0, rect.left, rect.top, rect.right - rect.left,
+                            rect.bottom - rect.top, toolbar, ID_SEARCH_BOX);
+    creatingBox = nullptr;
   }
+  if (!created) return false;
   box().SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), false);
   // Looked up once: the input watch asks for them with every message.
   edit_ = zentalo::platform::Edit(box().EditWindow());
   list_ = zentalo::platform::ListBox(box().ListWindow());
+  // A screen reader names the list by its window text.
+  if (list_.hwnd() != nullptr) SetWindowTextA(list_.hwnd(), kListName);
   input_.Start();
   ClickEdit();
   return true;
@@ -64,17 +118,15 @@ void CQuickDialCombo::ClickEdit() {
   PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
 }
 
-// The box's selection and item data are its list's; asked of the list
-// directly, since the input watch asks with every message to the box.
+// The box's selection is its list's; asked of the list directly, since the
+// input watch asks with every message to the box.
 int CQuickDialCombo::SelectedEntry() const { return list_.hwnd() != nullptr ? list_.CurSel() : -1; }
 
-std::uint32_t CQuickDialCombo::EntryContactIndex(int entry) const {
-  return list_.hwnd() != nullptr ? static_cast<std::uint32_t>(list_.ItemData(entry)) : 0;
-}
+std::uint32_t CQuickDialCombo::EntryContactIndex(int entry) const { return entries_.ContactIndex(entry); }
 
 int CQuickDialCombo::EntryCount() const { return hwnd() != nullptr ? box().Count() : 0; }
 
-std::string CQuickDialCombo::EntryText(int entry) const { return box().ItemText(entry); }
+std::string CQuickDialCombo::EntryText(int entry) const { return std::string(entries_.Text(entry)); }
 
 // Loading --------------------------------------------------------------------
 
@@ -91,6 +143,13 @@ void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
   box().SetFont(font.get(), true);
   // The box uses the new font now; the previous one can go.
   font_ = std::move(font);
+  // Rows as high as a list of strings makes them in this font.
+  if (list_.hwnd() != nullptr) {
+    zentalo::platform::WindowDc dc(list_.hwnd());
+    zentalo::platform::SelectedObject selected(dc.get(), font_.get());
+    TEXTMETRICA metrics{};
+    if (GetTextMetricsA(dc.get(), &metrics)) SendMessageA(hwnd(), CB_SETITEMHEIGHT, 0, metrics.tmHeight);
+  }
 
   ReplaceEntries(BuildSearchEntries(document.contacts()));
   // A fresh list: whatever entry is selected next is news.
@@ -100,27 +159,113 @@ void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
 
 void CQuickDialCombo::ReplaceEntries(const std::vector<SearchEntry>& entries) {
   if (list_.hwnd() == nullptr) return;
+  const LCID locale = list_.Locale();
+  if (!collation_ || collation_->locale() != locale) collation_ = std::make_unique<ListBoxCollation>(locale);
   box().SetRedraw(false);
-  // A list box tells its owner of every entry with item data it deletes;
-  // a hundred thousand such messages through the box's window procedure
-  // cost seconds, so the old entries lose their item data first.
-  const int old = list_.Count();
-  for (int i = 0; i < old; ++i) list_.SetItemData(i, 0);
   box().ResetContent();
-  std::size_t bytes = 0;
-  for (const SearchEntry& entry : entries) bytes += entry.text.size() + 1;
-  list_.InitStorage(entries.size(), bytes);
-  // Each entry goes at the end of the list, which is where the sorted box
-  // would put it: the box keeps its own order without searching for it.
-  // Straight to the box's list: each message through this object's window
-  // procedure would cost a look-up of the object.
-  for (const std::uint32_t i : SortedListBoxOrder(entries, list_.Locale())) {
-    const int at = list_.InsertString(-1, entries[i].text);
-    if (at < 0) break;  // out of memory: the box keeps what it took
-    list_.SetItemData(at, entries[i].contactIndex);
+  entries_.Assign(entries, SortedListBoxOrder(entries, *collation_));
+  // The list keeps only the number of rows; they are drawn from entries_.
+  if (SendMessageA(list_.hwnd(), LB_SETCOUNT, static_cast<WPARAM>(entries_.Count()), 0) == LB_ERR) {
+    // A list that kept its strings after all: one blank row per entry.
+    list_.InitStorage(static_cast<std::size_t>(entries_.Count()), 0);
+    for (int i = 0; i < entries_.Count(); ++i) {
+      if (SendMessageA(list_.hwnd(), LB_ADDSTRING, 0, i) < 0) break;
+    }
   }
   box().SetRedraw(true);
   RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// Drawing --------------------------------------------------------------------
+
+LRESULT CQuickDialCombo::OnDrawItem(WPARAM wParam, LPARAM lParam) {
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (item == nullptr || item->hwndItem != list_.hwnd()) return Default(wParam, lParam);
+  if (item->itemAction == ODA_FOCUS) {
+    DrawFocusRect(item->hDC, &item->rcItem);
+    return TRUE;
+  }
+  const bool selected = (item->itemState & ODS_SELECTED) != 0;
+  const bool disabled = (item->itemState & ODS_DISABLED) != 0;
+  const COLORREF oldText = SetTextColor(
+      item->hDC, GetSysColor(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const COLORREF oldBack = SetBkColor(item->hDC, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const std::string_view text = entries_.Text(static_cast<int>(item->itemID));
+  // Where a list of strings puts its text: one pixel in, at the row's top.
+  ExtTextOutA(item->hDC, item->rcItem.left + 1, item->rcItem.top, ETO_OPAQUE | ETO_CLIPPED, &item->rcItem,
+              text.data(), static_cast<UINT>(text.size()), nullptr);
+  if (item->itemState & ODS_FOCUS) DrawFocusRect(item->hDC, &item->rcItem);
+  SetTextColor(item->hDC, oldText);
+  SetBkColor(item->hDC, oldBack);
+  return TRUE;
+}
+
+// A sorted box's answers ------------------------------------------------------
+
+LRESULT CQuickDialCombo::OnGetTextLength(WPARAM wParam, LPARAM) {
+  const int entry = static_cast<int>(wParam);
+  if (entry < 0 || entry >= entries_.Count()) return CB_ERR;
+  return static_cast<LRESULT>(entries_.Text(entry).size());
+}
+
+LRESULT CQuickDialCombo::OnGetText(WPARAM wParam, LPARAM lParam) {
+  const int entry = static_cast<int>(wParam);
+  if (entry < 0 || entry >= entries_.Count() || lParam == 0) return CB_ERR;
+  // As the box does: the caller's buffer holds the text and its end.
+  const std::string_view text = entries_.Text(entry);
+  char* buffer = reinterpret_cast<char*>(lParam);
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
+  return static_cast<LRESULT>(text.size());
+}
+
+LRESULT CQuickDialCombo::OnGetItemData(WPARAM wParam, LPARAM) {
+  const int entry = static_cast<int>(wParam);
+  if (entry < 0 || entry >= entries_.Count()) return CB_ERR;
+  return static_cast<LRESULT>(entries_.ContactIndex(entry));
+}
+
+LRESULT CQuickDialCombo::OnFindString(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0) return CB_ERR;
+  const int found = FindEntry(reinterpret_cast<const char*>(lParam), static_cast<int>(wParam));
+  return found >= 0 ? found : CB_ERR;
+}
+
+LRESULT CQuickDialCombo::OnSelectString(WPARAM wParam, LPARAM lParam) {
+  const LRESULT found = OnFindString(wParam, lParam);
+  if (found != CB_ERR) ShowEntry(static_cast<int>(found), static_cast<int>(found));
+  return found;
+}
+
+LRESULT CQuickDialCombo::OnSetCurSel(WPARAM wParam, LPARAM) {
+  const int entry = static_cast<int>(wParam);
+  if (entry < 0 || entry >= entries_.Count()) {
+    SelectInList(-1);
+    settingEditText_ = true;
+    SetEditText("");
+    settingEditText_ = false;
+    SelectInList(-1);
+    return CB_ERR;
+  }
+  ShowEntry(entry, entry);
+  return entry;
+}
+
+LRESULT CQuickDialCombo::OnListCommand(WPARAM wParam, LPARAM lParam) {
+  if (list_.hwnd() == nullptr || reinterpret_cast<HWND>(lParam) != list_.hwnd() || HIWORD(wParam) != LBN_SELCHANGE) {
+    return Default(wParam, lParam);
+  }
+  // The box tells its owner and copies the entry into the edit field, as
+  // far as it knows it: the text comes from the entries.
+  const int top = static_cast<int>(SendMessageA(list_.hwnd(), LB_GETTOPINDEX, 0, 0));
+  const LRESULT result = Default(wParam, lParam);
+  const int selected = SelectedEntry();
+  if (selected >= 0) ShowEntry(selected, top);
+  return result;
+}
+
+int CQuickDialCombo::FindEntry(const std::string& prefix, int start) const {
+  return collation_ ? entries_.FindPrefix(prefix, start, *collation_) : -1;
 }
 
 // Searching ------------------------------------------------------------------
@@ -132,24 +277,32 @@ LRESULT CQuickDialCombo::OnEditChange(WPARAM, LPARAM) {
   const int selected = SelectedEntry();
   if (selected >= 0 && EntryText(selected) == text) return 0;
   // The user typed: the first entry in list order that begins with the
-  // text, in any case, is selected, and the text stays as typed. (A simple
-  // combo box does not follow the typing by itself everywhere.)
-  SelectInList(text.empty() ? -1 : box().FindPrefix(text));
+  // text, in any case, is selected, and the text stays as typed; the list
+  // shows it at its top, as the box does. (A simple combo box does not
+  // follow the typing by itself everywhere.)
+  const int found = text.empty() ? -1 : FindEntry(text, -1);
+  if (list_.hwnd() != nullptr) SendMessageA(list_.hwnd(), LB_SETTOPINDEX, found < 0 ? 0 : found, 0);
+  SelectInList(found);
   return 0;
 }
 
 void CQuickDialCombo::SelectInList(int entry) {
   // Through the list: the combo box's own selection would rewrite the
-  // edit field with the entry's text.
+  // edit field.
   if (list_.hwnd() != nullptr) list_.SetCurSel(entry);
 }
 
-void CQuickDialCombo::TakeEntry(int entry) {
+void CQuickDialCombo::ShowEntry(int entry, int top) {
   settingEditText_ = true;
   SetEditText(EntryText(entry));
   settingEditText_ = false;
+  // The box searches its list for a new edit text itself, without finding
+  // anything in a list without strings: the rows stay where they were.
+  if (list_.hwnd() != nullptr) SendMessageA(list_.hwnd(), LB_SETTOPINDEX, top < 0 ? 0 : top, 0);
   SelectInList(entry);
 }
+
+void CQuickDialCombo::TakeEntry(int entry) { ShowEntry(entry, FindEntry(EntryText(entry), -1)); }
 
 // Dialing --------------------------------------------------------------------
 

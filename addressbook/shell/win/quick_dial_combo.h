@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "addressbook/shell/companion_peer.h"
 #include "addressbook/shell/search_entries.h"
+#include "addressbook/shell/search_entry_list.h"
 #include "addressbook/shell/win/quick_dial_input.h"
 #include "addressbook/store/address_doc.h"
 #include "platform/controls/combo_box.h"
@@ -19,11 +21,21 @@
 
 namespace zentalo::addressbook {
 
-// The quick-dial search box in the toolbar: a sorted, always-open combo box
+class ListBoxCollation;
+
+// The quick-dial search box in the toolbar: an always-open combo box
 // listing every number of every contact under several spellings of the
-// contact's name, in a fixed-pitch font. Typing the start of a name selects
-// the first entry that begins with it; Enter, a double click or a call
-// button dials the selected entry through the companion.
+// contact's name, in a fixed-pitch font, in the order of a sorted box.
+// Typing the start of a name selects the first entry that begins with it;
+// Enter, a double click or a call button dials the selected entry through
+// the companion.
+//
+// Zentalo's own: the entries live in one array sorted once, and the box's
+// list holds no strings, only their count (a no-data, owner-drawn list
+// that draws the rows on screen from the array). The box answers
+// CB_GETCOUNT, CB_GETCURSEL, CB_SETCURSEL, CB_GETLBTEXTLEN, CB_GETLBTEXT,
+// CB_GETITEMDATA, CB_FINDSTRING and CB_SELECTSTRING as a sorted combo box
+// does, from the array.
 class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo> {
  public:
   // 12 pixels at 96 DPI. "Courier" is a bitmap font of a few fixed sizes;
@@ -74,16 +86,35 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   // Start-up: no entry has been seen selected yet.
   void ForgetLastSelection() { input_.ForgetLastSelection(); }
 
+  // The entries' memory, for measuring.
+  std::size_t EntryBytes() const { return entries_.Bytes(); }
+  // The accessible names of the box's edit field and of its list.
+  static constexpr char kBoxName[] = "Quick dial";
+  static constexpr char kListName[] = "Quick dial entries";
+
   static const zentalo::platform::MessageMapEntry<CQuickDialCombo> kMessageMap[];
 
  private:
   LRESULT OnEditChange(WPARAM, LPARAM);
   LRESULT OnDestroy(WPARAM, LPARAM);
+  LRESULT OnListCommand(WPARAM, LPARAM);
+  LRESULT OnDrawItem(WPARAM, LPARAM);
+  LRESULT OnGetTextLength(WPARAM, LPARAM);
+  LRESULT OnGetText(WPARAM, LPARAM);
+  LRESULT OnGetItemData(WPARAM, LPARAM);
+  LRESULT OnFindString(WPARAM, LPARAM);
+  LRESULT OnSelectString(WPARAM, LPARAM);
+  LRESULT OnSetCurSel(WPARAM, LPARAM);
 
-  // Empties the box and adds `entries` in the box's own order.
+  // Empties the box and shows `entries` in the box's own order.
   void ReplaceEntries(const std::vector<SearchEntry>& entries);
+  // The first entry after `start` beginning with `prefix`, or -1.
+  int FindEntry(const std::string& prefix, int start) const;
   // Selects `entry` in the list without touching the edit field.
   void SelectInList(int entry);
+  // Shows `entry`'s text in the edit field and keeps it selected, with
+  // `top` the list's first row.
+  void ShowEntry(int entry, int top);
   // Shows `entry`'s text in the edit field and keeps it selected.
   void TakeEntry(int entry);
 
@@ -97,6 +128,9 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   CQuickDialInput input_;
   // The box itself is writing the edit field: not the user typing.
   bool settingEditText_ = false;
+  SearchEntryList entries_;
+  // Made at the first load and kept: its table costs some milliseconds.
+  std::unique_ptr<ListBoxCollation> collation_;
 };
 
 }  // namespace zentalo::addressbook

@@ -1,0 +1,93 @@
+#include "addressbook/shell/search_entry_list.h"
+
+#include <algorithm>
+
+namespace zentalo::addressbook {
+
+void SearchEntryList::Assign(const std::vector<SearchEntry>& entries, const std::vector<std::uint32_t>& order) {
+  Clear();
+  std::size_t bytes = 0;
+  for (const std::uint32_t i : order) bytes += entries[i].text.size();
+  text_.reserve(bytes);
+  starts_.reserve(order.size() + 1);
+  contacts_.reserve(order.size());
+  for (const std::uint32_t i : order) {
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    text_.insert(text_.end(), entries[i].text.begin(), entries[i].text.end());
+    contacts_.push_back(entries[i].contactIndex);
+  }
+  starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+}
+
+void SearchEntryList::Clear() {
+  // Released, not kept: the next list may be much smaller.
+  std::vector<char>().swap(text_);
+  std::vector<std::uint32_t>().swap(starts_);
+  std::vector<std::uint32_t>().swap(contacts_);
+}
+
+std::string_view SearchEntryList::Text(int entry) const {
+  if (entry < 0 || entry >= Count()) return std::string_view();
+  const std::size_t at = entry;
+  return std::string_view(text_.data() + starts_[at], starts_[at + 1] - starts_[at]);
+}
+
+std::uint32_t SearchEntryList::ContactIndex(int entry) const {
+  return entry >= 0 && entry < Count() ? contacts_[static_cast<std::size_t>(entry)] : 0;
+}
+
+std::size_t SearchEntryList::Bytes() const {
+  return text_.capacity() + (starts_.capacity() + contacts_.capacity()) * sizeof(std::uint32_t);
+}
+
+int SearchEntryList::FindFrom(std::string_view pattern, int from, const EntryCollation& collation) const {
+  const std::string key = collation.PrimaryKey(pattern);
+  const auto begins = [&key](const std::string& other) { return other.compare(0, key.size(), key) == 0; };
+  // Every entry that begins with the pattern stands among those whose key
+  // begins with the pattern's key, and those stand together.
+  int low = 0;
+  int high = Count();
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (collation.PrimaryKey(Text(middle)) < key) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  const int first = low;
+  high = Count();
+  while (low < high) {
+    const int middle = low + (high - low) / 2;
+    if (begins(collation.PrimaryKey(Text(middle)))) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  for (int entry = std::max(first, from); entry < low; ++entry) {
+    if (collation.BeginsWith(Text(entry), pattern)) return entry;
+  }
+  return -1;
+}
+
+int SearchEntryList::FindPrefix(std::string_view prefix, int start, const EntryCollation& collation) const {
+  if (prefix.empty() || Count() == 0) return -1;
+  const std::string text(prefix);
+  // A list box also finds "[name" and "[-name" for "name": the forms it
+  // gives drives and folders.
+  const std::string patterns[] = {text, "[" + text, "[-" + text};
+  const auto firstFrom = [&](int from) {
+    int best = -1;
+    for (const std::string& pattern : patterns) {
+      const int found = FindFrom(pattern, from, collation);
+      if (found >= 0 && (best < 0 || found < best)) best = found;
+    }
+    return best;
+  };
+  const int from = start + 1 >= Count() || start < -1 ? 0 : start + 1;
+  const int found = firstFrom(from);
+  return found >= 0 || from == 0 ? found : firstFrom(0);
+}
+
+}  // namespace zentalo::addressbook

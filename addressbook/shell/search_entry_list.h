@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addressbook/shell/search_entries.h"
+
+namespace zentalo::addressbook {
+
+// How the search box compares its entries, for finding the entries a typed
+// text begins without reading them all.
+class EntryCollation {
+ public:
+  virtual ~EntryCollation() = default;
+  // The first level of the box's order: bytes that order texts byte by
+  // byte, a shorter run before a longer one it begins. A text that begins
+  // with `prefix` (as BeginsWith decides) has a primary key that begins
+  // with the primary key of `prefix`.
+  virtual std::string PrimaryKey(std::string_view text) const = 0;
+  // Whether `text` begins with `prefix` as the box's search compares them.
+  virtual bool BeginsWith(std::string_view text, std::string_view prefix) const = 0;
+};
+
+// The search box's entries in list order, packed into one block of text
+// with an offset and a contact index per entry: the box draws only the
+// rows on screen and answers for any entry from here.
+class SearchEntryList {
+ public:
+  // Takes `entries` in `order` (indices into `entries`, in list order).
+  void Assign(const std::vector<SearchEntry>& entries, const std::vector<std::uint32_t>& order);
+  void Clear();
+
+  int Count() const { return static_cast<int>(contacts_.size()); }
+  // Empty, and 0, for an entry that is not there.
+  std::string_view Text(int entry) const;
+  std::uint32_t ContactIndex(int entry) const;
+  // What the list holds in memory.
+  std::size_t Bytes() const;
+
+  // As a sorted list box's prefix search: the first entry after `start`
+  // (-1: from the top), going round to the top, that begins with `prefix`;
+  // an entry that begins with "[" or "[-" and then `prefix` counts too.
+  // -1 for an empty prefix or when none does. The entries must stand in
+  // the order of `collation`'s primary keys.
+  int FindPrefix(std::string_view prefix, int start, const EntryCollation& collation) const;
+
+ private:
+  // The first entry from `from` on that begins with `pattern`, or -1: a
+  // binary search for the entries whose primary key begins with that of
+  // `pattern`, then a walk through them.
+  int FindFrom(std::string_view pattern, int from, const EntryCollation& collation) const;
+
+  std::vector<char> text_;
+  std::vector<std::uint32_t> starts_;  // Count() + 1 offsets into text_
+  std::vector<std::uint32_t> contacts_;
+};
+
+}  // namespace zentalo::addressbook

@@ -1,0 +1,99 @@
+#include "addressbook/shell/search_entry_list.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace zentalo::addressbook;
+
+// A collation of its own kind: case ignored, hyphens and apostrophes left
+// out of the primary key (so that "o'b" sorts among "ob"), as a list box's
+// locale does.
+class FoldingCollation : public EntryCollation {
+ public:
+  std::string PrimaryKey(std::string_view text) const override {
+    std::string key;
+    for (const char c : text) {
+      if (c != '-' && c != '\'') key += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return key;
+  }
+  bool BeginsWith(std::string_view text, std::string_view prefix) const override {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+      if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+// Entries given out of order, each with its position as contact index.
+SearchEntryList SortedList(const std::vector<std::string>& texts, const EntryCollation& collation) {
+  std::vector<SearchEntry> entries;
+  for (std::size_t i = 0; i < texts.size(); ++i) entries.push_back({texts[i], static_cast<std::uint32_t>(i)});
+  std::vector<std::uint32_t> order(entries.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return collation.PrimaryKey(texts[a]) < collation.PrimaryKey(texts[b]);
+  });
+  SearchEntryList list;
+  list.Assign(entries, order);
+  return list;
+}
+
+// The first entry after `start` that begins with `prefix`, going round:
+// the list box's prefix search, one entry after the other.
+int Scan(const SearchEntryList& list, const std::string& prefix, int start, const EntryCollation& collation) {
+  if (prefix.empty()) return -1;
+  for (int i = 0; i < list.Count(); ++i) {
+    const int entry = (start + 1 + i) % list.Count();
+    const std::string_view text = list.Text(entry);
+    if (collation.BeginsWith(text, prefix) || collation.BeginsWith(text, "[" + prefix) ||
+        collation.BeginsWith(text, "[-" + prefix)) {
+      return entry;
+    }
+  }
+  return -1;
+}
+
+TEST(SearchEntryList, KeepsTheTextsInTheGivenOrderWithTheirContacts) {
+  const FoldingCollation collation;
+  const SearchEntryList list = SortedList({"Cy", "ann", "Bo"}, collation);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Text(0), "ann");
+  EXPECT_EQ(list.ContactIndex(0), 1u);
+  EXPECT_EQ(list.Text(2), "Cy");
+  EXPECT_EQ(list.ContactIndex(2), 0u);
+  EXPECT_EQ(list.Text(3), "");
+  EXPECT_EQ(list.Text(-1), "");
+  EXPECT_EQ(list.ContactIndex(7), 0u);
+}
+
+TEST(SearchEntryList, FindsWhatTheOneByOneSearchFinds) {
+  const FoldingCollation collation;
+  const SearchEntryList list = SortedList({"O'Brien, Ann", "Oboe, Al", "OBrien, Bo", "obrien, cy", "Smith", "smith",
+                                           "Smithers", "[Smith", "[-smith", "Zo", "zoe", "Ob-ama", "Obama"},
+                                          collation);
+  struct Case {
+    const char* prefix;
+    int start;
+  };
+  const Case cases[] = {{"o", -1},    {"ob", -1},     {"obr", -1}, {"o'b", -1}, {"obrien, b", -1}, {"SMI", -1},
+                        {"smith", 3}, {"smithe", -1}, {"smith", 9}, {"z", -1},  {"zoe", 11},      {"x", -1},
+                        {"", -1},     {"ob-", -1},    {"obama", 0}, {"[", -1},  {"[-", -1},       {"smith", 12}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(list.FindPrefix(c.prefix, c.start, collation), Scan(list, c.prefix, c.start, collation))
+        << "\"" << c.prefix << "\" after " << c.start;
+  }
+  EXPECT_EQ(SearchEntryList().FindPrefix("a", -1, collation), -1);
+}
+
+}  // namespace
