@@ -97,12 +97,13 @@ bool ListBoxCollation::BeginsWith(std::string_view text, std::string_view prefix
   // Enough of the text for the prefix's characters.
   ToBoxText(text.substr(0, std::min(text.size(), prefix.size())), wideText);
   if (wideText.size() < widePrefix.size()) return false;
-  wideText.resize(widePrefix.size());
-  if (!widePrefix.empty()) {
-    CharLowerBuffW(widePrefix.data(), static_cast<DWORD>(widePrefix.size()));
-    CharLowerBuffW(wideText.data(), static_cast<DWORD>(wideText.size()));
+  // The box's search folds the case of the letters A to Z only: "\xE9" does
+  // not find "\xC9".
+  const auto fold = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c; };
+  for (std::size_t i = 0; i < widePrefix.size(); ++i) {
+    if (fold(wideText[i]) != fold(widePrefix[i])) return false;
   }
-  return wideText == widePrefix;
+  return true;
 }
 
 std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& entries,

@@ -173,6 +173,85 @@ TEST_F(QuickDialComboTest, FilledInTheSortedBoxsOwnOrderWithEveryEntryAndItsCont
   EXPECT_EQ(shown, built);
 }
 
+// The box answers as a sorted combo box of the same entries does: the
+// same order, the same entry found for a typed beginning, rows as high.
+TEST_F(QuickDialComboTest, AnswersAsARealSortedComboBoxOfTheSameEntries) {
+  struct Name {
+    const char* first;
+    const char* last;
+    const char* company;
+  };
+  const Name names[] = {
+      {"Ann", "Lee", ""},          {"ann", "lee", ""},         {"ANN", "LEE", "Lee"},     {" Al", "Ray", ""},
+      {"  bo", "Day", ""},         {"D'Arcy", "O'Brien", ""},  {"Darcy", "OBrien", ""},   {"Jean-Luc", "Smith-Jones", ""},
+      {"Jeanluc", "Smithjones", "Acme"}, {"\xC9mile", "\xC6sir", ""}, {"emile", "Aesir", ""},  {"Zo\xEB", "M\xFCller", ""},
+      {"Zoe", "Muller", "M\xFCller GmbH"}, {"[Max", "Plank", ""}, {"[-max", "Born", ""},    {"Max", "Plank", "Plank"},
+      {"_x", "$mith", "{C} Co"},   {"1st", "Zz", ""},          {"", "", "A Very Long Company Name Ltd"}, {"al", "Ray", ""},
+  };
+  std::vector<Person> contacts;
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    contacts.push_back(Contact(names[i].first, names[i].last, "555-" + std::to_string(100 + i), names[i].company));
+  }
+  Open(contacts);
+  const std::vector<SearchEntry> entries = BuildSearchEntries(contacts);
+  HWND reference = CreateWindowExA(0, WC_COMBOBOXA, "", WS_CHILD | CBS_SIMPLE | CBS_SORT | WS_VSCROLL, 0, 0, 100, 100,
+                                   frame.hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(reference, nullptr);
+  for (const SearchEntry& e : entries) SendMessageA(reference, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
+  auto text = [](HWND box, LRESULT entry) {
+    if (entry < 0) return std::string("(none)");
+    char buffer[512] = {};
+    SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(buffer));
+    return std::string(buffer);
+  };
+  const LCID locale = static_cast<LCID>(SendMessageA(reference, CB_GETLOCALE, 0, 0));
+  auto same = [&](const std::string& a, const std::string& b) {
+    return CompareStringA(locale, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
+  };
+
+  ASSERT_EQ(SendMessageA(searchBox.hwnd(), CB_GETCOUNT, 0, 0), SendMessageA(reference, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+    EXPECT_TRUE(same(text(searchBox.hwnd(), i), text(reference, i)))
+        << "entry " << i << ": \"" << text(searchBox.hwnd(), i) << "\" where the box has \"" << text(reference, i) << "\"";
+    EXPECT_EQ(SendMessageA(searchBox.hwnd(), CB_GETLBTEXTLEN, i, 0), SendMessageA(reference, CB_GETLBTEXTLEN, i, 0));
+  }
+
+  struct Find {
+    const char* prefix;
+    int start;
+  };
+  const Find finds[] = {{"a", -1},       {"ann", -1},   {"ANN L", -1}, {"ann", 2},      {" a", -1},    {"  B", -1},
+                        {"o'b", -1},     {"ob", -1},    {"d'", -1},    {"darcy", -1},   {"jean-", -1}, {"jeanl", -1},
+                        {"\xC9", -1},    {"e", -1},     {"\xE9mile", -1}, {"\xC6", -1}, {"ae", -1},    {"m\xFC", -1},
+                        {"mu", -1},      {"max", -1},   {"max", 5},    {"[", -1},       {"[-m", -1},   {"plank", -1},
+                        {"$", -1},       {"{", -1},     {"_", -1},     {"1", -1},       {"zz", -1},    {"a very long company", -1},
+                        {"lee, ann", -1}, {"x", -1},    {"", -1},      {"z", 40},       {"ray", 1000}};
+  for (const Find& f : finds) {
+    const LRESULT ours = SendMessageA(searchBox.hwnd(), CB_FINDSTRING, static_cast<WPARAM>(f.start),
+                                      reinterpret_cast<LPARAM>(f.prefix));
+    const LRESULT real =
+        SendMessageA(reference, CB_FINDSTRING, static_cast<WPARAM>(f.start), reinterpret_cast<LPARAM>(f.prefix));
+    EXPECT_EQ(ours < 0, real < 0) << "\"" << f.prefix << "\" after " << f.start;
+    EXPECT_TRUE(same(text(searchBox.hwnd(), ours), text(reference, real)))
+        << "\"" << f.prefix << "\" after " << f.start << ": \"" << text(searchBox.hwnd(), ours) << "\" where the box finds \""
+        << text(reference, real) << "\"";
+  }
+
+  // Selecting from outside shows the entry in the edit field, as the box does.
+  for (const int entry : {0, 7, static_cast<int>(entries.size()) - 1}) {
+    ASSERT_EQ(SendMessageA(searchBox.hwnd(), CB_SETCURSEL, entry, 0), entry);
+    EXPECT_EQ(SendMessageA(searchBox.hwnd(), CB_GETCURSEL, 0, 0), entry);
+    EXPECT_EQ(searchBox.EditText(), searchBox.EntryText(entry));
+    EXPECT_EQ(static_cast<std::uint32_t>(SendMessageA(searchBox.hwnd(), CB_GETITEMDATA, entry, 0)),
+              searchBox.EntryContactIndex(entry));
+  }
+
+  // Rows as high as the box's in the same font.
+  SendMessageA(reference, WM_SETFONT, SendMessageA(searchBox.hwnd(), WM_GETFONT, 0, 0), FALSE);
+  EXPECT_EQ(SendMessageA(searchBox.hwnd(), CB_GETITEMHEIGHT, 0, 0), SendMessageA(reference, CB_GETITEMHEIGHT, 0, 0));
+  DestroyWindow(reference);
+}
+
 TEST_F(QuickDialComboTest, CourierTwelveEachLoadWithThePreviousFontReleasedAndTheLogLine) {
   Open({Contact("Ann", "Lee", "1")});
   auto font = [&] { return reinterpret_cast<HFONT>(SendMessageA(searchBox.hwnd(), WM_GETFONT, 0, 0)); };
