@@ -233,7 +233,10 @@ LRESULT CQuickDialCombo::OnFindString(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CQuickDialCombo::OnSelectString(WPARAM wParam, LPARAM lParam) {
   const LRESULT found = OnFindString(wParam, lParam);
-  if (found != CB_ERR) ShowEntry(static_cast<int>(found), static_cast<int>(found));
+  if (found != CB_ERR) {
+    ShowEntry(static_cast<int>(found), static_cast<int>(found));
+    SelectEditTextWhileFocused();
+  }
   return found;
 }
 
@@ -248,6 +251,7 @@ LRESULT CQuickDialCombo::OnSetCurSel(WPARAM wParam, LPARAM) {
     return CB_ERR;
   }
   ShowEntry(entry, entry);
+  SelectEditTextWhileFocused();
   return entry;
 }
 
@@ -260,7 +264,10 @@ LRESULT CQuickDialCombo::OnListCommand(WPARAM wParam, LPARAM lParam) {
   const int top = static_cast<int>(SendMessageA(list_.hwnd(), LB_GETTOPINDEX, 0, 0));
   const LRESULT result = Default(wParam, lParam);
   const int selected = SelectedEntry();
-  if (selected >= 0) ShowEntry(selected, top);
+  if (selected >= 0) {
+    ShowEntry(selected, top);
+    SelectEditTextWhileFocused();
+  }
   return result;
 }
 
@@ -300,6 +307,15 @@ void CQuickDialCombo::ShowEntry(int entry, int top) {
   // anything in a list without strings: the rows stay where they were.
   if (list_.hwnd() != nullptr) SendMessageA(list_.hwnd(), LB_SETTOPINDEX, top < 0 ? 0 : top, 0);
   SelectInList(entry);
+}
+
+void CQuickDialCombo::SelectEditTextWhileFocused() {
+  // As the box does with an entry it copies: the next letter typed
+  // replaces it.
+  HWND focus = GetFocus();
+  if (focus != nullptr && (focus == hwnd() || focus == EditWindow() || focus == ListWindow())) {
+    SendMessageA(EditWindow(), EM_SETSEL, 0, -1);
+  }
 }
 
 void CQuickDialCombo::TakeEntry(int entry) { ShowEntry(entry, FindEntry(EntryText(entry), -1)); }

@@ -88,8 +88,8 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
 
   // The entries' memory, for measuring.
   std::size_t EntryBytes() const { return entries_.Bytes(); }
-  // The accessible names of the box's edit field and of its list.
-  static constexpr char kBoxName[] = "Quick dial";
+  // The list's accessible name: its window text, which a screen reader
+  // reads (a list box shows none of it).
   static constexpr char kListName[] = "Quick dial entries";
 
   static const zentalo::platform::MessageMapEntry<CQuickDialCombo> kMessageMap[];
@@ -117,6 +117,8 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   void ShowEntry(int entry, int top);
   // Shows `entry`'s text in the edit field and keeps it selected.
   void TakeEntry(int entry);
+  // Selects the whole edit text while the box has the focus.
+  void SelectEditTextWhileFocused();
 
   zentalo::addressbook::CompanionPeer& companion_;
   zentalo::platform::ScopedFont font_;
