@@ -4,19 +4,34 @@
 
 namespace zentalo::addressbook {
 
+void SearchEntryList::Build(const std::vector<Person>& contacts) {
+  Clear();
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    ForEachSearchEntry(contacts[i], [&](std::string_view variant, std::string_view tag, std::string_view number) {
+      starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+      text_.insert(text_.end(), variant.begin(), variant.end());
+      text_.insert(text_.end(), tag.begin(), tag.end());
+      text_.insert(text_.end(), number.begin(), number.end());
+      contacts_.push_back(static_cast<std::uint32_t>(i));
+    });
+  }
+  starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+}
+
 void SearchEntryList::Assign(const std::vector<SearchEntry>& entries, const std::vector<std::uint32_t>& order) {
   Clear();
   std::size_t bytes = 0;
-  for (const std::uint32_t i : order) bytes += entries[i].text.size();
+  for (const SearchEntry& entry : entries) bytes += entry.text.size();
   text_.reserve(bytes);
-  starts_.reserve(order.size() + 1);
-  contacts_.reserve(order.size());
-  for (const std::uint32_t i : order) {
+  starts_.reserve(entries.size() + 1);
+  contacts_.reserve(entries.size());
+  for (const SearchEntry& entry : entries) {
     starts_.push_back(static_cast<std::uint32_t>(text_.size()));
-    text_.insert(text_.end(), entries[i].text.begin(), entries[i].text.end());
-    contacts_.push_back(entries[i].contactIndex);
+    text_.insert(text_.end(), entry.text.begin(), entry.text.end());
+    contacts_.push_back(entry.contactIndex);
   }
   starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+  order_ = order;
 }
 
 void SearchEntryList::Clear() {
@@ -24,20 +39,20 @@ void SearchEntryList::Clear() {
   std::vector<char>().swap(text_);
   std::vector<std::uint32_t>().swap(starts_);
   std::vector<std::uint32_t>().swap(contacts_);
+  std::vector<std::uint32_t>().swap(order_);
 }
 
 std::string_view SearchEntryList::Text(int entry) const {
   if (entry < 0 || entry >= Count()) return std::string_view();
-  const std::size_t at = entry;
-  return std::string_view(text_.data() + starts_[at], starts_[at + 1] - starts_[at]);
+  return BuiltText(order_[static_cast<std::size_t>(entry)]);
 }
 
 std::uint32_t SearchEntryList::ContactIndex(int entry) const {
-  return entry >= 0 && entry < Count() ? contacts_[static_cast<std::size_t>(entry)] : 0;
+  return entry >= 0 && entry < Count() ? contacts_[order_[static_cast<std::size_t>(entry)]] : 0;
 }
 
 std::size_t SearchEntryList::Bytes() const {
-  return text_.capacity() + (starts_.capacity() + contacts_.capacity()) * sizeof(std::uint32_t);
+  return text_.capacity() + (starts_.capacity() + contacts_.capacity() + order_.capacity()) * sizeof(std::uint32_t);
 }
 
 int SearchEntryList::FindFrom(std::string_view pattern, int from, const EntryCollation& collation) const {

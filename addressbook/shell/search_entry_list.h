@@ -24,16 +24,27 @@ class EntryCollation {
   virtual bool BeginsWith(std::string_view text, std::string_view prefix) const = 0;
 };
 
-// The search box's entries in list order, packed into one block of text
-// with an offset and a contact index per entry: the box draws only the
-// rows on screen and answers for any entry from here.
+// The search box's entries packed into one block of text with an offset
+// and a contact index per entry, and their list order: the box draws only
+// the rows on screen and answers for any entry from here.
 class SearchEntryList {
  public:
+  // Every contact's entries as BuildSearchEntries makes them, contacts in
+  // array order, without a string apiece; then put in list order by
+  // SetOrder.
+  void Build(const std::vector<Person>& contacts);
+  // The built entries' texts, in the order they were built.
+  std::size_t BuiltCount() const { return contacts_.size(); }
+  std::string_view BuiltText(std::size_t built) const {
+    return std::string_view(text_.data() + starts_[built], starts_[built + 1] - starts_[built]);
+  }
+  // `order`: indices of built entries, in list order.
+  void SetOrder(std::vector<std::uint32_t> order) { order_ = std::move(order); }
   // Takes `entries` in `order` (indices into `entries`, in list order).
   void Assign(const std::vector<SearchEntry>& entries, const std::vector<std::uint32_t>& order);
   void Clear();
 
-  int Count() const { return static_cast<int>(contacts_.size()); }
+  int Count() const { return static_cast<int>(order_.size()); }
   // Empty, and 0, for an entry that is not there.
   std::string_view Text(int entry) const;
   std::uint32_t ContactIndex(int entry) const;
@@ -56,6 +67,7 @@ class SearchEntryList {
   std::vector<char> text_;
   std::vector<std::uint32_t> starts_;  // Count() + 1 offsets into text_
   std::vector<std::uint32_t> contacts_;
+  std::vector<std::uint32_t> order_;
 };
 
 }  // namespace zentalo::addressbook

@@ -97,3 +97,34 @@ TEST(SearchEntryList, FindsWhatTheOneByOneSearchFinds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SearchEntryList, BuildsTheEntriesOfEveryContactAsTheyAreBuiltOneByOne) {
+  std::vector<Person> contacts(3);
+  contacts[0].Set(Person::FirstName, "John");
+  contacts[0].Set(Person::LastName, "Smith");
+  contacts[0].Set(Person::Nickname, "Jo");
+  contacts[0].Set(Person::WorkCompany, "Acme");
+  contacts[0].Set(Person::HomeMobile, "555-0100");
+  contacts[0].Set(Person::WorkFax, "555-0199");
+  contacts[1].Set(Person::LastName, "Nonumber");
+  contacts[2].Set(Person::LastName, "Lee");
+  contacts[2].Set(Person::HomePhone, "1");
+  SearchEntryList list;
+  list.Build(contacts);
+  const std::vector<SearchEntry> expected = BuildSearchEntries(contacts);
+  ASSERT_EQ(list.BuiltCount(), expected.size());
+  std::vector<std::uint32_t> reversed(expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(list.BuiltText(i), expected[i].text);
+    reversed[i] = static_cast<std::uint32_t>(expected.size() - 1 - i);
+  }
+  list.SetOrder(reversed);
+  ASSERT_EQ(list.Count(), static_cast<int>(expected.size()));
+  EXPECT_EQ(list.Text(0), expected.back().text);
+  EXPECT_EQ(list.ContactIndex(0), 2u);
+  EXPECT_EQ(list.ContactIndex(list.Count() - 1), 0u);
+}
+
+}  // namespace

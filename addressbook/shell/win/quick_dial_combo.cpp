@@ -151,19 +151,20 @@ void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
     if (GetTextMetricsA(dc.get(), &metrics)) SendMessageA(hwnd(), CB_SETITEMHEIGHT, 0, metrics.tmHeight);
   }
 
-  ReplaceEntries(BuildSearchEntries(document.contacts()));
+  ReplaceEntries(document.contacts());
   // A fresh list: whatever entry is selected next is news.
   input_.ForgetLastSelection();
   companion_.Log("LoadComboBox");
 }
 
-void CQuickDialCombo::ReplaceEntries(const std::vector<SearchEntry>& entries) {
+void CQuickDialCombo::ReplaceEntries(const std::vector<Person>& contacts) {
   if (list_.hwnd() == nullptr) return;
   const LCID locale = list_.Locale();
   if (!collation_ || collation_->locale() != locale) collation_ = std::make_unique<ListBoxCollation>(locale);
   box().SetRedraw(false);
   box().ResetContent();
-  entries_.Assign(entries, SortedListBoxOrder(entries, *collation_));
+  entries_.Build(contacts);
+  entries_.SetOrder(SortedListBoxOrder(entries_, *collation_));
   // The list keeps only the number of rows; they are drawn from entries_.
   if (SendMessageA(list_.hwnd(), LB_SETCOUNT, static_cast<WPARAM>(entries_.Count()), 0) == LB_ERR) {
     // A list that kept its strings after all: one blank row per entry.

@@ -106,8 +106,8 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   LRESULT OnSelectString(WPARAM, LPARAM);
   LRESULT OnSetCurSel(WPARAM, LPARAM);
 
-  // Empties the box and shows `entries` in the box's own order.
-  void ReplaceEntries(const std::vector<SearchEntry>& entries);
+  // Empties the box and shows the contacts' entries in the box's own order.
+  void ReplaceEntries(const std::vector<Person>& contacts);
   // The first entry after `start` beginning with `prefix`, or -1.
   int FindEntry(const std::string& prefix, int start) const;
   // Selects `entry` in the list without touching the edit field.

@@ -65,7 +65,29 @@ ListBoxCollation::ListBoxCollation(LCID locale) : locale_(locale) {
       if (SystemPrimaryKey(locale, wide) != joined) return;
     }
   }
-  fromTable_ = true;
+  fromTable_ = RankWeights();
+}
+
+bool ListBoxCollation::RankWeights() {
+  // Weights of two bytes each (a script and a weight within it) compare as
+  // their ranks do; fewer bytes make a shorter key and a faster sort.
+  std::vector<std::string> weights;
+  for (const std::string& primary : primary_) {
+    if (primary.size() % 2 != 0) return false;
+    for (std::size_t at = 0; at < primary.size(); at += 2) weights.push_back(primary.substr(at, 2));
+  }
+  std::sort(weights.begin(), weights.end());
+  weights.erase(std::unique(weights.begin(), weights.end()), weights.end());
+  if (weights.size() > 250) return false;
+  for (std::string& primary : primary_) {
+    std::string ranked;
+    for (std::size_t at = 0; at < primary.size(); at += 2) {
+      const auto rank = std::lower_bound(weights.begin(), weights.end(), primary.substr(at, 2)) - weights.begin();
+      ranked += static_cast<char>(2 + rank);
+    }
+    primary = std::move(ranked);
+  }
+  return true;
 }
 
 void ListBoxCollation::AppendPrimaryKey(std::string_view text, std::string& key) const {
@@ -106,27 +128,51 @@ bool ListBoxCollation::BeginsWith(std::string_view text, std::string_view prefix
   return true;
 }
 
-std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& entries,
-                                              const ListBoxCollation& collation) {
-  std::vector<std::uint32_t> order(entries.size());
-  std::iota(order.begin(), order.end(), 0u);
+namespace {
+
+// The order of `count` texts, `text(i)` each.
+template <class TextOf>
+std::vector<std::uint32_t> ListBoxOrder(std::size_t count, TextOf text, const ListBoxCollation& collation) {
   // Keys back to back; two keys compared byte by byte order their texts
   // as the box does, so each is made once instead of in every comparison.
   std::string keys;
   std::vector<std::size_t> starts;
-  starts.reserve(entries.size() + 1);
-  keys.reserve(entries.size() * (collation.FromTable() ? 2 : 3) * 60);
-  for (const SearchEntry& entry : entries) {
+  starts.reserve(count + 1);
+  keys.reserve(count * (collation.FromTable() ? 64 : 160));
+  for (std::size_t i = 0; i < count; ++i) {
     starts.push_back(keys.size());
     if (collation.FromTable()) {
-      collation.AppendPrimaryKey(entry.text, keys);
+      collation.AppendPrimaryKey(text(i), keys);
     } else {
-      collation.AppendSortKey(entry.text, keys);
+      collation.AppendSortKey(text(i), keys);
     }
   }
   starts.push_back(keys.size());
   const auto key = [&](std::uint32_t i) { return std::string_view(keys).substr(starts[i], starts[i + 1] - starts[i]); };
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return key(a) < key(b); });
+
+  // The first eight bytes of each key as one number settle most
+  // comparisons; equal keys keep the order they came in.
+  struct Item {
+    std::uint64_t head;
+    std::uint32_t index;
+  };
+  std::vector<Item> items(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view k = key(static_cast<std::uint32_t>(i));
+    std::uint64_t head = 0;
+    for (std::size_t b = 0; b < 8; ++b) head = head << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+    items[i] = Item{head, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const std::string_view x = key(a.index);
+    const std::string_view y = key(b.index);
+    const int order = x.substr(std::min<std::size_t>(8, x.size())).compare(y.substr(std::min<std::size_t>(8, y.size())));
+    return order != 0 ? order < 0 : a.index < b.index;
+  });
+  std::vector<std::uint32_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = items[i].index;
+  std::vector<Item>().swap(items);
   if (!collation.FromTable()) return order;
 
   // Entries of the same primary key (case twins, twins that differ in a
@@ -141,7 +187,7 @@ std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& en
       fullStarts.clear();
       for (std::size_t i = first; i < last; ++i) {
         fullStarts.push_back(full.size());
-        collation.AppendSortKey(entries[order[i]].text, full);
+        collation.AppendSortKey(text(order[i]), full);
       }
       fullStarts.push_back(full.size());
       std::vector<std::uint32_t> run(last - first);
@@ -149,6 +195,7 @@ std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& en
       const auto fullKey = [&](std::uint32_t i) {
         return std::string_view(full).substr(fullStarts[i], fullStarts[i + 1] - fullStarts[i]);
       };
+      // Within the run the entries stand in the order they came in.
       std::stable_sort(run.begin(), run.end(), [&](std::uint32_t a, std::uint32_t b) { return fullKey(a) < fullKey(b); });
       std::vector<std::uint32_t> sorted(run.size());
       for (std::size_t i = 0; i < run.size(); ++i) sorted[i] = order[first + run[i]];
@@ -159,8 +206,15 @@ std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& en
   return order;
 }
 
+}  // namespace
+
+std::vector<std::uint32_t> SortedListBoxOrder(const SearchEntryList& built, const ListBoxCollation& collation) {
+  return ListBoxOrder(built.BuiltCount(), [&built](std::size_t i) { return built.BuiltText(i); }, collation);
+}
+
 std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& entries, LCID locale) {
-  return SortedListBoxOrder(entries, ListBoxCollation(locale));
+  return ListBoxOrder(entries.size(), [&entries](std::size_t i) { return std::string_view(entries[i].text); },
+                      ListBoxCollation(locale));
 }
 
 }  // namespace zentalo::addressbook

@@ -38,6 +38,10 @@ class ListBoxCollation : public EntryCollation {
   LCID locale() const { return locale_; }
 
  private:
+  // Each character's primary weights as one byte per weight: their rank
+  // among all the weights of the table, from 2 on.
+  bool RankWeights();
+
   LCID locale_;
   bool fromTable_ = false;
   std::array<std::string, 256> primary_;
@@ -47,10 +51,10 @@ class ListBoxCollation : public EntryCollation {
 // Knowing it lets the search box show the entries in that order without
 // the box sorting them.
 //
-// Returns the entries' indices in that order. Entries the box compares
+// Returns the entries' indices in that order (of `built`: in the order
+// they were built). Entries the box compares
 // equal (the same text in another case, say) keep their array order.
-std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& entries,
-                                              const ListBoxCollation& collation);
+std::vector<std::uint32_t> SortedListBoxOrder(const SearchEntryList& built, const ListBoxCollation& collation);
 std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& entries, LCID locale);
 
 }  // namespace zentalo::addressbook
