@@ -6,6 +6,13 @@ namespace zentalo::addressbook {
 
 void SearchEntryList::Build(const std::vector<Person>& contacts) {
   Clear();
+  // Room for a realistic address book's entries, grown only beyond: pages
+  // reserved and never written cost nothing.
+  constexpr std::size_t kEntriesPerContact = 6;
+  constexpr std::size_t kBytesPerEntry = 64;
+  text_.reserve(contacts.size() * kEntriesPerContact * kBytesPerEntry);
+  starts_.reserve(contacts.size() * kEntriesPerContact + 1);
+  contacts_.reserve(contacts.size() * kEntriesPerContact);
   for (std::size_t i = 0; i < contacts.size(); ++i) {
     ForEachSearchEntry(contacts[i], [&](std::string_view variant, std::string_view tag, std::string_view number) {
       starts_.push_back(static_cast<std::uint32_t>(text_.size()));

@@ -86,13 +86,22 @@ bool ListBoxCollation::RankWeights() {
       ranked += static_cast<char>(2 + rank);
     }
     primary = std::move(ranked);
+    longestPrimary_ = std::max(longestPrimary_, primary.size());
   }
   return true;
 }
 
 void ListBoxCollation::AppendPrimaryKey(std::string_view text, std::string& key) const {
   if (fromTable_) {
-    for (const char c : text) key += primary_[static_cast<unsigned char>(c)];
+    // Written in place: half a million keys of sixty characters each.
+    const std::size_t at = key.size();
+    key.resize(at + text.size() * longestPrimary_);
+    char* out = key.data() + at;
+    for (const char c : text) {
+      const std::string& weights = primary_[static_cast<unsigned char>(c)];
+      for (const char w : weights) *out++ = w;
+    }
+    key.resize(static_cast<std::size_t>(out - key.data()));
     return;
   }
   std::wstring wide;

@@ -45,6 +45,7 @@ class ListBoxCollation : public EntryCollation {
   LCID locale_;
   bool fromTable_ = false;
   std::array<std::string, 256> primary_;
+  std::size_t longestPrimary_ = 0;
 };
 
 // The order in which a sorted list box keeps the entries, ignoring case.
