@@ -131,6 +131,7 @@ BoxFigures MeasureBox(const std::vector<Person>& contacts) {
   box.LoadComboBox(document);
   UpdateWindow(Parent());
   figures.firstLoad = Seconds(start);
+  figures.entries = box.EntryCount();
   figures.rebuild = 1e9;
   for (int run = 0; run < 3; ++run) {
     document.contacts().pop_back();  // a change, as Delete makes one
@@ -139,7 +140,6 @@ BoxFigures MeasureBox(const std::vector<Person>& contacts) {
     UpdateWindow(Parent());
     figures.rebuild = std::min(figures.rebuild, Seconds(start));
   }
-  figures.entries = box.EntryCount();
   // Letters as the keyboard delivers them, each until the box has selected
   // the entry they begin and painted.
   for (const char* word : {"smith", "ma", "zz", "o"}) {

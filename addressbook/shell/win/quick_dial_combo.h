@@ -86,8 +86,6 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   // Start-up: no entry has been seen selected yet.
   void ForgetLastSelection() { input_.ForgetLastSelection(); }
 
-  // The entries' memory, for measuring.
-  std::size_t EntryBytes() const { return entries_.Bytes(); }
   // The list's accessible name: its window text, which a screen reader
   // reads (a list box shows none of it).
   static constexpr char kListName[] = "Quick dial entries";

@@ -88,6 +88,9 @@ bool ListBoxCollation::RankWeights() {
     primary = std::move(ranked);
     longestPrimary_ = std::max(longestPrimary_, primary.size());
   }
+  for (std::size_t c = 0; c < primary_.size(); ++c) {
+    if (primary_[c].size() == 1) single_[c] = primary_[c][0];
+  }
   return true;
 }
 
@@ -98,8 +101,12 @@ void ListBoxCollation::AppendPrimaryKey(std::string_view text, std::string& key)
     key.resize(at + text.size() * longestPrimary_);
     char* out = key.data() + at;
     for (const char c : text) {
-      const std::string& weights = primary_[static_cast<unsigned char>(c)];
-      for (const char w : weights) *out++ = w;
+      const unsigned char at = static_cast<unsigned char>(c);
+      if (single_[at] != 0) {
+        *out++ = single_[at];
+        continue;
+      }
+      for (const char w : primary_[at]) *out++ = w;
     }
     key.resize(static_cast<std::size_t>(out - key.data()));
     return;

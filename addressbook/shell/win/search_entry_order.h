@@ -45,6 +45,8 @@ class ListBoxCollation : public EntryCollation {
   LCID locale_;
   bool fromTable_ = false;
   std::array<std::string, 256> primary_;
+  // The one weight of each character that has exactly one; 0 otherwise.
+  std::array<char, 256> single_{};
   std::size_t longestPrimary_ = 0;
 };
 
