@@ -108,10 +108,25 @@ class OldComboBox {
   zentalo::platform::ScopedFont font_;
 };
 
+// This thread's processor time in seconds: on a shared machine the wall
+// clock also counts the time others ran.
+double ThreadSeconds() {
+  FILETIME created{};
+  FILETIME exited{};
+  FILETIME kernel{};
+  FILETIME user{};
+  GetThreadTimes(GetCurrentThread(), &created, &exited, &kernel, &user);
+  const auto ticks = [](const FILETIME& t) {
+    return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+  };
+  return static_cast<double>(ticks(kernel) + ticks(user)) / 1e7;
+}
+
 struct BoxFigures {
   int entries = 0;
   double firstLoad = 0;
-  double rebuild = 0;  // best of three loads after the first
+  double rebuild = 0;         // best of three loads after the first
+  double rebuildThread = 0;   // the same in this thread's processor time
   double slowestLetter = 0;
 };
 
@@ -133,12 +148,15 @@ BoxFigures MeasureBox(const std::vector<Person>& contacts) {
   figures.firstLoad = Seconds(start);
   figures.entries = box.EntryCount();
   figures.rebuild = 1e9;
+  figures.rebuildThread = 1e9;
   for (int run = 0; run < 3; ++run) {
     document.contacts().pop_back();  // a change, as Delete makes one
     start = Clock::now();
+    const double thread = ThreadSeconds();
     box.LoadComboBox(document);
     UpdateWindow(Parent());
     figures.rebuild = std::min(figures.rebuild, Seconds(start));
+    figures.rebuildThread = std::min(figures.rebuildThread, ThreadSeconds() - thread);
   }
   // Letters as the keyboard delivers them, each until the box has selected
   // the entry they begin and painted.
@@ -156,11 +174,13 @@ BoxFigures MeasureBox(const std::vector<Person>& contacts) {
   return figures;
 }
 
-double MeasureOldLoad(const std::vector<Person>& contacts, int* entries) {
+double MeasureOldLoad(const std::vector<Person>& contacts, int* entries, double* threadSeconds = nullptr) {
   OldComboBox box;
   const Clock::time_point start = Clock::now();
+  const double thread = ThreadSeconds();
   box.Load(contacts);
   const double seconds = Seconds(start);
+  if (threadSeconds != nullptr) *threadSeconds = ThreadSeconds() - thread;
   *entries = box.Count();
   return seconds;
 }
@@ -265,7 +285,8 @@ int main(int argc, char** argv) {
 
   const BoxFigures box = MeasureBox(all);
   int oldEntries = 0;
-  const double oldLoad = MeasureOldLoad(all, &oldEntries);
+  double oldThread = 0;
+  const double oldLoad = MeasureOldLoad(all, &oldEntries, &oldThread);
   const double start = MeasureStart(all);
   const double smallStart = MeasureStart(small);
   DestroyWindow(callStatus);
@@ -277,6 +298,8 @@ int main(int argc, char** argv) {
               oldLoad / box.firstLoad);
   std::printf("rebuild after a change:      %.3f s (target %.1f s); the old string box %.3f s (%.1fx)\n", box.rebuild,
               kLoadTarget, oldLoad, oldLoad / box.rebuild);
+  std::printf("  in processor time:         %.3f s; the old string box %.3f s (%.1fx)\n", box.rebuildThread, oldThread,
+              oldThread / box.rebuildThread);
   std::printf("typed letter to selection:   %.1f ms, the slowest (target %.0f ms)\n", box.slowestLetter * 1000.0,
               kTypingTarget * 1000.0);
   std::printf("start to a usable box:       %.3f s (target %.1f s); %zu contacts %.3f s (target %.2f s)\n", start,
