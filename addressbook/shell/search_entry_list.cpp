@@ -25,6 +25,36 @@ void SearchEntryList::Build(const std::vector<Person>& contacts) {
   starts_.push_back(static_cast<std::uint32_t>(text_.size()));
 }
 
+void SearchEntryList::RemoveContact(std::uint32_t contact, bool shiftLater) {
+  order_.erase(std::remove_if(order_.begin(), order_.end(), [&](std::uint32_t built) { return contacts_[built] == contact; }),
+               order_.end());
+  for (std::uint32_t& index : contacts_) {
+    if (index == contact) {
+      index = kRemoved;
+    } else if (shiftLater && index != kRemoved && index > contact) {
+      --index;
+    }
+  }
+}
+
+std::size_t SearchEntryList::AppendBuilt(const Person& person, std::uint32_t contact) {
+  if (starts_.empty()) starts_.push_back(0);
+  const std::size_t first = BuiltCount();
+  // starts_ ends with the end of the last entry: the start of the next.
+  ForEachSearchEntry(person, [&](std::string_view variant, std::string_view tag, std::string_view number) {
+    text_.insert(text_.end(), variant.begin(), variant.end());
+    text_.insert(text_.end(), tag.begin(), tag.end());
+    text_.insert(text_.end(), number.begin(), number.end());
+    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    contacts_.push_back(contact);
+  });
+  return first;
+}
+
+void SearchEntryList::InsertInOrder(int position, std::uint32_t built) {
+  order_.insert(order_.begin() + position, built);
+}
+
 void SearchEntryList::Assign(const std::vector<SearchEntry>& entries, const std::vector<std::uint32_t>& order) {
   Clear();
   std::size_t bytes = 0;

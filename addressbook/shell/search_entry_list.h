@@ -40,6 +40,21 @@ class SearchEntryList {
   }
   // `order`: indices of built entries, in list order.
   void SetOrder(std::vector<std::uint32_t> order) { order_ = std::move(order); }
+  // One contact changed, without building every entry anew:
+  // Takes `contact`'s entries out of the list (they stay built, unused);
+  // with `shiftLater`, every later contact's index drops by one, as when
+  // the contact left the array.
+  void RemoveContact(std::uint32_t contact, bool shiftLater);
+  // Builds `person`'s entries as contact `contact` after the built ones,
+  // not yet in the list; returns the first new built entry.
+  std::size_t AppendBuilt(const Person& person, std::uint32_t contact);
+  // Puts built entry `built` at list position `position`.
+  void InsertInOrder(int position, std::uint32_t built);
+  std::uint32_t BuiltAt(int entry) const { return order_[static_cast<std::size_t>(entry)]; }
+  std::uint32_t BuiltContact(std::size_t built) const { return contacts_[built]; }
+  // Built entries taken out of the list.
+  std::size_t UnusedCount() const { return BuiltCount() - order_.size(); }
+
   // Takes `entries` in `order` (indices into `entries`, in list order).
   void Assign(const std::vector<SearchEntry>& entries, const std::vector<std::uint32_t>& order);
   void Clear();
@@ -63,6 +78,9 @@ class SearchEntryList {
   // binary search for the entries whose primary key begins with that of
   // `pattern`, then a walk through them.
   int FindFrom(std::string_view pattern, int from, const EntryCollation& collation) const;
+
+  // The contact index of a built entry no longer in the list.
+  static constexpr std::uint32_t kRemoved = 0xFFFFFFFFu;
 
   std::vector<char> text_;
   std::vector<std::uint32_t> starts_;  // Count() + 1 offsets into text_

@@ -2,7 +2,8 @@
 // built before (every entry a string inserted, in the box's own order, into
 // the string list of a sorted combo box; kept here only for the figures):
 // - LoadComboBox for 100,000 realistic contacts (about 530,000 entries):
-//   the first load, and a rebuild after a change (target 200 ms);
+//   the first load, every entry built anew as after an import, and one
+//   contact added, changed or removed (each target 200 ms);
 // - a typed letter to the selected entry (target 20 ms);
 // - the address book from its start to a painted list with a usable search
 //   box, with 100,000 (target 1 s) and 10,000 contacts (target 150 ms);
@@ -127,6 +128,8 @@ struct BoxFigures {
   double firstLoad = 0;
   double rebuild = 0;         // best of three loads after the first
   double rebuildThread = 0;   // the same in this thread's processor time
+  double change[3] = {};      // the slowest add, change and removal of one contact
+  double changeThread[3] = {};
   double slowestLetter = 0;
 };
 
@@ -147,16 +150,37 @@ BoxFigures MeasureBox(const std::vector<Person>& contacts) {
   UpdateWindow(Parent());
   figures.firstLoad = Seconds(start);
   figures.entries = box.EntryCount();
+  // Every entry built anew, as after an import: best of three.
   figures.rebuild = 1e9;
   figures.rebuildThread = 1e9;
   for (int run = 0; run < 3; ++run) {
-    document.contacts().pop_back();  // a change, as Delete makes one
+    document.contacts().pop_back();
     start = Clock::now();
     const double thread = ThreadSeconds();
     box.LoadComboBox(document);
     UpdateWindow(Parent());
     figures.rebuild = std::min(figures.rebuild, Seconds(start));
     figures.rebuildThread = std::min(figures.rebuildThread, ThreadSeconds() - thread);
+  }
+  // One contact added, changed or removed, as the commands do: the
+  // slowest of each kind's three.
+  const std::vector<Person>& all = document.contacts();
+  for (int run = 0; run < 3; ++run) {
+    const auto number = static_cast<std::uint32_t>(all.size() / 2 + static_cast<std::size_t>(run) * 777);
+    const Person copy = all[number - 1];
+    for (int kind = 0; kind < 3; ++kind) {
+      start = Clock::now();
+      const double thread = ThreadSeconds();
+      if (kind == 0) document.AddContact(copy);
+      if (kind == 1) document.ReplaceContact(number, all[number + 10]);
+      if (kind == 2) document.RemoveContact(number);
+      const ContactsChange::Kind kinds[] = {ContactsChange::Kind::kAdded, ContactsChange::Kind::kChanged,
+                                            ContactsChange::Kind::kRemoved};
+      box.ReloadComboBox(document, ContactsChange{kinds[kind], kind == 0 ? static_cast<std::uint32_t>(all.size()) : number});
+      UpdateWindow(Parent());
+      figures.change[kind] = std::max(figures.change[kind], Seconds(start));
+      figures.changeThread[kind] = std::max(figures.changeThread[kind], ThreadSeconds() - thread);
+    }
   }
   // Letters as the keyboard delivers them, each until the box has selected
   // the entry they begin and painted.
@@ -296,17 +320,21 @@ int main(int argc, char** argv) {
   std::printf("contacts: %zu, entries: %d (the old box: %d)\n", all.size(), box.entries, oldEntries);
   std::printf("LoadComboBox, first:         %.3f s; the old string box %.3f s (%.1fx)\n", box.firstLoad, oldLoad,
               oldLoad / box.firstLoad);
-  std::printf("rebuild after a change:      %.3f s (target %.1f s); the old string box %.3f s (%.1fx)\n", box.rebuild,
+  std::printf("rebuild of all (an import):  %.3f s (target %.1f s); the old string box %.3f s (%.1fx)\n", box.rebuild,
               kLoadTarget, oldLoad, oldLoad / box.rebuild);
   std::printf("  in processor time:         %.3f s; the old string box %.3f s (%.1fx)\n", box.rebuildThread, oldThread,
               oldThread / box.rebuildThread);
+  std::printf("one contact added, changed, removed: %.3f, %.3f, %.3f s (target %.1f s)\n", box.change[0],
+              box.change[1], box.change[2], kLoadTarget);
+  std::printf("  in processor time:         %.3f, %.3f, %.3f s\n", box.changeThread[0], box.changeThread[1],
+              box.changeThread[2]);
   std::printf("typed letter to selection:   %.1f ms, the slowest (target %.0f ms)\n", box.slowestLetter * 1000.0,
               kTypingTarget * 1000.0);
   std::printf("start to a usable box:       %.3f s (target %.1f s); %zu contacts %.3f s (target %.2f s)\n", start,
               kStartTarget, small.size(), smallStart, kSmallStartTarget);
   std::printf("peak memory, %zu contacts: %s MB, the old string box %s MB\n", all.size(), peakNew.c_str(),
               peakOld.c_str());
-  const bool ok = box.rebuild <= kLoadTarget && box.slowestLetter <= kTypingTarget && start <= kStartTarget &&
+  const bool ok = box.rebuild <= kLoadTarget && *std::max_element(box.change, box.change + 3) <= kLoadTarget && box.slowestLetter <= kTypingTarget && start <= kStartTarget &&
                   smallStart <= kSmallStartTarget;
   std::printf("%s\n", ok ? "ok" : "TARGET MISSED");
   return ok ? 0 : 1;

@@ -151,7 +151,8 @@ void CMainFrame::OnDocumentOpened() {
   document_.AddObserver(this);
 }
 
-void CMainFrame::OnContactsChanged(const ContactsChange&) { searchBox_.LoadComboBox(document_); }
+// Zentalo's own: the box places only a changed contact's entries anew.
+void CMainFrame::OnContactsChanged(const ContactsChange& change) { searchBox_.ReloadComboBox(document_, change); }
 
 LRESULT CMainFrame::OnSetFocus(WPARAM, LPARAM) {
   // The search box is where the user starts: emptied and clicked.

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "addressbook/shell/win/search_entry_order.h"
@@ -132,6 +133,22 @@ std::string CQuickDialCombo::EntryText(int entry) const { return std::string(ent
 
 void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
   if (hwnd() == nullptr) return;
+  SetBoxFont();
+  ReplaceEntries(document.contacts());
+  // A fresh list: whatever entry is selected next is news.
+  input_.ForgetLastSelection();
+  companion_.Log("LoadComboBox");
+}
+
+void CQuickDialCombo::ReloadComboBox(const AddressDoc& document, const ContactsChange& change) {
+  if (hwnd() == nullptr) return;
+  SetBoxFont();
+  if (!ChangeEntries(document.contacts(), change)) ReplaceEntries(document.contacts());
+  input_.ForgetLastSelection();
+  companion_.Log("LoadComboBox");
+}
+
+void CQuickDialCombo::SetBoxFont() {
   LOGFONTA description{};
   description.lfHeight = zentalo::platform::ScaleToScreen(kFontHeight);
   const bool designDpi = zentalo::platform::ScreenDpi() == zentalo::kDesignDpi;
@@ -150,21 +167,48 @@ void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
     TEXTMETRICA metrics{};
     if (GetTextMetricsA(dc.get(), &metrics)) SendMessageA(hwnd(), CB_SETITEMHEIGHT, 0, metrics.tmHeight);
   }
-
-  ReplaceEntries(document.contacts());
-  // A fresh list: whatever entry is selected next is news.
-  input_.ForgetLastSelection();
-  companion_.Log("LoadComboBox");
 }
 
 void CQuickDialCombo::ReplaceEntries(const std::vector<Person>& contacts) {
   if (list_.hwnd() == nullptr) return;
   const LCID locale = list_.Locale();
   if (!collation_ || collation_->locale() != locale) collation_ = std::make_unique<ListBoxCollation>(locale);
-  box().SetRedraw(false);
-  box().ResetContent();
   entries_.Build(contacts);
   entries_.SetOrder(SortedListBoxOrder(entries_, *collation_));
+  builtContacts_ = contacts.size();
+  ShowEntryCount();
+}
+
+bool CQuickDialCombo::ChangeEntries(const std::vector<Person>& contacts, const ContactsChange& change) {
+  if (list_.hwnd() == nullptr || !collation_ || collation_->locale() != list_.Locale()) return false;
+  const std::size_t number = change.contactNumber;
+  std::size_t expected = builtContacts_;
+  if (change.kind == ContactsChange::Kind::kAdded) ++expected;
+  if (change.kind == ContactsChange::Kind::kRemoved) --expected;
+  // Only a change of one contact to the contacts the entries came from.
+  if (change.kind == ContactsChange::Kind::kAllReplaced || builtContacts_ == 0 || number == 0 ||
+      contacts.size() != expected || number > std::max(contacts.size(), builtContacts_) ||
+      (change.kind == ContactsChange::Kind::kAdded && number != contacts.size())) {
+    return false;
+  }
+  // Entries of earlier changes stay built, unused: past as many as are in
+  // use, everything is built anew and packed.
+  if (entries_.UnusedCount() > static_cast<std::size_t>(entries_.Count())) return false;
+  const auto index = static_cast<std::uint32_t>(number - 1);
+  if (change.kind != ContactsChange::Kind::kAdded) {
+    entries_.RemoveContact(index, change.kind == ContactsChange::Kind::kRemoved);
+  }
+  if (change.kind != ContactsChange::Kind::kRemoved) {
+    InsertInListBoxOrder(entries_, entries_.AppendBuilt(contacts[index], index), *collation_);
+  }
+  builtContacts_ = contacts.size();
+  ShowEntryCount();
+  return true;
+}
+
+void CQuickDialCombo::ShowEntryCount() {
+  box().SetRedraw(false);
+  box().ResetContent();
   // The list keeps only the number of rows; they are drawn from entries_.
   if (SendMessageA(list_.hwnd(), LB_SETCOUNT, static_cast<WPARAM>(entries_.Count()), 0) == LB_ERR) {
     // A list that kept its strings after all: one blank row per entry.

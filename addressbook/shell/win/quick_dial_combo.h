@@ -65,6 +65,10 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   // the contact list is first shown and after every command that changes
   // the contacts.
   void LoadComboBox(const AddressDoc& document);
+  // The same after a change of the document's contacts. Zentalo's own:
+  // after one contact was added, changed or removed only that contact's
+  // entries are built and placed anew, the others stay where they are.
+  void ReloadComboBox(const AddressDoc& document, const ContactsChange& change);
 
   // Dials the selected entry through the companion, the number taken from
   // the edit field after its "]:". A typed prefix is first replaced by the
@@ -104,8 +108,15 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   LRESULT OnSelectString(WPARAM, LPARAM);
   LRESULT OnSetCurSel(WPARAM, LPARAM);
 
+  // A new font for the box, rows as high as it makes them.
+  void SetBoxFont();
   // Empties the box and shows the contacts' entries in the box's own order.
   void ReplaceEntries(const std::vector<Person>& contacts);
+  // Changes the entries of the one contact `change` names; false when the
+  // entries must be built anew instead.
+  bool ChangeEntries(const std::vector<Person>& contacts, const ContactsChange& change);
+  // Shows the entries' count in the list, empty and unselected.
+  void ShowEntryCount();
   // The first entry after `start` beginning with `prefix`, or -1.
   int FindEntry(const std::string& prefix, int start) const;
   // Selects `entry` in the list without touching the edit field.
@@ -129,6 +140,8 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   // The box itself is writing the edit field: not the user typing.
   bool settingEditText_ = false;
   SearchEntryList entries_;
+  // How many contacts the entries were built from.
+  std::size_t builtContacts_ = 0;
   // Made at the first load and kept: its table costs some milliseconds.
   std::unique_ptr<ListBoxCollation> collation_;
 };

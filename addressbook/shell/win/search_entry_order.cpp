@@ -233,4 +233,38 @@ std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& en
                       ListBoxCollation(locale));
 }
 
+void InsertInListBoxOrder(SearchEntryList& list, std::size_t firstBuilt, const ListBoxCollation& collation) {
+  // The whole sort key orders as the primary key with the whole key for
+  // ties does; entries of equal keys stand in the order they were built,
+  // which is contact order, and within one contact the order of its build.
+  std::string newKey;
+  std::string otherKey;
+  for (std::size_t built = firstBuilt; built < list.BuiltCount(); ++built) {
+    newKey.clear();
+    collation.AppendSortKey(list.BuiltText(built), newKey);
+    const std::uint32_t contact = list.BuiltContact(built);
+    const auto before = [&](int entry) {
+      // Whether `entry` stands before the new one.
+      otherKey.clear();
+      collation.AppendSortKey(list.Text(entry), otherKey);
+      const int order = otherKey.compare(newKey);
+      if (order != 0) return order < 0;
+      const std::uint32_t otherBuilt = list.BuiltAt(entry);
+      const std::uint32_t otherContact = list.BuiltContact(otherBuilt);
+      return otherContact != contact ? otherContact < contact : otherBuilt < built;
+    };
+    int low = 0;
+    int high = list.Count();
+    while (low < high) {
+      const int middle = low + (high - low) / 2;
+      if (before(middle)) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    list.InsertInOrder(low, static_cast<std::uint32_t>(built));
+  }
+}
+
 }  // namespace zentalo::addressbook

@@ -60,4 +60,11 @@ class ListBoxCollation : public EntryCollation {
 std::vector<std::uint32_t> SortedListBoxOrder(const SearchEntryList& built, const ListBoxCollation& collation);
 std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& entries, LCID locale);
 
+// Puts the built entries from `firstBuilt` on into `list`, each where
+// SortedListBoxOrder would have put it: by a binary search over the
+// entries' whole sort keys, entries the box holds equal in contact order.
+// The list must stand in that order already; each contact's entries must
+// have been built together.
+void InsertInListBoxOrder(SearchEntryList& list, std::size_t firstBuilt, const ListBoxCollation& collation);
+
 }  // namespace zentalo::addressbook

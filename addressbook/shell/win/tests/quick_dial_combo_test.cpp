@@ -16,7 +16,9 @@
 #include "addressbook/listctrl/settings_store.h"
 #include "addressbook/shell/search_entries.h"
 #include "addressbook/shell/tests/recording_companion_peer.h"
+#include "addressbook/shell/search_entry_list.h"
 #include "addressbook/shell/win/main_frame.h"
+#include "addressbook/shell/win/search_entry_order.h"
 #include "addressbook/shell/win/tests/frame_over_file.h"
 #include "addressbook/store/contact_file.h"
 #include "addressbook/store/tests/recording_host.h"
@@ -250,6 +252,55 @@ TEST_F(QuickDialComboTest, AnswersAsARealSortedComboBoxOfTheSameEntries) {
   SendMessageA(reference, WM_SETFONT, SendMessageA(searchBox.hwnd(), WM_GETFONT, 0, 0), FALSE);
   EXPECT_EQ(SendMessageA(searchBox.hwnd(), CB_GETITEMHEIGHT, 0, 0), SendMessageA(reference, CB_GETITEMHEIGHT, 0, 0));
   DestroyWindow(reference);
+}
+
+// After one contact was added, changed or removed the box holds the very
+// entries, in the very order and with the same contacts, that building
+// them all from the document gives; each change loads the box once.
+TEST_F(QuickDialComboTest, AChangeOfOneContactLeavesTheEntriesABuildOfAllWouldGive) {
+  std::vector<Person> contacts = TrickyContacts();
+  Open(contacts);
+  Person noNumber = Contact("No", "Number", "");
+  Person caseTwin = contacts[3];
+  caseTwin.Set(Person::FirstName, "aNN");
+  caseTwin.Set(Person::LastName, "o'brien");
+  enum class Do { kAdd, kChange, kRemove };
+  struct Change {
+    Do what;
+    std::uint32_t number;  // of the contact changed or removed
+    Person person;
+  };
+  const std::uint32_t count = static_cast<std::uint32_t>(contacts.size());
+  const Change changes[] = {
+      {Do::kAdd, 0, contacts[0]},             // a twin, after its original
+      {Do::kAdd, 0, Contact("Aaron", "Aa", "1", "Zz Ltd")},
+      {Do::kChange, 1, contacts[10]},         // now a twin of a later one
+      {Do::kChange, 50, caseTwin},
+      {Do::kChange, 60, noNumber},            // no entries left
+      {Do::kRemove, 1, Person()},             // every contact moves up
+      {Do::kRemove, 60, Person()},            // one without entries
+      {Do::kRemove, count - 5, Person()},
+      {Do::kAdd, 0, noNumber},
+      {Do::kChange, 2, contacts[2]},          // the same values again
+      {Do::kRemove, 3, Person()},
+  };
+  for (std::size_t step = 0; step < std::size(changes); ++step) {
+    const Change& change = changes[step];
+    if (change.what == Do::kAdd) document.AddContact(change.person);
+    if (change.what == Do::kChange) document.ReplaceContact(change.number, change.person);
+    if (change.what == Do::kRemove) document.RemoveContact(change.number);
+
+    SearchEntryList whole;
+    whole.Build(document.contacts());
+    whole.SetOrder(SortedListBoxOrder(whole, ListBoxCollation(static_cast<LCID>(
+                                                  SendMessageA(searchBox.hwnd(), CB_GETLOCALE, 0, 0)))));
+    ASSERT_EQ(SendMessageA(searchBox.hwnd(), CB_GETCOUNT, 0, 0), whole.Count()) << "change " << step;
+    for (int i = 0; i < whole.Count(); ++i) {
+      ASSERT_EQ(searchBox.EntryText(i), std::string(whole.Text(i))) << "change " << step << ", entry " << i;
+      ASSERT_EQ(searchBox.EntryContactIndex(i), whole.ContactIndex(i)) << "change " << step << ", entry " << i;
+    }
+    EXPECT_EQ(companion.Only("Log ").size(), step + 2) << "change " << step;
+  }
 }
 
 TEST_F(QuickDialComboTest, CourierTwelveEachLoadWithThePreviousFontReleasedAndTheLogLine) {
