@@ -235,6 +235,13 @@ double MeasureStart(const std::vector<Person>& contacts) {
     frame.OnDocumentOpened();
     ShowWindow(frame.hwnd(), SW_SHOWNORMAL);
     UpdateWindow(frame.hwnd());
+    // Usable once the box holds its entries, which a large address book
+    // has built beside the list.
+    while (searchBox.LoadPending() && Seconds(start) < 60) {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+      Pump();
+    }
+    UpdateWindow(frame.hwnd());
     best = std::min(best, Seconds(start));
     frame.Destroy();
     Pump();

@@ -147,7 +147,8 @@ void CMainFrame::OnDocumentOpened() {
   view_.OnInitialUpdate(document_);
   if (searchBoxFollows_) return;
   searchBoxFollows_ = true;
-  searchBox_.LoadComboBox(document_);
+  // Zentalo's own: a large address book's entries are built beside the list.
+  searchBox_.LoadComboBoxInBackground(document_);
   document_.AddObserver(this);
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "addressbook/shell/win/search_entry_order.h"
+#include "platform/worker_thread.h"
 #include "common/dpi_scale.h"
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
@@ -16,6 +17,18 @@ using zentalo::platform::MessageMapEntry;
 using zentalo::platform::OnControl;
 
 namespace {
+
+// Posted to the box by the thread that built its entries: wParam the
+// load's number, lParam the BackgroundLoad.
+constexpr UINT kEntriesBuilt = WM_APP + 0x51;
+
+// A load's own copy of the contacts, and what is built from them.
+struct BackgroundLoad {
+  std::vector<Person> contacts;
+  ListBoxCollation collation;
+  SearchEntryList entries;
+  std::size_t contactCount = 0;
+};
 
 // While the box is being created: its list is made a no-data list (it
 // keeps a count of rows, no strings and no item data) before the list box
@@ -64,6 +77,7 @@ const MessageMapEntry<CQuickDialCombo> CQuickDialCombo::kMessageMap[] = {
     {CB_FINDSTRING, &CQuickDialCombo::OnFindString},
     {CB_SELECTSTRING, &CQuickDialCombo::OnSelectString},
     {CB_SETCURSEL, &CQuickDialCombo::OnSetCurSel},
+    {kEntriesBuilt, &CQuickDialCombo::OnEntriesBuilt},
     {0, nullptr},
 };
 
@@ -103,6 +117,12 @@ bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
 
 LRESULT CQuickDialCombo::OnDestroy(WPARAM wParam, LPARAM lParam) {
   input_.Stop();
+  // Entries built for a load that will not be shown: freed here.
+  pendingLoad_ = 0;
+  MSG built;
+  while (PeekMessageA(&built, hwnd(), kEntriesBuilt, kEntriesBuilt, PM_REMOVE)) {
+    delete reinterpret_cast<BackgroundLoad*>(built.lParam);
+  }
   edit_ = zentalo::platform::Edit();
   list_ = zentalo::platform::ListBox();
   return Default(wParam, lParam);
@@ -133,7 +153,14 @@ std::string CQuickDialCombo::EntryText(int entry) const { return std::string(ent
 
 void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
   if (hwnd() == nullptr) return;
+  ++loads_;
   SetBoxFont();
+  if (pendingLoad_ != 0) {
+    // The load still building stands for what the document held then: it
+    // is done here, with its log line.
+    pendingLoad_ = 0;
+    companion_.Log("LoadComboBox");
+  }
   ReplaceEntries(document.contacts());
   // A fresh list: whatever entry is selected next is news.
   input_.ForgetLastSelection();
@@ -142,10 +169,66 @@ void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
 
 void CQuickDialCombo::ReloadComboBox(const AddressDoc& document, const ContactsChange& change) {
   if (hwnd() == nullptr) return;
+  if (pendingLoad_ != 0) {
+    LoadComboBox(document);
+    return;
+  }
+  ++loads_;
   SetBoxFont();
   if (!ChangeEntries(document.contacts(), change)) ReplaceEntries(document.contacts());
   input_.ForgetLastSelection();
   companion_.Log("LoadComboBox");
+}
+
+void CQuickDialCombo::LoadComboBoxInBackground(const AddressDoc& document) {
+  if (hwnd() == nullptr) return;
+  if (document.contacts().size() < kBackgroundLoadFrom || list_.hwnd() == nullptr) {
+    LoadComboBox(document);
+    return;
+  }
+  ++loads_;
+  SetBoxFont();
+  const LCID locale = list_.Locale();
+  if (!collation_ || collation_->locale() != locale) collation_ = std::make_unique<ListBoxCollation>(locale);
+  // Until the entries come, the box is empty.
+  entries_.Clear();
+  builtContacts_ = 0;
+  ShowEntryCount();
+  // The thread works on its own copies: the document may change meanwhile.
+  auto load = std::make_shared<std::unique_ptr<BackgroundLoad>>(
+      std::make_unique<BackgroundLoad>(BackgroundLoad{document.contacts(), *collation_, SearchEntryList(), 0}));
+  const HWND box = hwnd();
+  const std::uint64_t number = loads_;
+  zentalo::platform::WorkerThread worker;
+  const bool started = worker.Start([load, box, number] {
+    BackgroundLoad& built = **load;
+    built.entries.Build(built.contacts);
+    built.entries.SetOrder(SortedListBoxOrder(built.entries, built.collation));
+    built.contactCount = built.contacts.size();
+    std::vector<Person>().swap(built.contacts);
+    // The box frees it; when the box is gone, nobody takes it.
+    if (PostMessageA(box, kEntriesBuilt, static_cast<WPARAM>(number), reinterpret_cast<LPARAM>(load->get()))) {
+      load->release();
+    }
+  });
+  if (!started) {
+    LoadComboBox(document);
+    return;
+  }
+  worker.Detach();
+  pendingLoad_ = number;
+}
+
+LRESULT CQuickDialCombo::OnEntriesBuilt(WPARAM wParam, LPARAM lParam) {
+  const std::unique_ptr<BackgroundLoad> load(reinterpret_cast<BackgroundLoad*>(lParam));
+  if (load == nullptr || pendingLoad_ == 0 || static_cast<std::uint64_t>(wParam) != pendingLoad_) return 0;
+  pendingLoad_ = 0;
+  entries_ = std::move(load->entries);
+  builtContacts_ = load->contactCount;
+  ShowEntryCount();
+  input_.ForgetLastSelection();
+  companion_.Log("LoadComboBox");
+  return 0;
 }
 
 void CQuickDialCombo::SetBoxFont() {

@@ -69,6 +69,16 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   // after one contact was added, changed or removed only that contact's
   // entries are built and placed anew, the others stay where they are.
   void ReloadComboBox(const AddressDoc& document, const ContactsChange& change);
+  // The load at start. Zentalo's own: an address book of many contacts
+  // has its entries built and sorted on a thread of their own while the
+  // contact list loads and paints; the box takes them, and writes the log
+  // line, when they are ready. A load or a change before then builds them
+  // here instead, and the thread's are not used. A smaller address book is
+  // loaded at once, as LoadComboBox does.
+  void LoadComboBoxInBackground(const AddressDoc& document);
+  static constexpr std::size_t kBackgroundLoadFrom = 20000;
+  // Entries are being built on their own thread.
+  bool LoadPending() const { return pendingLoad_ != 0; }
 
   // Dials the selected entry through the companion, the number taken from
   // the edit field after its "]:". A typed prefix is first replaced by the
@@ -107,6 +117,7 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   LRESULT OnFindString(WPARAM, LPARAM);
   LRESULT OnSelectString(WPARAM, LPARAM);
   LRESULT OnSetCurSel(WPARAM, LPARAM);
+  LRESULT OnEntriesBuilt(WPARAM, LPARAM);
 
   // A new font for the box, rows as high as it makes them.
   void SetBoxFont();
@@ -142,6 +153,10 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   SearchEntryList entries_;
   // How many contacts the entries were built from.
   std::size_t builtContacts_ = 0;
+  // The number of the load whose entries are being built on their own
+  // thread; 0 when none is.
+  std::uint64_t pendingLoad_ = 0;
+  std::uint64_t loads_ = 0;
   // Made at the first load and kept: its table costs some milliseconds.
   std::unique_ptr<ListBoxCollation> collation_;
 };

@@ -303,6 +303,58 @@ TEST_F(QuickDialComboTest, AChangeOfOneContactLeavesTheEntriesABuildOfAllWouldGi
   }
 }
 
+// A large address book's entries are built on a thread of their own at
+// start: the box shows them, with the log line, once they are ready; a
+// change before then loads the box at once, the open's log line first.
+TEST_F(QuickDialComboTest, ALargeAddressBooksEntriesComeFromTheirOwnThreadAsALoadWouldMakeThem) {
+  std::vector<Person> contacts;
+  for (std::size_t i = 0; i < CQuickDialCombo::kBackgroundLoadFrom; ++i) {
+    contacts.push_back(Contact("N" + std::to_string(i * 7919 % 10007), "L" + std::to_string(i % 97),
+                               "555-" + std::to_string(i), i % 5 == 0 ? "Co" : ""));
+  }
+  std::string bytes;
+  ASSERT_TRUE(WriteContactFile(contacts, bytes));
+  ASSERT_TRUE(WriteFileBytes(path, bytes));
+  ASSERT_TRUE(document.Open(path));
+  ASSERT_TRUE(frame.CreateHidden());
+  const auto loaded = [&] {
+    const std::vector<std::string> lines = companion.Only("Log ");
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "Log LoadComboBox"));
+  };
+
+  struct Case {
+    bool changeAtOnce;
+    std::size_t logLines;
+  };
+  for (const Case c : {Case{false, 1}, Case{true, 3}}) {
+    if (c.changeAtOnce) {
+      // A second start over the same frame: the box loads in the background again.
+      searchBox.LoadComboBoxInBackground(document);
+      ASSERT_TRUE(searchBox.LoadPending());
+      // The frame follows the document: the box is told of the change.
+      document.AddContact(Contact("Aa", "Added", "1"));
+    } else {
+      frame.OnDocumentOpened();
+      ASSERT_TRUE(searchBox.LoadPending());
+      EXPECT_EQ(loaded(), 0u);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !searchBox.LoadPending() && loaded() >= c.logLines; },
+                          std::chrono::seconds(60)));
+    Pump();
+    EXPECT_EQ(loaded(), c.logLines) << ::testing::PrintToString(companion.Only("Log "));
+
+    SearchEntryList whole;
+    whole.Build(document.contacts());
+    whole.SetOrder(SortedListBoxOrder(
+        whole, ListBoxCollation(static_cast<LCID>(SendMessageA(searchBox.hwnd(), CB_GETLOCALE, 0, 0)))));
+    ASSERT_EQ(SendMessageA(searchBox.hwnd(), CB_GETCOUNT, 0, 0), whole.Count());
+    for (int i = 0; i < whole.Count(); ++i) {
+      ASSERT_EQ(searchBox.EntryText(i), std::string(whole.Text(i))) << "entry " << i;
+      ASSERT_EQ(searchBox.EntryContactIndex(i), whole.ContactIndex(i)) << "entry " << i;
+    }
+  }
+}
+
 TEST_F(QuickDialComboTest, CourierTwelveEachLoadWithThePreviousFontReleasedAndTheLogLine) {
   Open({Contact("Ann", "Lee", "1")});
   auto font = [&] { return reinterpret_cast<HFONT>(SendMessageA(searchBox.hwnd(), WM_GETFONT, 0, 0)); };
