@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "addressbook/shell/win/search_entry_order.h"
 #include "platform/worker_thread.h"
@@ -19,16 +20,24 @@ using zentalo::platform::OnControl;
 namespace {
 
 // Posted to the box by the thread that built its entries: wParam the
-// load's number, lParam the BackgroundLoad.
+// load's number.
 constexpr UINT kEntriesBuilt = WM_APP + 0x51;
 
-// A load's own copy of the contacts, and what is built from them.
-struct BackgroundLoad {
+}  // namespace
+
+// A load's own copy of the contacts, and what is built from them; shared
+// by the box and the thread, so whichever ends last frees it.
+struct CQuickDialCombo::BackgroundLoad {
+  explicit BackgroundLoad(const ListBoxCollation& boxCollation) : collation(boxCollation) {}
+  std::mutex lock;
   std::vector<Person> contacts;
   ListBoxCollation collation;
   SearchEntryList entries;
   std::size_t contactCount = 0;
+  bool built = false;
 };
+
+namespace {
 
 // While the box is being created: its list is made a no-data list (it
 // keeps a count of rows, no strings and no item data) before the list box
@@ -117,12 +126,9 @@ bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
 
 LRESULT CQuickDialCombo::OnDestroy(WPARAM wParam, LPARAM lParam) {
   input_.Stop();
-  // Entries built for a load that will not be shown: freed here.
+  // Entries built for a load that will not be shown: the thread frees them.
   pendingLoad_ = 0;
-  MSG built;
-  while (PeekMessageA(&built, hwnd(), kEntriesBuilt, kEntriesBuilt, PM_REMOVE)) {
-    delete reinterpret_cast<BackgroundLoad*>(built.lParam);
-  }
+  background_.reset();
   edit_ = zentalo::platform::Edit();
   list_ = zentalo::platform::ListBox();
   return Default(wParam, lParam);
@@ -159,6 +165,7 @@ void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
     // The load still building stands for what the document held then: it
     // is done here, with its log line.
     pendingLoad_ = 0;
+    background_.reset();
     companion_.Log("LoadComboBox");
   }
   ReplaceEntries(document.contacts());
@@ -195,21 +202,24 @@ void CQuickDialCombo::LoadComboBoxInBackground(const AddressDoc& document) {
   builtContacts_ = 0;
   ShowEntryCount();
   // The thread works on its own copies: the document may change meanwhile.
-  auto load = std::make_shared<std::unique_ptr<BackgroundLoad>>(
-      std::make_unique<BackgroundLoad>(BackgroundLoad{document.contacts(), *collation_, SearchEntryList(), 0}));
+  auto load = std::make_shared<BackgroundLoad>(*collation_);
+  load->contacts = document.contacts();
   const HWND box = hwnd();
   const std::uint64_t number = loads_;
   zentalo::platform::WorkerThread worker;
   const bool started = worker.Start([load, box, number] {
-    BackgroundLoad& built = **load;
-    built.entries.Build(built.contacts);
-    built.entries.SetOrder(SortedListBoxOrder(built.entries, built.collation));
-    built.contactCount = built.contacts.size();
-    std::vector<Person>().swap(built.contacts);
-    // The box frees it; when the box is gone, nobody takes it.
-    if (PostMessageA(box, kEntriesBuilt, static_cast<WPARAM>(number), reinterpret_cast<LPARAM>(load->get()))) {
-      load->release();
+    SearchEntryList entries;
+    entries.Build(load->contacts);
+    entries.SetOrder(SortedListBoxOrder(entries, load->collation));
+    {
+      const std::lock_guard<std::mutex> hold(load->lock);
+      load->entries = std::move(entries);
+      load->contactCount = load->contacts.size();
+      load->built = true;
+      std::vector<Person>().swap(load->contacts);
     }
+    // Nobody hears it when the box is gone.
+    PostMessageA(box, kEntriesBuilt, static_cast<WPARAM>(number), 0);
   });
   if (!started) {
     LoadComboBox(document);
@@ -217,14 +227,19 @@ void CQuickDialCombo::LoadComboBoxInBackground(const AddressDoc& document) {
   }
   worker.Detach();
   pendingLoad_ = number;
+  background_ = std::move(load);
 }
 
-LRESULT CQuickDialCombo::OnEntriesBuilt(WPARAM wParam, LPARAM lParam) {
-  const std::unique_ptr<BackgroundLoad> load(reinterpret_cast<BackgroundLoad*>(lParam));
-  if (load == nullptr || pendingLoad_ == 0 || static_cast<std::uint64_t>(wParam) != pendingLoad_) return 0;
+LRESULT CQuickDialCombo::OnEntriesBuilt(WPARAM wParam, LPARAM) {
+  if (!background_ || pendingLoad_ == 0 || static_cast<std::uint64_t>(wParam) != pendingLoad_) return 0;
+  {
+    const std::lock_guard<std::mutex> hold(background_->lock);
+    if (!background_->built) return 0;
+    entries_ = std::move(background_->entries);
+    builtContacts_ = background_->contactCount;
+  }
   pendingLoad_ = 0;
-  entries_ = std::move(load->entries);
-  builtContacts_ = load->contactCount;
+  background_.reset();
   ShowEntryCount();
   input_.ForgetLastSelection();
   companion_.Log("LoadComboBox");

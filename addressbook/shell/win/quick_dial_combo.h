@@ -156,6 +156,8 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   // The number of the load whose entries are being built on their own
   // thread; 0 when none is.
   std::uint64_t pendingLoad_ = 0;
+  struct BackgroundLoad;
+  std::shared_ptr<BackgroundLoad> background_;
   std::uint64_t loads_ = 0;
   // Made at the first load and kept: its table costs some milliseconds.
   std::unique_ptr<ListBoxCollation> collation_;
