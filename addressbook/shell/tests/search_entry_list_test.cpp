@@ -128,3 +128,51 @@ TEST(SearchEntryList, BuildsTheEntriesOfEveryContactAsTheyAreBuiltOneByOne) {
 }
 
 }  // namespace
+
+namespace {
+
+zentalo::addressbook::Person Named(const std::string& first, const std::string& last, const std::string& phone) {
+  zentalo::addressbook::Person person;
+  person.Set(zentalo::addressbook::Person::FirstName, first);
+  person.Set(zentalo::addressbook::Person::LastName, last);
+  person.Set(zentalo::addressbook::Person::HomePhone, phone);
+  return person;
+}
+
+// One contact taken out and one built anew: the others keep their place,
+// later contacts their new index, the new entries their own texts.
+TEST(SearchEntryList, OneContactTakenOutAndOneBuiltAnewWithoutTouchingTheOthers) {
+  using namespace zentalo::addressbook;
+  const std::vector<Person> contacts = {Named("Ann", "Lee", "1"), Named("Bo", "Ray", "2"), Named("Cy", "Orr", "3")};
+  SearchEntryList list;
+  list.Build(contacts);
+  ASSERT_EQ(list.BuiltCount(), 6u);  // two name variants each
+  std::vector<std::uint32_t> order(6);
+  std::iota(order.begin(), order.end(), 0u);
+  list.SetOrder(order);
+
+  list.RemoveContact(1, true);
+  ASSERT_EQ(list.Count(), 4);
+  EXPECT_EQ(list.UnusedCount(), 2u);
+  const std::pair<std::string, std::uint32_t> expected[] = {
+      {"Ann Lee", 0}, {"Lee, Ann", 0}, {"Cy Orr", 1}, {"Orr, Cy", 1}};
+  for (int i = 0; i < list.Count(); ++i) {
+    EXPECT_EQ(list.Text(i).substr(0, expected[i].first.size()), expected[i].first) << i;
+    EXPECT_EQ(list.ContactIndex(i), expected[i].second) << i;
+  }
+
+  const std::size_t first = list.AppendBuilt(Named("Di", "Poe", "4"), 2);
+  ASSERT_EQ(first, 6u);
+  ASSERT_EQ(list.BuiltCount(), 8u);
+  EXPECT_EQ(list.BuiltText(6), FillTo("Di Poe", kNameVariantWidth) + " [HP]: 4");
+  EXPECT_EQ(list.BuiltText(7), FillTo("Poe, Di", kNameVariantWidth) + " [HP]: 4");
+  list.InsertInOrder(0, 7);
+  list.InsertInOrder(list.Count(), 6);
+  EXPECT_EQ(list.Count(), 6);
+  EXPECT_EQ(list.Text(0), list.BuiltText(7));
+  EXPECT_EQ(list.Text(5), list.BuiltText(6));
+  EXPECT_EQ(list.ContactIndex(0), 2u);
+  EXPECT_EQ(list.ContactIndex(3), 1u);  // "Cy Orr", untouched
+}
+
+}  // namespace
