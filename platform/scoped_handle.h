@@ -92,6 +92,12 @@ struct DeviceInfoListTraits {  // SetupDiGetClassDevs
   static bool IsValid(Handle h) { return h != INVALID_HANDLE_VALUE && h != nullptr; }
   static void Free(Handle h) { SetupDiDestroyDeviceInfoList(h); }
 };
+struct HookTraits {  // SetWindowsHookEx
+  using Handle = HHOOK;
+  static Handle None() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Free(Handle h) { UnhookWindowsHookEx(h); }
+};
 
 using ScopedHandle = ScopedHandleOf<KernelHandleTraits>;
 using ScopedRegKey = ScopedHandleOf<RegKeyTraits>;
@@ -104,6 +110,7 @@ using ScopedImageList = ScopedHandleOf<ImageListTraits>;
 using ScopedMemoryDc = ScopedHandleOf<MemoryDcTraits>;
 using ScopedInternetHandle = ScopedHandleOf<InternetHandleTraits>;
 using ScopedDeviceInfoList = ScopedHandleOf<DeviceInfoListTraits>;
+using ScopedHook = ScopedHandleOf<HookTraits>;
 
 // A window's device context from GetDC, released with ReleaseDC.
 class WindowDc {

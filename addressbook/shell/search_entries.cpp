@@ -90,22 +90,13 @@ NameVariants BuildNameVariants(const Person& contact) {
 }
 
 void AppendSearchEntries(const Person& contact, std::uint32_t contactIndex, std::vector<SearchEntry>& entries) {
-  bool anyNumber = false;
-  for (const NumberKind& kind : kNumberKinds) anyNumber = anyNumber || !contact[kind.field].empty();
-  if (!anyNumber) return;
-  const NameVariants variants = BuildNameVariants(contact);
-  for (const NumberKind& kind : kNumberKinds) {
-    const std::string_view number = contact[kind.field];
-    if (number.empty()) continue;
-    for (const std::optional<std::string>& variant : variants) {
-      if (!variant) continue;
-      SearchEntry entry;
-      entry.text.reserve(variant->size() + 7 + number.size());
-      entry.text.append(*variant).append(kind.tag).append(number);
-      entry.contactIndex = contactIndex;
-      entries.push_back(std::move(entry));
-    }
-  }
+  ForEachSearchEntry(contact, [&](std::string_view variant, std::string_view tag, std::string_view number) {
+    SearchEntry entry;
+    entry.text.reserve(variant.size() + tag.size() + number.size());
+    entry.text.append(variant).append(tag).append(number);
+    entry.contactIndex = contactIndex;
+    entries.push_back(std::move(entry));
+  });
 }
 
 std::vector<SearchEntry> BuildSearchEntries(const std::vector<Person>& contacts) {

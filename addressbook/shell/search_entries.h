@@ -65,6 +65,23 @@ struct SearchEntry {
 // numbers, or without any name and company, has none.
 void AppendSearchEntries(const Person& contact, std::uint32_t contactIndex, std::vector<SearchEntry>& entries);
 
+// The same entries in the same order, each handed to `add(variant, tag,
+// number)` in its three parts: for callers that pack the texts themselves.
+template <class Add>
+void ForEachSearchEntry(const Person& contact, Add&& add) {
+  bool anyNumber = false;
+  for (const NumberKind& kind : kNumberKinds) anyNumber = anyNumber || !contact[kind.field].empty();
+  if (!anyNumber) return;
+  const NameVariants variants = BuildNameVariants(contact);
+  for (const NumberKind& kind : kNumberKinds) {
+    const std::string_view number = contact[kind.field];
+    if (number.empty()) continue;
+    for (const std::optional<std::string>& variant : variants) {
+      if (variant) add(std::string_view(*variant), std::string_view(kind.tag), number);
+    }
+  }
+}
+
 // Every contact's entries, contacts in array order.
 std::vector<SearchEntry> BuildSearchEntries(const std::vector<Person>& contacts);
 

@@ -153,12 +153,14 @@ void CMainFrame::OnDocumentOpened() {
   view_.OnInitialUpdate(document_);
   if (searchBoxFollows_) return;
   searchBoxFollows_ = true;
-  searchBox_.LoadComboBox(document_);
+  // Zentalo's own: a large address book's entries are built beside the list.
+  searchBox_.LoadComboBoxInBackground(document_);
   document_.AddObserver(this);
 }
 
-void CMainFrame::OnContactsChanged(const ContactsChange&) {
-  searchBox_.LoadComboBox(document_);
+// Zentalo's own: the box places only a changed contact's entries anew.
+void CMainFrame::OnContactsChanged(const ContactsChange& change) {
+  searchBox_.ReloadComboBox(document_, change);
   UpdateFilterStatus();
 }
 

@@ -2,7 +2,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
 #include "addressbook/shell/win/search_entry_order.h"
+#include "platform/worker_thread.h"
 #include "common/dpi_scale.h"
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
@@ -12,11 +17,76 @@ namespace zentalo::addressbook {
 using zentalo::platform::MessageMapEntry;
 using zentalo::platform::OnControl;
 
+namespace {
+
+// Posted to the box by the thread that built its entries: wParam the
+// load's number.
+constexpr UINT kEntriesBuilt = WM_APP + 0x51;
+
+}  // namespace
+
+// A load's own copy of the contacts, and what is built from them; shared
+// by the box and the thread, so whichever ends last frees it.
+struct CQuickDialCombo::BackgroundLoad {
+  explicit BackgroundLoad(const ListBoxCollation& boxCollation) : collation(boxCollation) {}
+  std::mutex lock;
+  std::vector<Person> contacts;
+  ListBoxCollation collation;
+  SearchEntryList entries;
+  std::size_t contactCount = 0;
+  bool built = false;
+};
+
+namespace {
+
+// While the box is being created: its list is made a no-data list (it
+// keeps a count of rows, no strings and no item data) before the list box
+// reads its style.
+HWND creatingBox = nullptr;
+
+LRESULT CALLBACK MakeListNoData(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND) {
+    const auto* create = reinterpret_cast<const CBT_CREATEWNDA*>(lParam);
+    char className[16] = "";
+    HWND window = reinterpret_cast<HWND>(wParam);
+    if (create->lpcs->hwndParent == creatingBox && GetClassNameA(window, className, sizeof className) > 0 &&
+        lstrcmpiA(className, "ComboLBox") == 0) {
+      SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | LBS_NODATA);
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The hook runs for windows created on this thread; the box is the child
+// created by CreateWindowEx itself, its list is the box's child.
+LRESULT CALLBACK WatchBoxCreation(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HCBT_CREATEWND && creatingBox == nullptr) {
+    const auto* create = reinterpret_cast<const CBT_CREATEWNDA*>(lParam);
+    if (reinterpret_cast<INT_PTR>(create->lpcs->hMenu) == ID_SEARCH_BOX) {
+      creatingBox = reinterpret_cast<HWND>(wParam);
+      return CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+  }
+  return MakeListNoData(code, wParam, lParam);
+}
+
+}  // namespace
+
 const MessageMapEntry<CQuickDialCombo> CQuickDialCombo::kMessageMap[] = {
     // The toolbar passes the box's own notifications back to it.
     OnControl<CQuickDialCombo>(ID_SEARCH_BOX, CBN_EDITCHANGE, &CQuickDialCombo::OnEditChange,
                                zentalo::platform::kReflectBase + WM_COMMAND),
     {WM_DESTROY, &CQuickDialCombo::OnDestroy},
+    {WM_COMMAND, &CQuickDialCombo::OnListCommand},
+    {WM_DRAWITEM, &CQuickDialCombo::OnDrawItem},
+    // A sorted box's answers, from the entries.
+    {CB_GETLBTEXTLEN, &CQuickDialCombo::OnGetTextLength},
+    {CB_GETLBTEXT, &CQuickDialCombo::OnGetText},
+    {CB_GETITEMDATA, &CQuickDialCombo::OnGetItemData},
+    {CB_FINDSTRING, &CQuickDialCombo::OnFindString},
+    {CB_SELECTSTRING, &CQuickDialCombo::OnSelectString},
+    {CB_SETCURSEL, &CQuickDialCombo::OnSetCurSel},
+    {kEntriesBuilt, &CQuickDialCombo::OnEntriesBuilt},
     {0, nullptr},
 };
 
@@ -31,16 +101,24 @@ CQuickDialCombo::~CQuickDialCombo() {
 bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
   // The list fills the slot to its bottom whatever the font's height; a
   // list of whole entries would leave a strip that nothing paints.
-  const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_SORT |
-                      CBS_NOINTEGRALHEIGHT;
-  if (!CreateControl(WC_COMBOBOXA, "", style, 0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                     toolbar, ID_SEARCH_BOX)) {
-    return false;
+  // Owner-drawn without strings: the entries are drawn from the array.
+  const DWORD style = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_SIMPLE | CBS_AUTOHSCROLL |
+                      CBS_NOINTEGRALHEIGHT | CBS_OWNERDRAWFIXED;
+  bool created = false;
+  {
+    zentalo::platform::ScopedHook hook(SetWindowsHookExA(WH_CBT, &WatchBoxCreation, nullptr, GetCurrentThreadId()));
+    creatingBox = nullptr;
+    created = CreateControl(WC_COMBOBOXA, "", style, 0, rect.left, rect.top, rect.right - rect.left,
+                            rect.bottom - rect.top, toolbar, ID_SEARCH_BOX);
+    creatingBox = nullptr;
   }
+  if (!created) return false;
   box().SetFont(static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), false);
   // Looked up once: the input watch asks for them with every message.
   edit_ = zentalo::platform::Edit(box().EditWindow());
   list_ = zentalo::platform::ListBox(box().ListWindow());
+  // A screen reader names the list by its window text.
+  if (list_.hwnd() != nullptr) SetWindowTextA(list_.hwnd(), kListName);
   input_.Start();
   ClickEdit();
   return true;
@@ -48,6 +126,9 @@ bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
 
 LRESULT CQuickDialCombo::OnDestroy(WPARAM wParam, LPARAM lParam) {
   input_.Stop();
+  // Entries built for a load that will not be shown: the thread frees them.
+  pendingLoad_ = 0;
+  background_.reset();
   edit_ = zentalo::platform::Edit();
   list_ = zentalo::platform::ListBox();
   return Default(wParam, lParam);
@@ -64,22 +145,108 @@ void CQuickDialCombo::ClickEdit() {
   PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
 }
 
-// The box's selection and item data are its list's; asked of the list
-// directly, since the input watch asks with every message to the box.
+// The box's selection is its list's; asked of the list directly, since the
+// input watch asks with every message to the box.
 int CQuickDialCombo::SelectedEntry() const { return list_.hwnd() != nullptr ? list_.CurSel() : -1; }
 
-std::uint32_t CQuickDialCombo::EntryContactIndex(int entry) const {
-  return list_.hwnd() != nullptr ? static_cast<std::uint32_t>(list_.ItemData(entry)) : 0;
-}
+std::uint32_t CQuickDialCombo::EntryContactIndex(int entry) const { return entries_.ContactIndex(entry); }
 
 int CQuickDialCombo::EntryCount() const { return hwnd() != nullptr ? box().Count() : 0; }
 
-std::string CQuickDialCombo::EntryText(int entry) const { return box().ItemText(entry); }
+std::string CQuickDialCombo::EntryText(int entry) const { return std::string(entries_.Text(entry)); }
 
 // Loading --------------------------------------------------------------------
 
 void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
   if (hwnd() == nullptr) return;
+  ++loads_;
+  SetBoxFont();
+  if (pendingLoad_ != 0) {
+    // The load still building stands for what the document held then: it
+    // is done here, with its log line.
+    pendingLoad_ = 0;
+    background_.reset();
+    companion_.Log("LoadComboBox");
+  }
+  ReplaceEntries(document.contacts());
+  // A fresh list: whatever entry is selected next is news.
+  input_.ForgetLastSelection();
+  companion_.Log("LoadComboBox");
+}
+
+void CQuickDialCombo::ReloadComboBox(const AddressDoc& document, const ContactsChange& change) {
+  if (hwnd() == nullptr) return;
+  if (pendingLoad_ != 0) {
+    LoadComboBox(document);
+    return;
+  }
+  ++loads_;
+  SetBoxFont();
+  if (!ChangeEntries(document.contacts(), change)) ReplaceEntries(document.contacts());
+  input_.ForgetLastSelection();
+  companion_.Log("LoadComboBox");
+}
+
+void CQuickDialCombo::LoadComboBoxInBackground(const AddressDoc& document) {
+  if (hwnd() == nullptr) return;
+  if (document.contacts().size() < kBackgroundLoadFrom || list_.hwnd() == nullptr) {
+    LoadComboBox(document);
+    return;
+  }
+  ++loads_;
+  SetBoxFont();
+  const LCID locale = list_.Locale();
+  if (!collation_ || collation_->locale() != locale) collation_ = std::make_unique<ListBoxCollation>(locale);
+  // Until the entries come, the box is empty.
+  entries_.Clear();
+  builtContacts_ = 0;
+  ShowEntryCount();
+  // The thread works on its own copies: the document may change meanwhile.
+  auto load = std::make_shared<BackgroundLoad>(*collation_);
+  load->contacts = document.contacts();
+  const HWND box = hwnd();
+  const std::uint64_t number = loads_;
+  zentalo::platform::WorkerThread worker;
+  const bool started = worker.Start([load, box, number] {
+    SearchEntryList entries;
+    entries.Build(load->contacts);
+    entries.SetOrder(SortedListBoxOrder(entries, load->collation));
+    {
+      const std::lock_guard<std::mutex> hold(load->lock);
+      load->entries = std::move(entries);
+      load->contactCount = load->contacts.size();
+      load->built = true;
+      std::vector<Person>().swap(load->contacts);
+    }
+    // Nobody hears it when the box is gone.
+    PostMessageA(box, kEntriesBuilt, static_cast<WPARAM>(number), 0);
+  });
+  if (!started) {
+    LoadComboBox(document);
+    return;
+  }
+  worker.Detach();
+  pendingLoad_ = number;
+  background_ = std::move(load);
+}
+
+LRESULT CQuickDialCombo::OnEntriesBuilt(WPARAM wParam, LPARAM) {
+  if (!background_ || pendingLoad_ == 0 || static_cast<std::uint64_t>(wParam) != pendingLoad_) return 0;
+  {
+    const std::lock_guard<std::mutex> hold(background_->lock);
+    if (!background_->built) return 0;
+    entries_ = std::move(background_->entries);
+    builtContacts_ = background_->contactCount;
+  }
+  pendingLoad_ = 0;
+  background_.reset();
+  ShowEntryCount();
+  input_.ForgetLastSelection();
+  companion_.Log("LoadComboBox");
+  return 0;
+}
+
+void CQuickDialCombo::SetBoxFont() {
   LOGFONTA description{};
   description.lfHeight = zentalo::platform::ScaleToScreen(kFontHeight);
   const bool designDpi = zentalo::platform::ScreenDpi() == zentalo::kDesignDpi;
@@ -91,36 +258,164 @@ void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
   box().SetFont(font.get(), true);
   // The box uses the new font now; the previous one can go.
   font_ = std::move(font);
-
-  ReplaceEntries(BuildSearchEntries(document.contacts()));
-  // A fresh list: whatever entry is selected next is news.
-  input_.ForgetLastSelection();
-  companion_.Log("LoadComboBox");
+  // Rows as high as a list of strings makes them in this font.
+  if (list_.hwnd() != nullptr) {
+    zentalo::platform::WindowDc dc(list_.hwnd());
+    zentalo::platform::SelectedObject selected(dc.get(), font_.get());
+    TEXTMETRICA metrics{};
+    if (GetTextMetricsA(dc.get(), &metrics)) SendMessageA(hwnd(), CB_SETITEMHEIGHT, 0, metrics.tmHeight);
+  }
 }
 
-void CQuickDialCombo::ReplaceEntries(const std::vector<SearchEntry>& entries) {
+void CQuickDialCombo::ReplaceEntries(const std::vector<Person>& contacts) {
   if (list_.hwnd() == nullptr) return;
+  const LCID locale = list_.Locale();
+  if (!collation_ || collation_->locale() != locale) collation_ = std::make_unique<ListBoxCollation>(locale);
+  entries_.Build(contacts);
+  entries_.SetOrder(SortedListBoxOrder(entries_, *collation_));
+  builtContacts_ = contacts.size();
+  ShowEntryCount();
+}
+
+bool CQuickDialCombo::ChangeEntries(const std::vector<Person>& contacts, const ContactsChange& change) {
+  if (list_.hwnd() == nullptr || !collation_ || collation_->locale() != list_.Locale()) return false;
+  const std::size_t number = change.contactNumber;
+  std::size_t expected = builtContacts_;
+  if (change.kind == ContactsChange::Kind::kAdded) ++expected;
+  if (change.kind == ContactsChange::Kind::kRemoved) --expected;
+  // Only a change of one contact to the contacts the entries came from.
+  if (change.kind == ContactsChange::Kind::kAllReplaced || builtContacts_ == 0 || number == 0 ||
+      contacts.size() != expected || number > std::max(contacts.size(), builtContacts_) ||
+      (change.kind == ContactsChange::Kind::kAdded && number != contacts.size())) {
+    return false;
+  }
+  // Entries of earlier changes stay built, unused: past as many as are in
+  // use, everything is built anew and packed.
+  if (entries_.UnusedCount() > static_cast<std::size_t>(entries_.Count())) return false;
+  const auto index = static_cast<std::uint32_t>(number - 1);
+  if (change.kind != ContactsChange::Kind::kAdded) {
+    entries_.RemoveContact(index, change.kind == ContactsChange::Kind::kRemoved);
+  }
+  if (change.kind != ContactsChange::Kind::kRemoved) {
+    InsertInListBoxOrder(entries_, entries_.AppendBuilt(contacts[index], index), *collation_);
+  }
+  builtContacts_ = contacts.size();
+  ShowEntryCount();
+  return true;
+}
+
+void CQuickDialCombo::ShowEntryCount() {
   box().SetRedraw(false);
-  // A list box tells its owner of every entry with item data it deletes;
-  // a hundred thousand such messages through the box's window procedure
-  // cost seconds, so the old entries lose their item data first.
-  const int old = list_.Count();
-  for (int i = 0; i < old; ++i) list_.SetItemData(i, 0);
   box().ResetContent();
-  std::size_t bytes = 0;
-  for (const SearchEntry& entry : entries) bytes += entry.text.size() + 1;
-  list_.InitStorage(entries.size(), bytes);
-  // Each entry goes at the end of the list, which is where the sorted box
-  // would put it: the box keeps its own order without searching for it.
-  // Straight to the box's list: each message through this object's window
-  // procedure would cost a look-up of the object.
-  for (const std::uint32_t i : SortedListBoxOrder(entries, list_.Locale())) {
-    const int at = list_.InsertString(-1, entries[i].text);
-    if (at < 0) break;  // out of memory: the box keeps what it took
-    list_.SetItemData(at, entries[i].contactIndex);
+  // The list keeps only the number of rows; they are drawn from entries_.
+  if (SendMessageA(list_.hwnd(), LB_SETCOUNT, static_cast<WPARAM>(entries_.Count()), 0) == LB_ERR) {
+    // A list that kept its strings after all: one blank row per entry.
+    list_.InitStorage(static_cast<std::size_t>(entries_.Count()), 0);
+    for (int i = 0; i < entries_.Count(); ++i) {
+      if (SendMessageA(list_.hwnd(), LB_ADDSTRING, 0, i) < 0) break;
+    }
   }
   box().SetRedraw(true);
   RedrawWindow(hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// Drawing --------------------------------------------------------------------
+
+LRESULT CQuickDialCombo::OnDrawItem(WPARAM wParam, LPARAM lParam) {
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (item == nullptr || item->hwndItem != list_.hwnd()) return Default(wParam, lParam);
+  if (item->itemAction == ODA_FOCUS) {
+    DrawFocusRect(item->hDC, &item->rcItem);
+    return TRUE;
+  }
+  const bool selected = (item->itemState & ODS_SELECTED) != 0;
+  const bool disabled = (item->itemState & ODS_DISABLED) != 0;
+  const COLORREF oldText = SetTextColor(
+      item->hDC, GetSysColor(disabled ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const COLORREF oldBack = SetBkColor(item->hDC, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const std::string_view text = entries_.Text(static_cast<int>(item->itemID));
+  // Where a list of strings puts its text: one pixel in, at the row's top.
+  ExtTextOutA(item->hDC, item->rcItem.left + 1, item->rcItem.top, ETO_OPAQUE | ETO_CLIPPED, &item->rcItem,
+              text.data(), static_cast<UINT>(text.size()), nullptr);
+  if (item->itemState & ODS_FOCUS) DrawFocusRect(item->hDC, &item->rcItem);
+  SetTextColor(item->hDC, oldText);
+  SetBkColor(item->hDC, oldBack);
+  return TRUE;
+}
+
+// A sorted box's answers ------------------------------------------------------
+
+LRESULT CQuickDialCombo::OnGetTextLength(WPARAM wParam, LPARAM) {
+  const int entry = static_cast<int>(wParam);
+  if (entry < 0 || entry >= entries_.Count()) return CB_ERR;
+  return static_cast<LRESULT>(entries_.Text(entry).size());
+}
+
+LRESULT CQuickDialCombo::OnGetText(WPARAM wParam, LPARAM lParam) {
+  const int entry = static_cast<int>(wParam);
+  if (entry < 0 || entry >= entries_.Count() || lParam == 0) return CB_ERR;
+  // As the box does: the caller's buffer holds the text and its end.
+  const std::string_view text = entries_.Text(entry);
+  char* buffer = reinterpret_cast<char*>(lParam);
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
+  return static_cast<LRESULT>(text.size());
+}
+
+LRESULT CQuickDialCombo::OnGetItemData(WPARAM wParam, LPARAM) {
+  const int entry = static_cast<int>(wParam);
+  if (entry < 0 || entry >= entries_.Count()) return CB_ERR;
+  return static_cast<LRESULT>(entries_.ContactIndex(entry));
+}
+
+LRESULT CQuickDialCombo::OnFindString(WPARAM wParam, LPARAM lParam) {
+  if (lParam == 0) return CB_ERR;
+  const int found = FindEntry(reinterpret_cast<const char*>(lParam), static_cast<int>(wParam));
+  return found >= 0 ? found : CB_ERR;
+}
+
+LRESULT CQuickDialCombo::OnSelectString(WPARAM wParam, LPARAM lParam) {
+  const LRESULT found = OnFindString(wParam, lParam);
+  if (found != CB_ERR) {
+    ShowEntry(static_cast<int>(found), static_cast<int>(found));
+    SelectEditTextWhileFocused();
+  }
+  return found;
+}
+
+LRESULT CQuickDialCombo::OnSetCurSel(WPARAM wParam, LPARAM) {
+  const int entry = static_cast<int>(wParam);
+  if (entry < 0 || entry >= entries_.Count()) {
+    SelectInList(-1);
+    settingEditText_ = true;
+    SetEditText("");
+    settingEditText_ = false;
+    SelectInList(-1);
+    return CB_ERR;
+  }
+  ShowEntry(entry, entry);
+  SelectEditTextWhileFocused();
+  return entry;
+}
+
+LRESULT CQuickDialCombo::OnListCommand(WPARAM wParam, LPARAM lParam) {
+  if (list_.hwnd() == nullptr || reinterpret_cast<HWND>(lParam) != list_.hwnd() || HIWORD(wParam) != LBN_SELCHANGE) {
+    return Default(wParam, lParam);
+  }
+  // The box tells its owner and copies the entry into the edit field, as
+  // far as it knows it: the text comes from the entries.
+  const int top = static_cast<int>(SendMessageA(list_.hwnd(), LB_GETTOPINDEX, 0, 0));
+  const LRESULT result = Default(wParam, lParam);
+  const int selected = SelectedEntry();
+  if (selected >= 0) {
+    ShowEntry(selected, top);
+    SelectEditTextWhileFocused();
+  }
+  return result;
+}
+
+int CQuickDialCombo::FindEntry(const std::string& prefix, int start) const {
+  return collation_ ? entries_.FindPrefix(prefix, start, *collation_) : -1;
 }
 
 // Searching ------------------------------------------------------------------
@@ -132,24 +427,41 @@ LRESULT CQuickDialCombo::OnEditChange(WPARAM, LPARAM) {
   const int selected = SelectedEntry();
   if (selected >= 0 && EntryText(selected) == text) return 0;
   // The user typed: the first entry in list order that begins with the
-  // text, in any case, is selected, and the text stays as typed. (A simple
-  // combo box does not follow the typing by itself everywhere.)
-  SelectInList(text.empty() ? -1 : box().FindPrefix(text));
+  // text, in any case, is selected, and the text stays as typed; the list
+  // shows it at its top, as the box does. (A simple combo box does not
+  // follow the typing by itself everywhere.)
+  const int found = text.empty() ? -1 : FindEntry(text, -1);
+  if (list_.hwnd() != nullptr) SendMessageA(list_.hwnd(), LB_SETTOPINDEX, found < 0 ? 0 : found, 0);
+  SelectInList(found);
   return 0;
 }
 
 void CQuickDialCombo::SelectInList(int entry) {
   // Through the list: the combo box's own selection would rewrite the
-  // edit field with the entry's text.
+  // edit field.
   if (list_.hwnd() != nullptr) list_.SetCurSel(entry);
 }
 
-void CQuickDialCombo::TakeEntry(int entry) {
+void CQuickDialCombo::ShowEntry(int entry, int top) {
   settingEditText_ = true;
   SetEditText(EntryText(entry));
   settingEditText_ = false;
+  // The box searches its list for a new edit text itself, without finding
+  // anything in a list without strings: the rows stay where they were.
+  if (list_.hwnd() != nullptr) SendMessageA(list_.hwnd(), LB_SETTOPINDEX, top < 0 ? 0 : top, 0);
   SelectInList(entry);
 }
+
+void CQuickDialCombo::SelectEditTextWhileFocused() {
+  // As the box does with an entry it copies: the next letter typed
+  // replaces it.
+  HWND focus = GetFocus();
+  if (focus != nullptr && (focus == hwnd() || focus == EditWindow() || focus == ListWindow())) {
+    SendMessageA(EditWindow(), EM_SETSEL, 0, -1);
+  }
+}
+
+void CQuickDialCombo::TakeEntry(int entry) { ShowEntry(entry, FindEntry(EntryText(entry), -1)); }
 
 // Dialing --------------------------------------------------------------------
 

@@ -2,21 +2,69 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "addressbook/shell/search_entries.h"
+#include "addressbook/shell/search_entry_list.h"
 
 namespace zentalo::addressbook {
 
-// The order in which a sorted list box keeps its strings: the box compares
-// them with CompareString for its locale, ignoring case. Knowing it lets
-// the whole search box be filled in that order, each entry appended at the
-// end, instead of searching the place of every entry among those already
-// in and moving the rest up.
+// How a sorted list box compares its strings: CompareString for its
+// locale, ignoring case, on the text converted with the system's ANSI code
+// page; and how its prefix search compares: character by character,
+// ignoring case.
 //
-// Returns the entries' indices in that order. Entries the box compares
+// A text's primary key is put together from a table of every ANSI
+// character's own, built once: a sort key from the system for each of
+// half a million entries would cost most of a second. Where the locale
+// joins letters into one (a contraction), or the code page has characters
+// of two bytes, the table cannot stand for the text and every key comes
+// from the system.
+class ListBoxCollation : public EntryCollation {
+ public:
+  explicit ListBoxCollation(LCID locale);
+
+  std::string PrimaryKey(std::string_view text) const override;
+  bool BeginsWith(std::string_view text, std::string_view prefix) const override;
+
+  void AppendPrimaryKey(std::string_view text, std::string& key) const;
+  // The whole sort key: orders texts exactly as the box does.
+  void AppendSortKey(std::string_view text, std::string& key) const;
+  bool FromTable() const { return fromTable_; }
+  LCID locale() const { return locale_; }
+
+ private:
+  // Each character's primary weights as one byte per weight: their rank
+  // among all the weights of the table, from 2 on.
+  bool RankWeights();
+
+  LCID locale_;
+  bool fromTable_ = false;
+  std::array<std::string, 256> primary_;
+  // The one weight of each character that has exactly one; 0 otherwise.
+  std::array<char, 256> single_{};
+  std::size_t longestPrimary_ = 0;
+};
+
+// The order in which a sorted list box keeps the entries, ignoring case.
+// Knowing it lets the search box show the entries in that order without
+// the box sorting them.
+//
+// Returns the entries' indices in that order (of `built`: in the order
+// they were built). Entries the box compares
 // equal (the same text in another case, say) keep their array order.
+std::vector<std::uint32_t> SortedListBoxOrder(const SearchEntryList& built, const ListBoxCollation& collation);
 std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& entries, LCID locale);
+
+// Puts the built entries from `firstBuilt` on into `list`, each where
+// SortedListBoxOrder would have put it: by a binary search over the
+// entries' whole sort keys, entries the box holds equal in contact order.
+// The list must stand in that order already; each contact's entries must
+// have been built together.
+void InsertInListBoxOrder(SearchEntryList& list, std::size_t firstBuilt, const ListBoxCollation& collation);
 
 }  // namespace zentalo::addressbook

@@ -16,7 +16,9 @@
 #include "addressbook/listctrl/settings_store.h"
 #include "addressbook/shell/search_entries.h"
 #include "addressbook/shell/tests/recording_companion_peer.h"
+#include "addressbook/shell/search_entry_list.h"
 #include "addressbook/shell/win/main_frame.h"
+#include "addressbook/shell/win/search_entry_order.h"
 #include "addressbook/shell/win/tests/frame_over_file.h"
 #include "addressbook/store/contact_file.h"
 #include "addressbook/store/tests/recording_host.h"
@@ -171,6 +173,186 @@ TEST_F(QuickDialComboTest, FilledInTheSortedBoxsOwnOrderWithEveryEntryAndItsCont
   std::sort(shown.begin(), shown.end());
   std::sort(built.begin(), built.end());
   EXPECT_EQ(shown, built);
+}
+
+// The box answers as a sorted combo box of the same entries does: the
+// same order, the same entry found for a typed beginning, rows as high.
+TEST_F(QuickDialComboTest, AnswersAsARealSortedComboBoxOfTheSameEntries) {
+  struct Name {
+    const char* first;
+    const char* last;
+    const char* company;
+  };
+  const Name names[] = {
+      {"Ann", "Lee", ""},          {"ann", "lee", ""},         {"ANN", "LEE", "Lee"},     {" Al", "Ray", ""},
+      {"  bo", "Day", ""},         {"D'Arcy", "O'Brien", ""},  {"Darcy", "OBrien", ""},   {"Jean-Luc", "Smith-Jones", ""},
+      {"Jeanluc", "Smithjones", "Acme"}, {"\xC9mile", "\xC6sir", ""}, {"emile", "Aesir", ""},  {"Zo\xEB", "M\xFCller", ""},
+      {"Zoe", "Muller", "M\xFCller GmbH"}, {"[Max", "Plank", ""}, {"[-max", "Born", ""},    {"Max", "Plank", "Plank"},
+      {"_x", "$mith", "{C} Co"},   {"1st", "Zz", ""},          {"", "", "A Very Long Company Name Ltd"}, {"al", "Ray", ""},
+  };
+  std::vector<Person> contacts;
+  for (std::size_t i = 0; i < std::size(names); ++i) {
+    contacts.push_back(Contact(names[i].first, names[i].last, "555-" + std::to_string(100 + i), names[i].company));
+  }
+  Open(contacts);
+  const std::vector<SearchEntry> entries = BuildSearchEntries(contacts);
+  HWND reference = CreateWindowExA(0, WC_COMBOBOXA, "", WS_CHILD | CBS_SIMPLE | CBS_SORT | WS_VSCROLL, 0, 0, 100, 100,
+                                   frame.hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(reference, nullptr);
+  for (const SearchEntry& e : entries) SendMessageA(reference, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
+  auto text = [](HWND box, LRESULT entry) {
+    if (entry < 0) return std::string("(none)");
+    char buffer[512] = {};
+    SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(buffer));
+    return std::string(buffer);
+  };
+  const LCID locale = static_cast<LCID>(SendMessageA(reference, CB_GETLOCALE, 0, 0));
+  auto same = [&](const std::string& a, const std::string& b) {
+    return CompareStringA(locale, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
+  };
+
+  ASSERT_EQ(SendMessageA(searchBox.hwnd(), CB_GETCOUNT, 0, 0), SendMessageA(reference, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+    EXPECT_TRUE(same(text(searchBox.hwnd(), i), text(reference, i)))
+        << "entry " << i << ": \"" << text(searchBox.hwnd(), i) << "\" where the box has \"" << text(reference, i) << "\"";
+    EXPECT_EQ(SendMessageA(searchBox.hwnd(), CB_GETLBTEXTLEN, i, 0), SendMessageA(reference, CB_GETLBTEXTLEN, i, 0));
+  }
+
+  struct Find {
+    const char* prefix;
+    int start;
+  };
+  const Find finds[] = {{"a", -1},       {"ann", -1},   {"ANN L", -1}, {"ann", 2},      {" a", -1},    {"  B", -1},
+                        {"o'b", -1},     {"ob", -1},    {"d'", -1},    {"darcy", -1},   {"jean-", -1}, {"jeanl", -1},
+                        {"\xC9", -1},    {"e", -1},     {"\xE9mile", -1}, {"\xC6", -1}, {"ae", -1},    {"m\xFC", -1},
+                        {"mu", -1},      {"max", -1},   {"max", 5},    {"[", -1},       {"[-m", -1},   {"plank", -1},
+                        {"$", -1},       {"{", -1},     {"_", -1},     {"1", -1},       {"zz", -1},    {"a very long company", -1},
+                        {"lee, ann", -1}, {"x", -1},    {"", -1},      {"z", 40},       {"ray", 1000}};
+  for (const Find& f : finds) {
+    const LRESULT ours = SendMessageA(searchBox.hwnd(), CB_FINDSTRING, static_cast<WPARAM>(f.start),
+                                      reinterpret_cast<LPARAM>(f.prefix));
+    const LRESULT real =
+        SendMessageA(reference, CB_FINDSTRING, static_cast<WPARAM>(f.start), reinterpret_cast<LPARAM>(f.prefix));
+    EXPECT_EQ(ours < 0, real < 0) << "\"" << f.prefix << "\" after " << f.start;
+    EXPECT_TRUE(same(text(searchBox.hwnd(), ours), text(reference, real)))
+        << "\"" << f.prefix << "\" after " << f.start << ": \"" << text(searchBox.hwnd(), ours) << "\" where the box finds \""
+        << text(reference, real) << "\"";
+  }
+
+  // Selecting from outside shows the entry in the edit field, as the box does.
+  for (const int entry : {0, 7, static_cast<int>(entries.size()) - 1}) {
+    ASSERT_EQ(SendMessageA(searchBox.hwnd(), CB_SETCURSEL, entry, 0), entry);
+    EXPECT_EQ(SendMessageA(searchBox.hwnd(), CB_GETCURSEL, 0, 0), entry);
+    EXPECT_EQ(searchBox.EditText(), searchBox.EntryText(entry));
+    EXPECT_EQ(static_cast<std::uint32_t>(SendMessageA(searchBox.hwnd(), CB_GETITEMDATA, entry, 0)),
+              searchBox.EntryContactIndex(entry));
+  }
+
+  // Rows as high as the box's in the same font.
+  SendMessageA(reference, WM_SETFONT, SendMessageA(searchBox.hwnd(), WM_GETFONT, 0, 0), FALSE);
+  EXPECT_EQ(SendMessageA(searchBox.hwnd(), CB_GETITEMHEIGHT, 0, 0), SendMessageA(reference, CB_GETITEMHEIGHT, 0, 0));
+  DestroyWindow(reference);
+}
+
+// After one contact was added, changed or removed the box holds the very
+// entries, in the very order and with the same contacts, that building
+// them all from the document gives; each change loads the box once.
+TEST_F(QuickDialComboTest, AChangeOfOneContactLeavesTheEntriesABuildOfAllWouldGive) {
+  std::vector<Person> contacts = TrickyContacts();
+  Open(contacts);
+  Person noNumber = Contact("No", "Number", "");
+  Person caseTwin = contacts[3];
+  caseTwin.Set(Person::FirstName, "aNN");
+  caseTwin.Set(Person::LastName, "o'brien");
+  enum class Do { kAdd, kChange, kRemove };
+  struct Change {
+    Do what;
+    std::uint32_t number;  // of the contact changed or removed
+    Person person;
+  };
+  const std::uint32_t count = static_cast<std::uint32_t>(contacts.size());
+  const Change changes[] = {
+      {Do::kAdd, 0, contacts[0]},             // a twin, after its original
+      {Do::kAdd, 0, Contact("Aaron", "Aa", "1", "Zz Ltd")},
+      {Do::kChange, 1, contacts[10]},         // now a twin of a later one
+      {Do::kChange, 50, caseTwin},
+      {Do::kChange, 60, noNumber},            // no entries left
+      {Do::kRemove, 1, Person()},             // every contact moves up
+      {Do::kRemove, 60, Person()},            // one without entries
+      {Do::kRemove, count - 5, Person()},
+      {Do::kAdd, 0, noNumber},
+      {Do::kChange, 2, contacts[2]},          // the same values again
+      {Do::kRemove, 3, Person()},
+  };
+  for (std::size_t step = 0; step < std::size(changes); ++step) {
+    const Change& change = changes[step];
+    if (change.what == Do::kAdd) document.AddContact(change.person);
+    if (change.what == Do::kChange) document.ReplaceContact(change.number, change.person);
+    if (change.what == Do::kRemove) document.RemoveContact(change.number);
+
+    SearchEntryList whole;
+    whole.Build(document.contacts());
+    whole.SetOrder(SortedListBoxOrder(whole, ListBoxCollation(static_cast<LCID>(
+                                                  SendMessageA(searchBox.hwnd(), CB_GETLOCALE, 0, 0)))));
+    ASSERT_EQ(SendMessageA(searchBox.hwnd(), CB_GETCOUNT, 0, 0), whole.Count()) << "change " << step;
+    for (int i = 0; i < whole.Count(); ++i) {
+      ASSERT_EQ(searchBox.EntryText(i), std::string(whole.Text(i))) << "change " << step << ", entry " << i;
+      ASSERT_EQ(searchBox.EntryContactIndex(i), whole.ContactIndex(i)) << "change " << step << ", entry " << i;
+    }
+    EXPECT_EQ(companion.Only("Log ").size(), step + 2) << "change " << step;
+  }
+}
+
+// A large address book's entries are built on a thread of their own at
+// start: the box shows them, with the log line, once they are ready; a
+// change before then loads the box at once, the open's log line first.
+TEST_F(QuickDialComboTest, ALargeAddressBooksEntriesComeFromTheirOwnThreadAsALoadWouldMakeThem) {
+  std::vector<Person> contacts;
+  for (std::size_t i = 0; i < CQuickDialCombo::kBackgroundLoadFrom; ++i) {
+    contacts.push_back(Contact("N" + std::to_string(i * 7919 % 10007), "L" + std::to_string(i % 97),
+                               "555-" + std::to_string(i), i % 5 == 0 ? "Co" : ""));
+  }
+  std::string bytes;
+  ASSERT_TRUE(WriteContactFile(contacts, bytes));
+  ASSERT_TRUE(WriteFileBytes(path, bytes));
+  ASSERT_TRUE(document.Open(path));
+  ASSERT_TRUE(frame.CreateHidden());
+  const auto loaded = [&] {
+    const std::vector<std::string> lines = companion.Only("Log ");
+    return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), "Log LoadComboBox"));
+  };
+
+  struct Case {
+    bool changeAtOnce;
+    std::size_t logLines;
+  };
+  for (const Case c : {Case{false, 1}, Case{true, 3}}) {
+    if (c.changeAtOnce) {
+      // A second start over the same frame: the box loads in the background again.
+      searchBox.LoadComboBoxInBackground(document);
+      ASSERT_TRUE(searchBox.LoadPending());
+      // The frame follows the document: the box is told of the change.
+      document.AddContact(Contact("Aa", "Added", "1"));
+    } else {
+      frame.OnDocumentOpened();
+      ASSERT_TRUE(searchBox.LoadPending());
+      EXPECT_EQ(loaded(), 0u);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !searchBox.LoadPending() && loaded() >= c.logLines; },
+                          std::chrono::seconds(60)));
+    Pump();
+    EXPECT_EQ(loaded(), c.logLines) << ::testing::PrintToString(companion.Only("Log "));
+
+    SearchEntryList whole;
+    whole.Build(document.contacts());
+    whole.SetOrder(SortedListBoxOrder(
+        whole, ListBoxCollation(static_cast<LCID>(SendMessageA(searchBox.hwnd(), CB_GETLOCALE, 0, 0)))));
+    ASSERT_EQ(SendMessageA(searchBox.hwnd(), CB_GETCOUNT, 0, 0), whole.Count());
+    for (int i = 0; i < whole.Count(); ++i) {
+      ASSERT_EQ(searchBox.EntryText(i), std::string(whole.Text(i))) << "entry " << i;
+      ASSERT_EQ(searchBox.EntryContactIndex(i), whole.ContactIndex(i)) << "entry " << i;
+    }
+  }
 }
 
 TEST_F(QuickDialComboTest, CourierTwelveEachLoadWithThePreviousFontReleasedAndTheLogLine) {
