@@ -15,7 +15,7 @@
 #include "common/protocol/address_book_controls.h"
 #include "common/protocol/verbs.h"
 #include "common/protocol/window_names.h"
-#include "common/win/call_history_files.h"
+#include "platform/call_history_files.h"
 #include "common/win/command_channel.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
@@ -72,7 +72,7 @@ class RecentCallsWindowTest : public ::testing::Test, public FrameOverFile {
   }
   void Click(int id) { SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
-  Win32CallHistoryFiles files;
+  zentalo::platform::Win32CallHistoryFiles files;
   CallHistory history;
   platform::MessageBoxHandler previous_ = nullptr;
 };

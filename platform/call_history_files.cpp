@@ -1,13 +1,11 @@
-#include "common/win/call_history_files.h"
+#include "platform/call_history_files.h"
 
 #include <windows.h>
 
 #include "platform/scoped_handle.h"
 
-namespace zentalo {
+namespace zentalo::platform {
 namespace {
-
-using platform::ScopedHandle;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 // A history file larger than this is damaged beyond use: only its end is
@@ -87,4 +85,4 @@ std::uint64_t Win32CallHistoryFiles::Size(const std::string& path) {
   return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-}  // namespace zentalo
+}  // namespace zentalo::platform

@@ -1,4 +1,4 @@
-#include "common/win/call_history_files.h"
+#include "platform/call_history_files.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -15,7 +15,7 @@ CallRecord Call(const std::string& number) {
 
 TEST(Win32CallHistoryFiles, RecordsLoadsAndClearsOnDisk) {
   testing::TempFolder folder;
-  Win32CallHistoryFiles files;
+  platform::Win32CallHistoryFiles files;
   CallHistory history(files, CallHistoryPathFor(folder.path(), "555"));
   EXPECT_TRUE(history.Load().empty());  // no file yet
   ASSERT_TRUE(history.Record(Call("5550100")));
@@ -31,7 +31,7 @@ TEST(Win32CallHistoryFiles, RecordsLoadsAndClearsOnDisk) {
 
 TEST(Win32CallHistoryFiles, LockedFileLosesOnlyTheNewLine) {
   testing::TempFolder folder;
-  Win32CallHistoryFiles files;
+  platform::Win32CallHistoryFiles files;
   CallHistory history(files, CallHistoryPathFor(folder.path(), "555"));
   ASSERT_TRUE(history.Record(Call("5550100")));
   {
