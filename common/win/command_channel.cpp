@@ -4,13 +4,13 @@
 
 namespace zentalo {
 
-void SendCommand(HWND target, const std::string& text, WPARAM wParam) {
-  if (target == nullptr) return;
+bool SendCommand(HWND target, const std::string& text, WPARAM wParam) {
+  if (target == nullptr) return false;
   COPYDATASTRUCT block{};
   block.dwData = 0;
   block.cbData = static_cast<DWORD>(text.size() + 1);
   block.lpData = const_cast<char*>(text.c_str());
-  SendMessageA(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&block));
+  return SendMessageA(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&block)) != FALSE;
 }
 
 HWND FindCallStatusWindow() {

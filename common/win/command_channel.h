@@ -10,9 +10,11 @@
 // command text with its NUL (dwData 0, cbData = length + 1).
 namespace zentalo {
 
-// Sends and waits until the receiver has handled the text. The result is not
-// used; a null window drops the command without a report.
-void SendCommand(HWND target, const std::string& text, WPARAM wParam = 0);
+// Sends and waits until the receiver has handled the text; true when the
+// receiver answered that it took it (the companion's call status window
+// answers FALSE for a command its ready gate drops; most senders ignore
+// this). A null window drops the command without a report.
+bool SendCommand(HWND target, const std::string& text, WPARAM wParam = 0);
 
 // The companion's call status window, looked up afresh for every command.
 HWND FindCallStatusWindow();

@@ -15,15 +15,6 @@ namespace {
 constexpr DWORD kCompanionWindowWaitMs = 10000;
 constexpr DWORD kCompanionWindowLookMs = 50;
 
-// The call status window answers TRUE when it took the command, FALSE
-// when its ready gate dropped it.
-bool SendAccepted(HWND target, const std::string& text) {
-  COPYDATASTRUCT block{};
-  block.cbData = static_cast<DWORD>(text.size() + 1);
-  block.lpData = const_cast<char*>(text.c_str());
-  return SendMessageA(target, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&block)) != FALSE;
-}
-
 void Say(const std::string& message) { platform::ShowMessageBox(nullptr, message, kProgramName, MB_OK); }
 
 }  // namespace
@@ -72,7 +63,7 @@ void ForwardLinkDial(const LinkDialRequest& dial) {
   // until it takes it, as long as a first start would wait.
   const DWORD limitMs = static_cast<DWORD>(kLinkDialReadyLimit.count()) * 1000;
   const DWORD waitStart = GetTickCount();
-  while (!SendAccepted(companion, dial.command)) {
+  while (!SendCommand(companion, dial.command)) {
     if (GetTickCount() - waitStart >= limitMs) {
       Say(NotReadyMessage(dial.number));
       return;
