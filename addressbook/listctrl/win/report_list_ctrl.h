@@ -177,7 +177,16 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   RowModel::Marks CurrentMarks() const;
   void PlaceMarks(const RowModel::Marks& marks, bool hadSelection);
   void SetItemStateOf(int row, UINT mask, UINT state);
-  void DrawRow(const DRAWITEMSTRUCT& item);
+  // What drawing a row needs of each shown column, in display order.
+  struct PaintColumn {
+    int width = 0;
+    int format = 0;
+  };
+  // Read from the list view once per paint rather than once per cell:
+  // each such message also passes through the header, and a paint of a
+  // few dozen rows would send thousands of them.
+  std::vector<PaintColumn> ReadPaintColumns() const;
+  void DrawRow(const DRAWITEMSTRUCT& item, const std::vector<PaintColumn>& columns);
   void RefreshItemCount();
   void RepaintCell(int row, int column);
   void ScrollColumnIntoView(int column);
@@ -195,6 +204,9 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   int contextColumn_ = -1;
   int focusColumn_ = -1;
   int rowHeight_ = 17;
+  // The columns as the paint in progress read them.
+  std::vector<PaintColumn> paintColumns_;
+  bool painting_ = false;
 
   // Per-column sets of ids (bit id % 32).
   std::uint32_t numericMask_ = 0;

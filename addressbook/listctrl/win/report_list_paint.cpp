@@ -2,7 +2,9 @@
 // bars it always shows, and the row colour an owner sets.
 #include "addressbook/listctrl/win/report_list_ctrl.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace zentalo::addressbook {
 
@@ -35,10 +37,27 @@ LRESULT CReportListCtrl::OnPaint(WPARAM wParam, LPARAM lParam) {
     zentalo::platform::ScopedBrush brush(CreateSolidBrush(rowBackground_));
     FillRect(dc.get(), &client, brush.get());
   } else {
+    // The list view draws the rows inside its own paint, through
+    // WM_DRAWITEM, with the columns read once here.
+    paintColumns_ = ReadPaintColumns();
+    painting_ = true;
     Default(wParam, lParam);
+    painting_ = false;
   }
   ShowScrollBarsAlways();
   return 0;
+}
+
+std::vector<CReportListCtrl::PaintColumn> CReportListCtrl::ReadPaintColumns() const {
+  std::vector<PaintColumn> columns(static_cast<std::size_t>(ColumnCount()));
+  for (int column = 0; column < ColumnCount(); ++column) {
+    PaintColumn& paint = columns[static_cast<std::size_t>(column)];
+    paint.width = static_cast<int>(SendMessageA(hwnd(), LVM_GETCOLUMNWIDTH, column, 0));
+    LVCOLUMNA format{};
+    format.mask = LVCF_FMT;
+    if (SendMessageA(hwnd(), LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&format))) paint.format = format.fmt;
+  }
+  return columns;
 }
 
 void CReportListCtrl::ShowScrollBarsAlways() {
@@ -71,7 +90,12 @@ LRESULT CReportListCtrl::OnMeasureItem(WPARAM, LPARAM lParam) {
 }
 
 LRESULT CReportListCtrl::OnDrawItem(WPARAM, LPARAM lParam) {
-  DrawRow(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+  const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (painting_) {
+    DrawRow(item, paintColumns_);
+  } else {
+    DrawRow(item, ReadPaintColumns());
+  }
   return TRUE;
 }
 
@@ -104,7 +128,7 @@ bool CReportListCtrl::ColumnInMask(std::uint32_t mask, int column) const {
   return (mask & ColumnBit(ColumnIdAt(column))) != 0;
 }
 
-void CReportListCtrl::DrawRow(const DRAWITEMSTRUCT& item) {
+void CReportListCtrl::DrawRow(const DRAWITEMSTRUCT& item, const std::vector<PaintColumn>& columns) {
   HDC dc = item.hDC;
   const int row = static_cast<int>(item.itemID);
   if (row < 0 || row >= RowCount()) return;
@@ -131,8 +155,10 @@ void CReportListCtrl::DrawRow(const DRAWITEMSTRUCT& item) {
   SetBkMode(dc, TRANSPARENT);
   std::string scratch;
   int left = item.rcItem.left;
-  for (int column = 0; column < ColumnCount(); ++column) {
-    const int width = static_cast<int>(SendMessageA(hwnd(), LVM_GETCOLUMNWIDTH, column, 0));
+  const int columnCount = std::min(ColumnCount(), static_cast<int>(columns.size()));
+  for (int column = 0; column < columnCount; ++column) {
+    const PaintColumn& paint = columns[static_cast<std::size_t>(column)];
+    const int width = paint.width;
     RECT cell{left, item.rcItem.top, left + width, item.rcItem.bottom};
     left += width;
     if (cell.left > client.right) break;  // nothing further is visible
@@ -158,14 +184,11 @@ void CReportListCtrl::DrawRow(const DRAWITEMSTRUCT& item) {
       continue;  // no cell image list is ever installed: image cells stay empty
     }
     if (!cellString.empty()) {
-      LVCOLUMNA format{};
-      format.mask = LVCF_FMT;
-      SendMessageA(hwnd(), LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&format));
       const int inset = column == 0 ? 2 : 6;
       RECT textRect{cell.left + inset, cell.top, cell.right - inset, cell.bottom};
       SelectedObject selectFont(dc, font);
       SetTextColor(dc, cellText);
-      UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | AlignmentFlags(format.fmt);
+      UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | AlignmentFlags(paint.format);
       if (column != 0) flags |= DT_END_ELLIPSIS;
       DrawTextA(dc, cellString.data(), static_cast<int>(cellString.size()), &textRect, flags);
     }
@@ -175,8 +198,8 @@ void CReportListCtrl::DrawRow(const DRAWITEMSTRUCT& item) {
   const int lineRight = (style_ & RLS_FILL_WIDTH) ? rowRect.right : left;
   if (style_ & RLS_VERT_LINES) {
     int x = item.rcItem.left;
-    for (int column = 0; column < ColumnCount(); ++column) {
-      x += static_cast<int>(SendMessageA(hwnd(), LVM_GETCOLUMNWIDTH, column, 0));
+    for (int column = 0; column < columnCount; ++column) {
+      x += columns[static_cast<std::size_t>(column)].width;
       MoveToEx(dc, x - 1, item.rcItem.top, nullptr);
       LineTo(dc, x - 1, item.rcItem.bottom);
     }
