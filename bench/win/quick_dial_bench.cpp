@@ -6,7 +6,8 @@
 //   contact added, changed or removed (each target 200 ms);
 // - a typed letter to the selected entry (target 20 ms);
 // - the address book from its start to a painted list with a usable search
-//   box, with 100,000 (target 1 s) and 10,000 contacts (target 150 ms);
+//   box, with 100,000 (target 1 s) and 10,000 contacts (target 150 ms), and
+//   beside them with none: what the window alone costs under Wine;
 // - the process's peak memory with 100,000 contacts loaded either way,
 //   each in a process of its own.
 // Prints the times and the ratios; exits non-zero when a target is missed.
@@ -320,6 +321,9 @@ int main(int argc, char** argv) {
   const double oldLoad = MeasureOldLoad(all, &oldEntries, &oldThread);
   const double start = MeasureStart(all);
   const double smallStart = MeasureStart(small);
+  // What the same window costs with no contacts at all: Wine's part of a
+  // start, which no work on the contacts can take away.
+  const double emptyStart = MeasureStart(std::vector<Person>());
   DestroyWindow(callStatus);
   const std::string peakNew = RunSelf("--peak-new");
   const std::string peakOld = RunSelf("--peak-old");
@@ -339,6 +343,7 @@ int main(int argc, char** argv) {
               kTypingTarget * 1000.0);
   std::printf("start to a usable box:       %.3f s (target %.1f s); %zu contacts %.3f s (target %.2f s)\n", start,
               kStartTarget, small.size(), smallStart, kSmallStartTarget);
+  std::printf("  the same start, no contacts: %.3f s\n", emptyStart);
   std::printf("peak memory, %zu contacts: %s MB, the old string box %s MB\n", all.size(), peakNew.c_str(),
               peakOld.c_str());
   const bool ok = box.rebuild <= kLoadTarget && *std::max_element(box.change, box.change + 3) <= kLoadTarget && box.slowestLetter <= kTypingTarget && start <= kStartTarget &&
