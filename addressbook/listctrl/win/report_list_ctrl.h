@@ -190,7 +190,9 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   void RefreshItemCount();
   void RepaintCell(int row, int column);
   void ScrollColumnIntoView(int column);
-  void ShowScrollBarsAlways();
+  // `columns`: the shown columns as a paint just read them; read anew
+  // when there are none.
+  void ShowScrollBarsAlways(const std::vector<PaintColumn>* columns = nullptr);
   void TriggerTip(POINT point);
   bool ColumnInMask(std::uint32_t mask, int column) const;
   void ResetMasks();

@@ -26,7 +26,8 @@ UINT AlignmentFlags(int format) {
 }  // namespace
 
 LRESULT CReportListCtrl::OnPaint(WPARAM wParam, LPARAM lParam) {
-  if (RowCount() == 0) {
+  const bool rows = RowCount() > 0;
+  if (!rows) {
     // No rows: the area below the header is plain row background.
     zentalo::platform::PaintDc dc(hwnd());
     RECT client{};
@@ -44,7 +45,7 @@ LRESULT CReportListCtrl::OnPaint(WPARAM wParam, LPARAM lParam) {
     Default(wParam, lParam);
     painting_ = false;
   }
-  ShowScrollBarsAlways();
+  ShowScrollBarsAlways(rows ? &paintColumns_ : nullptr);
   return 0;
 }
 
@@ -60,7 +61,7 @@ std::vector<CReportListCtrl::PaintColumn> CReportListCtrl::ReadPaintColumns() co
   return columns;
 }
 
-void CReportListCtrl::ShowScrollBarsAlways() {
+void CReportListCtrl::ShowScrollBarsAlways(const std::vector<PaintColumn>* columns) {
   if (!(style_ & RLS_SCROLLBARS) || fixingScrollBars_ || hwnd() == nullptr) return;
   fixingScrollBars_ = true;
   const LONG windowStyle = GetWindowLongA(hwnd(), GWL_STYLE);
@@ -68,7 +69,11 @@ void CReportListCtrl::ShowScrollBarsAlways() {
   const int perPage = static_cast<int>(SendMessageA(hwnd(), LVM_GETCOUNTPERPAGE, 0, 0));
   if (RowCount() < perPage) EnableScrollBar(hwnd(), SB_VERT, ESB_DISABLE_BOTH);
   int rowWidth = 0;
-  for (int i = 0; i < ColumnCount(); ++i) rowWidth += static_cast<int>(SendMessageA(hwnd(), LVM_GETCOLUMNWIDTH, i, 0));
+  if (columns != nullptr) {
+    for (const PaintColumn& column : *columns) rowWidth += column.width;
+  } else {
+    for (int i = 0; i < ColumnCount(); ++i) rowWidth += static_cast<int>(SendMessageA(hwnd(), LVM_GETCOLUMNWIDTH, i, 0));
+  }
   RECT client{};
   GetClientRect(hwnd(), &client);
   if (RowCount() == 0 || rowWidth < client.right) EnableScrollBar(hwnd(), SB_HORZ, ESB_DISABLE_BOTH);
