@@ -57,10 +57,12 @@ SortKey KeyOf(std::uint32_t row, int columnId) {
   return MakeSortKey(ContactCellView(columnId, Contacts()[row - 1]), false, numeric);
 }
 
+// As the list sorts: keys packed into one column kept from sort to sort.
 void SortByKeys(std::vector<std::uint32_t>& rows, int columnId) {
-  std::vector<SortKey> keys;
-  keys.reserve(rows.size());
-  for (std::uint32_t row : rows) keys.push_back(KeyOf(row, columnId));
+  static SortKeyColumn keys;
+  keys.Clear();
+  const bool numeric = (ContactColumns()[static_cast<std::size_t>(columnId)].flags & kColumnNumeric) != 0;
+  for (std::uint32_t row : rows) keys.Add(ContactCellView(columnId, Contacts()[row - 1]), false, numeric);
   StableSortRows(rows, keys, true);
 }
 

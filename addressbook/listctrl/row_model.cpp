@@ -66,13 +66,12 @@ RowModel::Marks RowModel::Sort(const RowText& text, bool valueColumn, bool numer
   const std::uint32_t focusedData = ItemData(marks.focused);
 
   // Every row, hidden ones too: a wider filter later shows them in order.
-  std::vector<SortKey> keys;
-  keys.reserve(all_.size());
+  sortKeys_.Clear();
   std::string scratch;
   for (int index = 0; index < TotalCount(); ++index) {
-    keys.push_back(MakeSortKey(text(index, scratch), valueColumn, numericColumn));
+    sortKeys_.Add(text(index, scratch), valueColumn, numericColumn);
   }
-  StableSortRows(all_, keys, ascending);
+  StableSortRows(all_, sortKeys_, ascending);
   if (filter_ != nullptr) ChooseShown();
   return Follow(selectedData, focusedData);
 }

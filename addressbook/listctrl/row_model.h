@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "addressbook/listctrl/sort_keys.h"
+
 namespace zentalo::addressbook {
 
 // Which rows a filtered list shows, by their item data.
@@ -76,6 +78,9 @@ class RowModel {
   std::vector<std::uint32_t> all_;
   std::vector<std::uint32_t> shown_;
   const RowFilter* filter_ = nullptr;
+  // The last sort's keys and working space, reused by the next: a list
+  // is sorted by three columns after every change.
+  SortKeyColumn sortKeys_;
 };
 
 }  // namespace zentalo::addressbook

@@ -11,16 +11,9 @@ namespace {
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// A row's place in the sort: 64 bits that order as its key does (an integer
-// with its sign bit flipped, or a text's first eight bytes read big-endian;
-// all bits inverted for a descending sort). Only texts whose first eight
-// bytes agree need their whole texts compared.
-struct Entry {
-  std::uint64_t prefix;
-  std::uint32_t index;  // into rows and keys
-};
+using Entry = SortKeyColumn::Entry;
 
-std::uint64_t TextPrefix(const std::string& text) {
+std::uint64_t TextPrefix(std::string_view text) {
   unsigned char bytes[8] = {};
   std::memcpy(bytes, text.data(), std::min<std::size_t>(text.size(), 8));
   std::uint64_t prefix = 0;
@@ -28,17 +21,37 @@ std::uint64_t TextPrefix(const std::string& text) {
   return prefix;
 }
 
+// The integer a value column (every "." removed first) or a numeric column
+// sorts by.
+long long ColumnInteger(std::string_view cellText, bool valueColumn) {
+  if (!valueColumn) return IntegerValueOf(cellText);
+  std::string digits;
+  digits.reserve(cellText.size());
+  for (char c : cellText) {
+    if (c != '.') digits.push_back(c);
+  }
+  return IntegerValueOf(digits);
+}
+
+void AppendFolded(std::string_view cellText, std::string& out) {
+  const std::size_t at = out.size();
+  out.append(cellText.data(), cellText.size());
+  for (std::size_t i = at; i < out.size(); ++i) {
+    char& c = out[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
 // Stable least-significant-byte radix sort by prefix: eight passes at most,
 // fewer when a byte is the same in every entry.
-void RadixSortByPrefix(std::vector<Entry>& entries) {
+void RadixSortByPrefix(std::vector<Entry>& entries, std::vector<Entry>& scratch) {
   const std::size_t n = entries.size();
   if (n < 2) return;
-  std::vector<std::array<std::uint32_t, 256>> counts(8);
-  for (auto& count : counts) count.fill(0);
+  std::array<std::array<std::uint32_t, 256>, 8> counts{};
   for (const Entry& e : entries) {
     for (int b = 0; b < 8; ++b) ++counts[static_cast<std::size_t>(b)][(e.prefix >> (8 * b)) & 0xFF];
   }
-  std::vector<Entry> scratch(n);
+  scratch.resize(n);
   Entry* from = entries.data();
   Entry* to = scratch.data();
   for (int b = 0; b < 8; ++b) {
@@ -85,65 +98,84 @@ bool operator<(const SortKey& a, const SortKey& b) {
 
 SortKey MakeSortKey(std::string_view cellText, bool valueColumn, bool numericColumn) {
   SortKey key;
-  if (valueColumn) {
-    std::string digits;
-    digits.reserve(cellText.size());
-    for (char c : cellText) {
-      if (c != '.') digits.push_back(c);
-    }
+  if (valueColumn || numericColumn) {
     key.isInteger = true;
-    key.integer = IntegerValueOf(digits);
-  } else if (numericColumn) {
-    key.isInteger = true;
-    key.integer = IntegerValueOf(cellText);
+    key.integer = ColumnInteger(cellText, valueColumn);
   } else {
-    key.text.assign(cellText.data(), cellText.size());
-    for (char& c : key.text) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    AppendFolded(cellText, key.text);
   }
   return key;
 }
 
+void SortKeyColumn::Clear() {
+  kinds_.clear();
+  integers_.clear();
+  ends_.clear();
+  text_.clear();
+}
+
+void SortKeyColumn::Add(std::string_view cellText, bool valueColumn, bool numericColumn) {
+  const bool integer = valueColumn || numericColumn;
+  kinds_.push_back(integer ? 1 : 0);
+  integers_.push_back(integer ? ColumnInteger(cellText, valueColumn) : 0);
+  if (!integer) AppendFolded(cellText, text_);
+  ends_.push_back(text_.size());
+}
+
+void SortKeyColumn::Add(const SortKey& key) {
+  kinds_.push_back(key.isInteger ? 1 : 0);
+  integers_.push_back(key.isInteger ? key.integer : 0);
+  if (!key.isInteger) text_ += key.text;
+  ends_.push_back(text_.size());
+}
+
 void StableSortRows(std::vector<std::uint32_t>& rows, const std::vector<SortKey>& keys, bool ascending) {
+  if (rows.size() != keys.size()) return;
+  SortKeyColumn column;
+  for (const SortKey& key : keys) column.Add(key);
+  StableSortRows(rows, column, ascending);
+}
+
+void StableSortRows(std::vector<std::uint32_t>& rows, SortKeyColumn& keys, bool ascending) {
   if (rows.size() != keys.size() || rows.size() < 2) return;
 
   // Integer keys sort before text keys; each kind is sorted on its own.
   const std::uint64_t invert = ascending ? 0 : ~std::uint64_t{0};
-  std::vector<Entry> integers;
-  std::vector<Entry> texts;
-  const auto integerCount = static_cast<std::size_t>(
-      std::count_if(keys.begin(), keys.end(), [](const SortKey& key) { return key.isInteger; }));
+  std::vector<Entry>& integers = keys.integerEntries_;
+  std::vector<Entry>& texts = keys.textEntries_;
+  integers.clear();
+  texts.clear();
+  const auto integerCount = static_cast<std::size_t>(std::count(keys.kinds_.begin(), keys.kinds_.end(), 1));
   integers.reserve(integerCount);
   texts.reserve(keys.size() - integerCount);
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const SortKey& key = keys[i];
     const auto index = static_cast<std::uint32_t>(i);
-    if (key.isInteger) {
-      integers.push_back(Entry{(static_cast<std::uint64_t>(key.integer) ^ (std::uint64_t{1} << 63)) ^ invert, index});
+    if (keys.IsInteger(i)) {
+      integers.push_back(
+          Entry{(static_cast<std::uint64_t>(keys.integers_[i]) ^ (std::uint64_t{1} << 63)) ^ invert, index});
     } else {
-      texts.push_back(Entry{TextPrefix(key.text) ^ invert, index});
+      texts.push_back(Entry{TextPrefix(keys.Text(i)) ^ invert, index});
     }
   }
-  RadixSortByPrefix(integers);
-  RadixSortByPrefix(texts);
+  RadixSortByPrefix(integers, keys.scratch_);
+  RadixSortByPrefix(texts, keys.scratch_);
 
   // Texts whose first eight bytes agree: their whole texts decide, with
   // the operands swapped when descending so that equal texts keep their
   // order either way.
   const auto textLess = [&keys, ascending](const Entry& a, const Entry& b) {
-    const std::string& ta = keys[a.index].text;
-    const std::string& tb = keys[b.index].text;
+    const std::string_view ta = keys.Text(a.index);
+    const std::string_view tb = keys.Text(b.index);
     return ascending ? ta.compare(tb) < 0 : tb.compare(ta) < 0;
   };
   // Texts of at most eight bytes with the same prefix and length are equal
   // (empty middle names, say): such a run is in order already.
   for (std::size_t begin = 0; begin < texts.size();) {
-    const std::size_t length = keys[texts[begin].index].text.size();
+    const std::size_t length = keys.Text(texts[begin].index).size();
     bool allEqual = length <= 8;
     std::size_t end = begin + 1;
     for (; end < texts.size() && texts[end].prefix == texts[begin].prefix; ++end) {
-      allEqual = allEqual && keys[texts[end].index].text.size() == length;
+      allEqual = allEqual && keys.Text(texts[end].index).size() == length;
     }
     if (!allEqual) std::stable_sort(texts.begin() + begin, texts.begin() + end, textLess);
     begin = end;
@@ -151,10 +183,12 @@ void StableSortRows(std::vector<std::uint32_t>& rows, const std::vector<SortKey>
 
   const std::vector<Entry>& first = ascending ? integers : texts;
   const std::vector<Entry>& second = ascending ? texts : integers;
-  std::vector<std::uint32_t> sorted;
+  std::vector<std::uint32_t>& sorted = keys.sorted_;
+  sorted.clear();
   sorted.reserve(rows.size());
   for (const Entry& e : first) sorted.push_back(rows[e.index]);
   for (const Entry& e : second) sorted.push_back(rows[e.index]);
+  // The rows' old array becomes the next sort's.
   rows.swap(sorted);
 }
 

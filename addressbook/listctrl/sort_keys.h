@@ -39,4 +39,50 @@ SortKey MakeSortKey(std::string_view cellText, bool valueColumn, bool numericCol
 // multi-level order. The keys are left as they were.
 void StableSortRows(std::vector<std::uint32_t>& rows, const std::vector<SortKey>& keys, bool ascending);
 
+// One column's keys for many rows, as MakeSortKey makes them, packed: the
+// folded texts back to back in one block. Kept by a caller that sorts again
+// and again, it reuses its arrays, keys and working space alike: under Wine
+// every large array allocated afresh costs its pages' faults, more than
+// the sort itself.
+class SortKeyColumn {
+ public:
+  // Empties the column; its memory stays for the next keys.
+  void Clear();
+  void Add(std::string_view cellText, bool valueColumn, bool numericColumn);
+  void Add(const SortKey& key);
+  std::size_t size() const { return kinds_.size(); }
+
+  // A row's place in the sort: 64 bits that order as its key does (an
+  // integer with its sign bit flipped, or a text's first eight bytes read
+  // big-endian; all bits inverted for a descending sort). Only texts whose
+  // first eight bytes agree need their whole texts compared.
+  struct Entry {
+    std::uint64_t prefix;
+    std::uint32_t index;  // into rows and keys
+  };
+
+ private:
+  friend void StableSortRows(std::vector<std::uint32_t>& rows, SortKeyColumn& keys, bool ascending);
+
+  bool IsInteger(std::size_t row) const { return kinds_[row] != 0; }
+  std::string_view Text(std::size_t row) const {
+    const std::size_t begin = row == 0 ? 0 : ends_[row - 1];
+    return std::string_view(text_.data() + begin, ends_[row] - begin);
+  }
+
+  std::vector<std::uint8_t> kinds_;     // 1 for an integer key
+  std::vector<long long> integers_;     // an integer key's value, else 0
+  std::vector<std::size_t> ends_;       // where each row's text ends in text_
+  std::string text_;
+  // Working space of the sort.
+  std::vector<Entry> integerEntries_;
+  std::vector<Entry> textEntries_;
+  std::vector<Entry> scratch_;
+  std::vector<std::uint32_t> sorted_;
+};
+
+// As above, by a packed column (keys.size() == rows.size(), else nothing
+// happens); reuses the column's working space.
+void StableSortRows(std::vector<std::uint32_t>& rows, SortKeyColumn& keys, bool ascending);
+
 }  // namespace zentalo::addressbook

@@ -183,3 +183,38 @@ TEST(StableSortRows, ThreePassesGiveAThreeLevelOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// A column kept from sort to sort gives what fresh keys give: nothing of the
+// last sort's keys, texts or working space is left in the next one.
+TEST(SortKeyColumn, ReusedColumnSortsAsAFreshOne) {
+  SortKeyColumn column;
+  const std::vector<std::vector<std::string>> sorts = {
+      {"Zimmermann-Lang", "7", "adams", "Zimmermann-Long", "", "Brown"},
+      {"b", "a"},
+      {"12", "Smith", "-3", "smith", "SMITH", "Smithers", "x"},
+  };
+  for (const bool numeric : {false, true}) {
+    for (const auto& texts : sorts) {
+      column.Clear();
+      Rows rows;
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        rows.push_back(static_cast<std::uint32_t>(i + 1));
+        column.Add(texts[i], false, numeric && i % 2 == 0);
+      }
+      Rows fresh = rows;
+      std::vector<SortKey> keys;
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        keys.push_back(MakeSortKey(texts[i], false, numeric && i % 2 == 0));
+      }
+      StableSortRows(rows, column, true);
+      std::stable_sort(fresh.begin(), fresh.end(), [&keys](std::uint32_t a, std::uint32_t b) {
+        return keys[a - 1] < keys[b - 1];
+      });
+      EXPECT_EQ(rows, fresh) << texts.front() << (numeric ? " numeric" : "");
+    }
+  }
+}
+
+}  // namespace
