@@ -116,6 +116,19 @@ int CompareKeys(std::string_view x, std::string_view y, const BytePrimaryWeights
   }
 }
 
+// How many entries ahead texts are asked for.
+constexpr std::size_t kTextsAhead = 16;
+
+void Prefetch(std::string_view text) {
+#if defined(__GNUC__)
+  if (text.empty()) return;
+  __builtin_prefetch(text.data());
+  __builtin_prefetch(text.data() + text.size() - 1);
+#else
+  (void)text;
+#endif
+}
+
 bool SameBytes(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   // A loop of its own: the C library's memcmp is slow under Wine.
@@ -137,10 +150,17 @@ void PrimaryKeySorter::Sort(const SearchEntryList& built, const BytePrimaryWeigh
   // Most keys differ in their first eight weights: a sort of numbers.
   std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.word < b.word; });
   ties.clear();
+  std::size_t prefetched = 0;
   for (std::size_t first = 0; first < count;) {
     std::size_t last = first + 1;
     while (last < count && items_[last].word == items_[first].word) ++last;
     if (last - first > 1) {
+      // The texts lie all over the block: asked for ahead, they come in
+      // while the ones before are compared.
+      prefetched = std::max(prefetched, first);
+      for (const std::size_t ahead = std::min(count, last + kTextsAhead); prefetched < ahead; ++prefetched) {
+        Prefetch(built.BuiltText(items_[prefetched].built));
+      }
       // The rest of the keys decide; equal keys stand in the order built.
       const auto compare = [&](const Item& a, const Item& b) {
         return CompareKeys(built.BuiltText(a.built), built.BuiltText(b.built), weights);

@@ -51,8 +51,8 @@ struct PrimaryTie {
 };
 
 struct PrimaryOrder {
-  // Built entries (indices of `built`) in the order of their primary keys;
-  // entries of the same key in the order they were built.
+  // Built entries (indices into the list's built entries) in the order of
+  // their primary keys; entries of the same key in the order they were built.
   std::vector<std::uint32_t> order;
   // The stretches of `order` that share a key and differ in text, in order.
   std::vector<PrimaryTie> ties;
@@ -64,8 +64,8 @@ struct PrimaryOrder {
 // and entries that agree in them are compared by their texts, weighed
 // from where the texts first differ.
 //
-// Keeps its working room from one sort to the next: touching fresh memory
-// costs more than the sort (under Wine every page of it).
+// Keeps its working room from one sort to the next: the first write to
+// fresh memory costs more than the sort.
 class PrimaryKeySorter {
  public:
   // `order` receives the order, `ties` the stretches of it that only a
