@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 #include <cstdio>
-#include <numeric>
 
 namespace zentalo::addressbook {
 
@@ -134,13 +133,41 @@ namespace {
 // The order of the built entries by their whole system sort keys: where
 // the table cannot stand for the locale.
 std::vector<std::uint32_t> OrderBySystemKeys(const SearchEntryList& built, const ListBoxCollation& collation) {
+  // Keys back to back, each made once instead of in every comparison.
   const std::size_t count = built.BuiltCount();
-  std::vector<std::string> keys(count);
-  for (std::size_t i = 0; i < count; ++i) collation.AppendSortKey(built.BuiltText(i), keys[i]);
+  std::string keys;
+  std::vector<std::size_t> starts;
+  starts.reserve(count + 1);
+  keys.reserve(count * 160);
+  for (std::size_t i = 0; i < count; ++i) {
+    starts.push_back(keys.size());
+    collation.AppendSortKey(built.BuiltText(i), keys);
+  }
+  starts.push_back(keys.size());
+  const auto key = [&](std::uint32_t i) { return std::string_view(keys).substr(starts[i], starts[i + 1] - starts[i]); };
+
+  // The first eight bytes of each key as one number settle most
+  // comparisons; equal keys keep the order they came in.
+  struct Item {
+    std::uint64_t head;
+    std::uint32_t index;
+  };
+  std::vector<Item> items(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view k = key(static_cast<std::uint32_t>(i));
+    std::uint64_t head = 0;
+    for (std::size_t b = 0; b < 8; ++b) head = head << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+    items[i] = Item{head, static_cast<std::uint32_t>(i)};
+  }
+  std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const std::string_view x = key(a.index);
+    const std::string_view y = key(b.index);
+    const int order = x.substr(std::min<std::size_t>(8, x.size())).compare(y.substr(std::min<std::size_t>(8, y.size())));
+    return order != 0 ? order < 0 : a.index < b.index;
+  });
   std::vector<std::uint32_t> order(count);
-  std::iota(order.begin(), order.end(), 0u);
-  // Equal keys keep the order they were built in.
-  std::stable_sort(order.begin(), order.end(), [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+  for (std::size_t i = 0; i < count; ++i) order[i] = items[i].index;
   return order;
 }
 
