@@ -51,7 +51,7 @@ void WriteNameVariants(const Person& contact, NameVariantTexts& variants);
 
 // The number kinds in the order entries are added, with their tags.
 struct NumberKind {
-  const char* tag;  // " [HM]: " ...
+  std::string_view tag;  // " [HM]: " ...
   Person::Field field;
 };
 inline constexpr std::array<NumberKind, 6> kNumberKinds = {{
@@ -90,7 +90,7 @@ void ForEachSearchEntry(const Person& contact, Add&& add) {
     const std::string_view number = contact[kind.field];
     if (number.empty()) continue;
     for (std::size_t variant = 0; variant < kNameVariantCount; ++variant) {
-      if (variants.built[variant]) add(variants[variant], std::string_view(kind.tag), number);
+      if (variants.built[variant]) add(variants[variant], kind.tag, number);
     }
   }
 }

@@ -6,10 +6,9 @@ namespace zentalo::addressbook {
 
 namespace {
 
-// Keeps a buffer's memory for the next build unless it holds less than
-// half of it: writing pages already touched is many times faster than
-// touching fresh ones (the first write to each page of a fresh block costs
-// as much as writing the whole page again and again).
+// Keeps a buffer's memory for the next build unless it uses less than half
+// of it: writing into memory written before is many times faster than into
+// fresh memory, whose every page the system maps at its first write.
 template <class Vector>
 void ReleaseSpare(Vector& buffer) {
   constexpr std::size_t kKeptSpare = std::size_t{1} << 20;

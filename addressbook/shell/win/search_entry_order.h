@@ -59,6 +59,7 @@ class ListBoxCollation : public EntryCollation {
 // they were built). Entries the box compares
 // equal (the same text in another case, say) keep their array order.
 std::vector<std::uint32_t> SortedListBoxOrder(const SearchEntryList& built, const ListBoxCollation& collation);
+std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& entries, LCID locale);
 
 // The same, keeping its working room from one sort to the next: after an
 // import every entry is sorted anew, and touching fresh memory costs more
@@ -72,7 +73,6 @@ class ListBoxSorter {
   PrimaryKeySorter primary_;
   std::vector<PrimaryTie> ties_;
 };
-std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& entries, LCID locale);
 
 // Puts the built entries from `firstBuilt` on into `list`, each where
 // SortedListBoxOrder would have put it: by a binary search over the
