@@ -143,12 +143,32 @@ bool SameBytes(std::string_view a, std::string_view b) {
 void PrimaryKeySorter::Sort(const SearchEntryList& built, const BytePrimaryWeights& weights,
                             std::vector<std::uint32_t>& order, std::vector<PrimaryTie>& ties) {
   const std::size_t count = built.BuiltCount();
+  // Most keys differ in their first eight weights: the items are sorted by
+  // those as numbers. First into one bucket per value of the first two
+  // weights, then each bucket on its own: a sort of the whole would compare
+  // every item twice as often.
+  constexpr int kBucketShift = 48;
+  constexpr std::size_t kBuckets = std::size_t{1} << (64 - kBucketShift);
+  buckets_.assign(kBuckets, 0);
+  for (std::size_t i = 0; i < count; ++i) ++buckets_[FirstWord(built.BuiltText(i), weights) >> kBucketShift];
+  std::uint32_t start = 0;
+  for (std::uint32_t& bucket : buckets_) {
+    const std::uint32_t size = bucket;
+    bucket = start;
+    start += size;
+  }
   items_.resize(count);
   for (std::size_t i = 0; i < count; ++i) {
-    items_[i] = Item{FirstWord(built.BuiltText(i), weights), static_cast<std::uint32_t>(i)};
+    const std::uint64_t word = FirstWord(built.BuiltText(i), weights);
+    items_[buckets_[word >> kBucketShift]++] = Item{word, static_cast<std::uint32_t>(i)};
   }
-  // Most keys differ in their first eight weights: a sort of numbers.
-  std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) { return a.word < b.word; });
+  // Each bucket now ends where the next begins.
+  for (std::size_t b = 0, first = 0; b < kBuckets; first = buckets_[b++]) {
+    if (buckets_[b] - first > 1) {
+      std::sort(items_.begin() + static_cast<std::ptrdiff_t>(first), items_.begin() + buckets_[b],
+                [](const Item& x, const Item& y) { return x.word < y.word; });
+    }
+  }
   ties.clear();
   std::size_t prefetched = 0;
   for (std::size_t first = 0; first < count;) {

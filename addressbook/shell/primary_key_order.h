@@ -79,6 +79,7 @@ class PrimaryKeySorter {
     std::uint32_t built;
   };
   UninitializedVector<Item> items_;
+  std::vector<std::uint32_t> buckets_;
 };
 
 // The same, for one sort.
