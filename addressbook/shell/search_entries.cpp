@@ -7,42 +7,73 @@ namespace zentalo::addressbook {
 
 namespace {
 
-// Keeps the first `width` - 1 characters and a full stop when the text is
-// longer than `width`, then fills to `width`.
-std::string AbbreviateTo(std::string text, std::size_t width) {
-  if (text.size() > width) {
-    text.resize(width - 1);
-    text += '.';
-  }
-  return FillTo(text, width);
-}
+// Writes one variant into its 45 characters and counts what does not fit.
+class VariantWriter {
+ public:
+  explicit VariantWriter(std::array<char, kNameVariantWidth>& room) : room_(room) {}
 
-std::string CompanyVariant(const Person& contact) {
+  VariantWriter& Append(std::string_view text) {
+    for (const char c : text) {
+      if (size_ < room_.size()) room_[size_] = c;
+      ++size_;
+    }
+    return *this;
+  }
+  VariantWriter& AppendBlanks(std::size_t count) {
+    for (; count > 0; --count) Append(" ");
+    return *this;
+  }
+  bool empty() const { return size_ == 0; }
+  // Blanks to the full width; a longer text is cut.
+  void Fill() {
+    for (std::size_t at = size_; at < room_.size(); ++at) room_[at] = ' ';
+  }
+  // As Fill, but a longer text keeps its first 44 characters and a full stop.
+  void Abbreviate() {
+    if (size_ > room_.size()) {
+      room_.back() = '.';
+    } else {
+      Fill();
+    }
+  }
+
+ private:
+  std::array<char, kNameVariantWidth>& room_;
+  std::size_t size_ = 0;
+};
+
+void WriteCompanyVariant(const Person& contact, VariantWriter& text) {
   const std::string_view first = contact[Person::FirstName];
   const std::string_view middle = contact[Person::MiddleName];
   const std::string_view last = contact[Person::LastName];
   const std::string_view nick = contact[Person::Nickname];
-  std::string text = AbbreviateTo(std::string(contact[Person::WorkCompany]), kCompanyWidth);
+  const std::string_view company = contact[Person::WorkCompany];
+  // The company in 20 characters, a full stop where it was cut.
+  if (company.size() > kCompanyWidth) {
+    text.Append(company.substr(0, kCompanyWidth - 1)).Append(".");
+  } else {
+    text.Append(company).AppendBlanks(kCompanyWidth - company.size());
+  }
   if (!first.empty() || !middle.empty() || !last.empty() || !nick.empty()) {
-    text += " {C} ";
+    text.Append(" {C} ");
     if (!last.empty()) {
-      text.append(last).append(",");
+      text.Append(last).Append(",");
     } else {
-      text += "$NA,";
+      text.Append("$NA,");
     }
     // No blank between the comma and a first name here.
     if (!first.empty()) {
-      text.append(first);
-      if (!middle.empty()) text.append(" ").append(middle);
+      text.Append(first);
+      if (!middle.empty()) text.Append(" ").Append(middle);
     } else if (!middle.empty()) {
-      text.append(" ").append(middle);
+      text.Append(" ").Append(middle);
     } else if (!nick.empty()) {
-      text.append(" ").append(nick);
+      text.Append(" ").Append(nick);
     } else {
-      text += " $NA";
+      text.Append(" $NA");
     }
   }
-  return AbbreviateTo(std::move(text), kNameVariantWidth);
+  text.Abbreviate();
 }
 
 }  // namespace
@@ -53,39 +84,61 @@ std::string FillTo(std::string_view text, std::size_t width) {
   return filled;
 }
 
-NameVariants BuildNameVariants(const Person& contact) {
+void WriteNameVariants(const Person& contact, NameVariantTexts& variants) {
   const std::string_view first = contact[Person::FirstName];
   const std::string_view middle = contact[Person::MiddleName];
   const std::string_view last = contact[Person::LastName];
   const std::string_view nick = contact[Person::Nickname];
   const std::string_view company = contact[Person::WorkCompany];
-  NameVariants variants;
+  variants.built = {};
 
-  std::string text;
-  if (!first.empty()) text.append(first).append(" ");
-  if (!middle.empty()) text.append(middle).append(" ");
-  if (!last.empty() && (!text.empty() || nick.empty())) text.append(last);
-  if (!text.empty()) variants[0] = FillTo(text, kNameVariantWidth);
+  VariantWriter full(variants.text[0]);
+  if (!first.empty()) full.Append(first).Append(" ");
+  if (!middle.empty()) full.Append(middle).Append(" ");
+  if (!last.empty() && (!full.empty() || nick.empty())) full.Append(last);
+  if (!full.empty()) {
+    full.Fill();
+    variants.built[0] = true;
+  }
 
   if (!last.empty() && (!first.empty() || !middle.empty())) {
-    text.assign(last).append(",");
-    if (!first.empty()) text.append(" ").append(first);
-    if (!middle.empty()) text.append(" ").append(middle);
-    variants[1] = FillTo(text, kNameVariantWidth);
+    VariantWriter text(variants.text[1]);
+    text.Append(last).Append(",");
+    if (!first.empty()) text.Append(" ").Append(first);
+    if (!middle.empty()) text.Append(" ").Append(middle);
+    text.Fill();
+    variants.built[1] = true;
   }
 
   if (!nick.empty()) {
-    text.assign(nick);
-    if (!last.empty()) text.append(" ").append(last);
-    variants[2] = FillTo(text, kNameVariantWidth);
+    VariantWriter text(variants.text[2]);
+    text.Append(nick);
+    if (!last.empty()) text.Append(" ").Append(last);
+    text.Fill();
+    variants.built[2] = true;
   }
 
   if (!last.empty() && !nick.empty()) {
-    text.assign(last).append(", ").append(nick);
-    variants[3] = FillTo(text, kNameVariantWidth);
+    VariantWriter text(variants.text[3]);
+    text.Append(last).Append(", ").Append(nick);
+    text.Fill();
+    variants.built[3] = true;
   }
 
-  if (!company.empty() && company != last) variants[4] = CompanyVariant(contact);
+  if (!company.empty() && company != last) {
+    VariantWriter text(variants.text[4]);
+    WriteCompanyVariant(contact, text);
+    variants.built[4] = true;
+  }
+}
+
+NameVariants BuildNameVariants(const Person& contact) {
+  NameVariantTexts texts;
+  WriteNameVariants(contact, texts);
+  NameVariants variants;
+  for (std::size_t variant = 0; variant < kNameVariantCount; ++variant) {
+    if (texts.built[variant]) variants[variant] = std::string(texts[variant]);
+  }
   return variants;
 }
 

@@ -37,9 +37,21 @@ std::string FillTo(std::string_view text, std::size_t width);
 using NameVariants = std::array<std::optional<std::string>, kNameVariantCount>;
 NameVariants BuildNameVariants(const Person& contact);
 
+// The same five variants written into room of their own, without an
+// allocation: half a million entries are built at once after an import.
+struct NameVariantTexts {
+  std::array<std::array<char, kNameVariantWidth>, kNameVariantCount> text;
+  std::array<bool, kNameVariantCount> built{};
+
+  std::string_view operator[](std::size_t variant) const {
+    return std::string_view(text[variant].data(), text[variant].size());
+  }
+};
+void WriteNameVariants(const Person& contact, NameVariantTexts& variants);
+
 // The number kinds in the order entries are added, with their tags.
 struct NumberKind {
-  const char* tag;  // " [HM]: " ...
+  std::string_view tag;  // " [HM]: " ...
   Person::Field field;
 };
 inline constexpr std::array<NumberKind, 6> kNumberKinds = {{
@@ -72,12 +84,13 @@ void ForEachSearchEntry(const Person& contact, Add&& add) {
   bool anyNumber = false;
   for (const NumberKind& kind : kNumberKinds) anyNumber = anyNumber || !contact[kind.field].empty();
   if (!anyNumber) return;
-  const NameVariants variants = BuildNameVariants(contact);
+  NameVariantTexts variants;
+  WriteNameVariants(contact, variants);
   for (const NumberKind& kind : kNumberKinds) {
     const std::string_view number = contact[kind.field];
     if (number.empty()) continue;
-    for (const std::optional<std::string>& variant : variants) {
-      if (variant) add(std::string_view(*variant), std::string_view(kind.tag), number);
+    for (std::size_t variant = 0; variant < kNameVariantCount; ++variant) {
+      if (variants.built[variant]) add(variants[variant], kind.tag, number);
     }
   }
 }

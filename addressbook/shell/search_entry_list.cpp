@@ -4,8 +4,26 @@
 
 namespace zentalo::addressbook {
 
+namespace {
+
+// Keeps a buffer's memory for the next build unless it uses less than half
+// of it: writing into memory written before is many times faster than into
+// fresh memory, whose every page the system maps at its first write.
+template <class Vector>
+void ReleaseSpare(Vector& buffer) {
+  constexpr std::size_t kKeptSpare = std::size_t{1} << 20;
+  if ((buffer.capacity() - buffer.size()) * sizeof(buffer[0]) > kKeptSpare && buffer.capacity() > 2 * buffer.size()) {
+    buffer.shrink_to_fit();
+  }
+}
+
+}  // namespace
+
 void SearchEntryList::Build(const std::vector<Person>& contacts) {
-  Clear();
+  text_.clear();
+  starts_.clear();
+  contacts_.clear();
+  order_.clear();
   // Room for a realistic address book's entries, grown only beyond: pages
   // reserved and never written cost nothing.
   constexpr std::size_t kEntriesPerContact = 6;
@@ -13,14 +31,27 @@ void SearchEntryList::Build(const std::vector<Person>& contacts) {
   text_.reserve(contacts.size() * kEntriesPerContact * kBytesPerEntry);
   starts_.reserve(contacts.size() * kEntriesPerContact + 1);
   contacts_.reserve(contacts.size() * kEntriesPerContact);
+  // starts_ ends with the end of the last entry: the start of the next.
+  starts_.push_back(0);
   for (std::size_t i = 0; i < contacts.size(); ++i) {
     ForEachSearchEntry(contacts[i], [&](std::string_view variant, std::string_view tag, std::string_view number) {
-      starts_.push_back(static_cast<std::uint32_t>(text_.size()));
-      text_.insert(text_.end(), variant.begin(), variant.end());
-      text_.insert(text_.end(), tag.begin(), tag.end());
-      text_.insert(text_.end(), number.begin(), number.end());
+      AppendText(variant, tag, number);
       contacts_.push_back(static_cast<std::uint32_t>(i));
     });
+  }
+  ReleaseSpare(text_);
+  ReleaseSpare(starts_);
+  ReleaseSpare(contacts_);
+}
+
+void SearchEntryList::AppendText(std::string_view variant, std::string_view tag, std::string_view number) {
+  // Written in place, without a string per entry: the parts are short and
+  // a call per part to the C library costs more than the copying.
+  const std::size_t at = text_.size();
+  text_.resize(at + variant.size() + tag.size() + number.size());
+  char* out = text_.data() + at;
+  for (const std::string_view part : {variant, tag, number}) {
+    for (const char c : part) *out++ = c;
   }
   starts_.push_back(static_cast<std::uint32_t>(text_.size()));
 }
@@ -42,10 +73,7 @@ std::size_t SearchEntryList::AppendBuilt(const Person& person, std::uint32_t con
   const std::size_t first = BuiltCount();
   // starts_ ends with the end of the last entry: the start of the next.
   ForEachSearchEntry(person, [&](std::string_view variant, std::string_view tag, std::string_view number) {
-    text_.insert(text_.end(), variant.begin(), variant.end());
-    text_.insert(text_.end(), tag.begin(), tag.end());
-    text_.insert(text_.end(), number.begin(), number.end());
-    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
+    AppendText(variant, tag, number);
     contacts_.push_back(contact);
   });
   return first;
@@ -62,18 +90,17 @@ void SearchEntryList::Assign(const std::vector<SearchEntry>& entries, const std:
   text_.reserve(bytes);
   starts_.reserve(entries.size() + 1);
   contacts_.reserve(entries.size());
+  starts_.push_back(0);
   for (const SearchEntry& entry : entries) {
-    starts_.push_back(static_cast<std::uint32_t>(text_.size()));
-    text_.insert(text_.end(), entry.text.begin(), entry.text.end());
+    AppendText(entry.text, std::string_view(), std::string_view());
     contacts_.push_back(entry.contactIndex);
   }
-  starts_.push_back(static_cast<std::uint32_t>(text_.size()));
   order_ = order;
 }
 
 void SearchEntryList::Clear() {
   // Released, not kept: the next list may be much smaller.
-  std::vector<char>().swap(text_);
+  UninitializedVector<char>().swap(text_);
   std::vector<std::uint32_t>().swap(starts_);
   std::vector<std::uint32_t>().swap(contacts_);
   std::vector<std::uint32_t>().swap(order_);

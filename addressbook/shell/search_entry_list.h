@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "addressbook/shell/search_entries.h"
+#include "addressbook/shell/uninitialized_vector.h"
 
 namespace zentalo::addressbook {
 
@@ -31,15 +32,19 @@ class SearchEntryList {
  public:
   // Every contact's entries as BuildSearchEntries makes them, contacts in
   // array order, without a string apiece; then put in list order by
-  // SetOrder.
+  // SetOrder. The previous entries' memory is written again.
   void Build(const std::vector<Person>& contacts);
   // The built entries' texts, in the order they were built.
   std::size_t BuiltCount() const { return contacts_.size(); }
   std::string_view BuiltText(std::size_t built) const {
     return std::string_view(text_.data() + starts_[built], starts_[built + 1] - starts_[built]);
   }
+  // Every built text back to back, in the order they were built.
+  std::string_view AllText() const { return std::string_view(text_.data(), text_.size()); }
   // `order`: indices of built entries, in list order.
   void SetOrder(std::vector<std::uint32_t> order) { order_ = std::move(order); }
+  // Takes the order out, the list left empty: its memory can hold the next.
+  std::vector<std::uint32_t> TakeOrder() { return std::move(order_); }
   // One contact changed, without building every entry anew:
   // Takes `contact`'s entries out of the list (they stay built, unused);
   // with `shiftLater`, every later contact's index drops by one, as when
@@ -79,10 +84,13 @@ class SearchEntryList {
   // `pattern`, then a walk through them.
   int FindFrom(std::string_view pattern, int from, const EntryCollation& collation) const;
 
+  // Packs one entry's text after the built ones.
+  void AppendText(std::string_view variant, std::string_view tag, std::string_view number);
+
   // The contact index of a built entry no longer in the list.
   static constexpr std::uint32_t kRemoved = 0xFFFFFFFFu;
 
-  std::vector<char> text_;
+  UninitializedVector<char> text_;
   std::vector<std::uint32_t> starts_;  // Count() + 1 offsets into text_
   std::vector<std::uint32_t> contacts_;
   std::vector<std::uint32_t> order_;

@@ -141,6 +141,34 @@ zentalo::addressbook::Person Named(const std::string& first, const std::string& 
 
 // One contact taken out and one built anew: the others keep their place,
 // later contacts their new index, the new entries their own texts.
+// A build writes over the previous entries' memory: whatever was built
+// before, it holds what a fresh list would.
+TEST(SearchEntryList, ABuildOverEarlierOnesHoldsWhatAFreshBuildHolds) {
+  using namespace zentalo::addressbook;
+  std::vector<Person> many;
+  for (int i = 0; i < 2000; ++i) {
+    many.push_back(Named("First" + std::to_string(i), "Last" + std::to_string(i % 7), std::to_string(i)));
+  }
+  std::vector<Person> few = {Named("Ann", "Lee", "1"), Named("", "", "2"), Named("Bo", "", "3")};
+  SearchEntryList list;
+  for (const std::vector<Person>* contacts : {&many, &few, &many, &few, &many}) {
+    std::vector<std::uint32_t> order = list.TakeOrder();
+    EXPECT_EQ(list.Count(), 0);
+    list.Build(*contacts);
+    const std::vector<SearchEntry> expected = BuildSearchEntries(*contacts);
+    ASSERT_EQ(list.BuiltCount(), expected.size());
+    ASSERT_EQ(list.UnusedCount(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      ASSERT_EQ(list.BuiltText(i), expected[i].text) << i;
+      ASSERT_EQ(list.BuiltContact(i), expected[i].contactIndex) << i;
+    }
+    order.assign(expected.size(), 0);
+    std::iota(order.begin(), order.end(), 0u);
+    list.SetOrder(std::move(order));
+    EXPECT_EQ(list.Text(list.Count() - 1), expected.back().text);
+  }
+}
+
 TEST(SearchEntryList, OneContactTakenOutAndOneBuiltAnewWithoutTouchingTheOthers) {
   using namespace zentalo::addressbook;
   const std::vector<Person> contacts = {Named("Ann", "Lee", "1"), Named("Bo", "Ray", "2"), Named("Cy", "Orr", "3")};

@@ -271,8 +271,13 @@ void CQuickDialCombo::ReplaceEntries(const std::vector<Person>& contacts) {
   if (list_.hwnd() == nullptr) return;
   const LCID locale = list_.Locale();
   if (!collation_ || collation_->locale() != locale) collation_ = std::make_unique<ListBoxCollation>(locale);
+  if (!sorter_) sorter_ = std::make_unique<ListBoxSorter>();
+  // Zentalo's own: the previous entries' memory holds the new ones; the
+  // order's too.
+  std::vector<std::uint32_t> order = entries_.TakeOrder();
   entries_.Build(contacts);
-  entries_.SetOrder(SortedListBoxOrder(entries_, *collation_));
+  sorter_->Sort(entries_, *collation_, order);
+  entries_.SetOrder(std::move(order));
   builtContacts_ = contacts.size();
   ShowEntryCount();
 }

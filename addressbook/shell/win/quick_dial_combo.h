@@ -22,6 +22,7 @@
 namespace zentalo::addressbook {
 
 class ListBoxCollation;
+class ListBoxSorter;
 
 // The quick-dial search box in the toolbar: an always-open combo box
 // listing every number of every contact under several spellings of the
@@ -161,6 +162,8 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   std::uint64_t loads_ = 0;
   // Made at the first load and kept: its table costs some milliseconds.
   std::unique_ptr<ListBoxCollation> collation_;
+  // Kept with its working room: a rebuild of all sorts half a million entries.
+  std::unique_ptr<ListBoxSorter> sorter_;
 };
 
 }  // namespace zentalo::addressbook

@@ -1,8 +1,8 @@
 #include "addressbook/shell/win/search_entry_order.h"
 
 #include <algorithm>
-#include <cstring>
-#include <numeric>
+#include <map>
+#include <cstdio>
 
 namespace zentalo::addressbook {
 
@@ -86,29 +86,13 @@ bool ListBoxCollation::RankWeights() {
       ranked += static_cast<char>(2 + rank);
     }
     primary = std::move(ranked);
-    longestPrimary_ = std::max(longestPrimary_, primary.size());
   }
-  for (std::size_t c = 0; c < primary_.size(); ++c) {
-    if (primary_[c].size() == 1) single_[c] = primary_[c][0];
-  }
-  return true;
+  return weights_.Assign(primary_);
 }
 
 void ListBoxCollation::AppendPrimaryKey(std::string_view text, std::string& key) const {
   if (fromTable_) {
-    // Written in place: half a million keys of sixty characters each.
-    const std::size_t at = key.size();
-    key.resize(at + text.size() * longestPrimary_);
-    char* out = key.data() + at;
-    for (const char c : text) {
-      const unsigned char at = static_cast<unsigned char>(c);
-      if (single_[at] != 0) {
-        *out++ = single_[at];
-        continue;
-      }
-      for (const char w : primary_[at]) *out++ = w;
-    }
-    key.resize(static_cast<std::size_t>(out - key.data()));
+    weights_.AppendKey(text, key);
     return;
   }
   std::wstring wide;
@@ -146,22 +130,18 @@ bool ListBoxCollation::BeginsWith(std::string_view text, std::string_view prefix
 
 namespace {
 
-// The order of `count` texts, `text(i)` each.
-template <class TextOf>
-std::vector<std::uint32_t> ListBoxOrder(std::size_t count, TextOf text, const ListBoxCollation& collation) {
-  // Keys back to back; two keys compared byte by byte order their texts
-  // as the box does, so each is made once instead of in every comparison.
+// The order of the built entries by their whole system sort keys: where
+// the table cannot stand for the locale.
+std::vector<std::uint32_t> OrderBySystemKeys(const SearchEntryList& built, const ListBoxCollation& collation) {
+  // Keys back to back, each made once instead of in every comparison.
+  const std::size_t count = built.BuiltCount();
   std::string keys;
   std::vector<std::size_t> starts;
   starts.reserve(count + 1);
-  keys.reserve(count * (collation.FromTable() ? 64 : 160));
+  keys.reserve(count * 160);
   for (std::size_t i = 0; i < count; ++i) {
     starts.push_back(keys.size());
-    if (collation.FromTable()) {
-      collation.AppendPrimaryKey(text(i), keys);
-    } else {
-      collation.AppendSortKey(text(i), keys);
-    }
+    collation.AppendSortKey(built.BuiltText(i), keys);
   }
   starts.push_back(keys.size());
   const auto key = [&](std::uint32_t i) { return std::string_view(keys).substr(starts[i], starts[i + 1] - starts[i]); };
@@ -188,49 +168,47 @@ std::vector<std::uint32_t> ListBoxOrder(std::size_t count, TextOf text, const Li
   });
   std::vector<std::uint32_t> order(count);
   for (std::size_t i = 0; i < count; ++i) order[i] = items[i].index;
-  std::vector<Item>().swap(items);
-  if (!collation.FromTable()) return order;
-
-  // Entries of the same primary key (case twins, twins that differ in a
-  // hyphen or an accent) are put in order by their whole sort keys.
-  std::string full;
-  std::vector<std::size_t> fullStarts;
-  for (std::size_t first = 0; first < order.size();) {
-    std::size_t last = first + 1;
-    while (last < order.size() && key(order[last]) == key(order[first])) ++last;
-    if (last - first > 1) {
-      full.clear();
-      fullStarts.clear();
-      for (std::size_t i = first; i < last; ++i) {
-        fullStarts.push_back(full.size());
-        collation.AppendSortKey(text(order[i]), full);
-      }
-      fullStarts.push_back(full.size());
-      std::vector<std::uint32_t> run(last - first);
-      std::iota(run.begin(), run.end(), 0u);
-      const auto fullKey = [&](std::uint32_t i) {
-        return std::string_view(full).substr(fullStarts[i], fullStarts[i + 1] - fullStarts[i]);
-      };
-      // Within the run the entries stand in the order they came in.
-      std::stable_sort(run.begin(), run.end(), [&](std::uint32_t a, std::uint32_t b) { return fullKey(a) < fullKey(b); });
-      std::vector<std::uint32_t> sorted(run.size());
-      for (std::size_t i = 0; i < run.size(); ++i) sorted[i] = order[first + run[i]];
-      std::copy(sorted.begin(), sorted.end(), order.begin() + static_cast<long>(first));
-    }
-    first = last;
-  }
   return order;
+}
+
+// Entries of the same primary key (case twins, twins that differ in a
+// hyphen or an accent) put in order by their whole sort keys, asked of the
+// system once per text; entries of one key stay in the order they came in.
+void OrderTieBySystemKeys(const SearchEntryList& built, const PrimaryTie& tie, const ListBoxCollation& collation,
+                          std::vector<std::uint32_t>& order) {
+  std::map<std::string_view, std::string> keys;
+  for (std::uint32_t at = tie.first; at < tie.last; ++at) {
+    const std::string_view text = built.BuiltText(order[at]);
+    auto [key, added] = keys.try_emplace(text);
+    if (added) collation.AppendSortKey(text, key->second);
+  }
+  std::stable_sort(order.begin() + tie.first, order.begin() + tie.last, [&](std::uint32_t a, std::uint32_t b) {
+    return keys.find(built.BuiltText(a))->second < keys.find(built.BuiltText(b))->second;
+  });
 }
 
 }  // namespace
 
+void ListBoxSorter::Sort(const SearchEntryList& built, const ListBoxCollation& collation,
+                         std::vector<std::uint32_t>& order) {
+  if (!collation.FromTable()) {
+    order = OrderBySystemKeys(built, collation);
+    return;
+  }
+  primary_.Sort(built, collation.Weights(), order, ties_);
+  for (const PrimaryTie& tie : ties_) OrderTieBySystemKeys(built, tie, collation, order);
+}
+
 std::vector<std::uint32_t> SortedListBoxOrder(const SearchEntryList& built, const ListBoxCollation& collation) {
-  return ListBoxOrder(built.BuiltCount(), [&built](std::size_t i) { return built.BuiltText(i); }, collation);
+  std::vector<std::uint32_t> order;
+  ListBoxSorter().Sort(built, collation, order);
+  return order;
 }
 
 std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& entries, LCID locale) {
-  return ListBoxOrder(entries.size(), [&entries](std::size_t i) { return std::string_view(entries[i].text); },
-                      ListBoxCollation(locale));
+  SearchEntryList built;
+  built.Assign(entries, {});
+  return SortedListBoxOrder(built, ListBoxCollation(locale));
 }
 
 void InsertInListBoxOrder(SearchEntryList& list, std::size_t firstBuilt, const ListBoxCollation& collation) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "addressbook/shell/primary_key_order.h"
 #include "addressbook/shell/search_entries.h"
 #include "addressbook/shell/search_entry_list.h"
 
@@ -32,6 +33,8 @@ class ListBoxCollation : public EntryCollation {
   bool BeginsWith(std::string_view text, std::string_view prefix) const override;
 
   void AppendPrimaryKey(std::string_view text, std::string& key) const;
+  // The table of each byte's primary weights, when FromTable().
+  const BytePrimaryWeights& Weights() const { return weights_; }
   // The whole sort key: orders texts exactly as the box does.
   void AppendSortKey(std::string_view text, std::string& key) const;
   bool FromTable() const { return fromTable_; }
@@ -45,9 +48,7 @@ class ListBoxCollation : public EntryCollation {
   LCID locale_;
   bool fromTable_ = false;
   std::array<std::string, 256> primary_;
-  // The one weight of each character that has exactly one; 0 otherwise.
-  std::array<char, 256> single_{};
-  std::size_t longestPrimary_ = 0;
+  BytePrimaryWeights weights_;
 };
 
 // The order in which a sorted list box keeps the entries, ignoring case.
@@ -59,6 +60,19 @@ class ListBoxCollation : public EntryCollation {
 // equal (the same text in another case, say) keep their array order.
 std::vector<std::uint32_t> SortedListBoxOrder(const SearchEntryList& built, const ListBoxCollation& collation);
 std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& entries, LCID locale);
+
+// The same, keeping its working room from one sort to the next: after an
+// import every entry is sorted anew, and touching fresh memory costs more
+// than the sort.
+class ListBoxSorter {
+ public:
+  // `order` receives the order; the memory it holds is used again.
+  void Sort(const SearchEntryList& built, const ListBoxCollation& collation, std::vector<std::uint32_t>& order);
+
+ private:
+  PrimaryKeySorter primary_;
+  std::vector<PrimaryTie> ties_;
+};
 
 // Puts the built entries from `firstBuilt` on into `list`, each where
 // SortedListBoxOrder would have put it: by a binary search over the

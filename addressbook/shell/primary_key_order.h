@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addressbook/shell/search_entry_list.h"
+#include "addressbook/shell/uninitialized_vector.h"
+
+namespace zentalo::addressbook {
+
+// The first level of a collation that weighs every byte on its own: each
+// byte's primary weights from a table. A text's primary key is its bytes'
+// weights back to back; two keys order byte by byte, a shorter one before
+// a longer one it begins.
+class BytePrimaryWeights {
+ public:
+  static constexpr std::size_t kMaxWeightsPerByte = 8;
+
+  // `weights[c]`: the weights of byte c, none of them 0, at most
+  // kMaxWeightsPerByte. False, and the table left as it was, when one
+  // breaks that.
+  bool Assign(const std::array<std::string, 256>& weights);
+
+  void AppendKey(std::string_view text, std::string& key) const;
+  // The most weights any byte has.
+  std::size_t LongestPerByte() const { return longest_; }
+
+  std::size_t CountOf(unsigned char c) const { return count_[c]; }
+  // Byte c's one weight when it has exactly one; 0 otherwise.
+  std::uint8_t SingleOf(unsigned char c) const { return single_[c]; }
+  std::uint8_t WeightOf(unsigned char c, std::size_t at) const { return weights_[c][at]; }
+
+ private:
+  std::array<std::uint8_t, 256> count_{};
+  std::array<std::uint8_t, 256> single_{};
+  std::array<std::array<std::uint8_t, kMaxWeightsPerByte>, 256> weights_{};
+  std::size_t longest_ = 0;
+};
+
+// Positions [first, last) of an order whose entries have the same primary
+// key but not all the same text: only a finer level can order them.
+struct PrimaryTie {
+  std::uint32_t first = 0;
+  std::uint32_t last = 0;
+
+  bool operator==(const PrimaryTie& other) const { return first == other.first && last == other.last; }
+};
+
+struct PrimaryOrder {
+  // Built entries (indices into the list's built entries) in the order of
+  // their primary keys; entries of the same key in the order they were built.
+  std::vector<std::uint32_t> order;
+  // The stretches of `order` that share a key and differ in text, in order.
+  std::vector<PrimaryTie> ties;
+};
+
+// Puts built entries in order by their primary keys under a table of
+// weights, as sorting the keys themselves would, without making them: the
+// first eight weights of each key as one number settle most of the order,
+// and entries that agree in them are compared by their texts, weighed
+// from where the texts first differ.
+//
+// Keeps its working room from one sort to the next: the first write to
+// fresh memory costs more than the sort.
+class PrimaryKeySorter {
+ public:
+  // `order` receives the order, `ties` the stretches of it that only a
+  // finer level can order; the memory they hold is used again.
+  void Sort(const SearchEntryList& built, const BytePrimaryWeights& weights, std::vector<std::uint32_t>& order,
+            std::vector<PrimaryTie>& ties);
+
+ private:
+  struct Item {
+    std::uint64_t word;  // the key's first eight weights
+    std::uint32_t built;
+  };
+  UninitializedVector<Item> items_;
+  std::vector<std::uint32_t> buckets_;
+};
+
+// The same, for one sort.
+PrimaryOrder OrderByPrimaryKeys(const SearchEntryList& built, const BytePrimaryWeights& weights);
+
+}  // namespace zentalo::addressbook
