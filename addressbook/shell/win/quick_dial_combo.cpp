@@ -25,12 +25,12 @@ constexpr UINT kEntriesBuilt = WM_APP + 0x51;
 
 }  // namespace
 
-// A load's own copy of the contacts, and what is built from them; shared
-// by the box and the thread, so whichever ends last frees it.
+// A load's entries, built from the contacts before the thread starts and
+// put in order by it; shared by the box and the thread, so whichever ends
+// last frees it.
 struct CQuickDialCombo::BackgroundLoad {
   explicit BackgroundLoad(const ListBoxCollation& boxCollation) : collation(boxCollation) {}
   std::mutex lock;
-  std::vector<Person> contacts;
   ListBoxCollation collation;
   SearchEntryList entries;
   std::size_t contactCount = 0;
@@ -201,22 +201,21 @@ void CQuickDialCombo::LoadComboBoxInBackground(const AddressDoc& document) {
   entries_.Clear();
   builtContacts_ = 0;
   ShowEntryCount();
-  // The thread works on its own copies: the document may change meanwhile.
+  // The entries' texts are written here, the document may change once
+  // this returns; the thread only puts them in order. Building them costs
+  // less than copying every contact for the thread would.
   auto load = std::make_shared<BackgroundLoad>(*collation_);
-  load->contacts = document.contacts();
+  load->entries.Build(document.contacts());
+  load->contactCount = document.contacts().size();
   const HWND box = hwnd();
   const std::uint64_t number = loads_;
   zentalo::platform::WorkerThread worker;
   const bool started = worker.Start([load, box, number] {
-    SearchEntryList entries;
-    entries.Build(load->contacts);
-    entries.SetOrder(SortedListBoxOrder(entries, load->collation));
+    std::vector<std::uint32_t> order = SortedListBoxOrder(load->entries, load->collation);
     {
       const std::lock_guard<std::mutex> hold(load->lock);
-      load->entries = std::move(entries);
-      load->contactCount = load->contacts.size();
+      load->entries.SetOrder(std::move(order));
       load->built = true;
-      std::vector<Person>().swap(load->contacts);
     }
     // Nobody hears it when the box is gone.
     PostMessageA(box, kEntriesBuilt, static_cast<WPARAM>(number), 0);
