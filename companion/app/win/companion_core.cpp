@@ -224,8 +224,12 @@ void CompanionCore::Close() {
     about_ = nullptr;
   }
   watcher_.RequestStop();
-  LogEvent("ProgramClose");
-  tray_.Remove();
+  {
+    const std::lock_guard<std::mutex> lock(closeMutex_);
+    closing_ = true;
+    LogEvent("ProgramClose");
+    tray_.Remove();
+  }
   poll_.Stop();
   dialer_.Cancel();
   linkDial_.Cancel();

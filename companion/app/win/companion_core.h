@@ -153,6 +153,13 @@ class CompanionCore : private CommandActions,
 
   std::mutex startupMutex_;
   std::vector<std::unique_ptr<platform::WorkerThread>> startupThreads_;
+
+  // Held while closing is marked and "ProgramClose" written, and while a
+  // start-up sequence checks it and announces the telephone: a sequence
+  // started just before the close writes nothing after that line and
+  // shows no tray icon once it is gone.
+  std::mutex closeMutex_;
+  bool closing_ = false;
 };
 
 }  // namespace zentalo::companion

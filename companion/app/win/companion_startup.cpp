@@ -66,9 +66,13 @@ void CompanionCore::StartStartupSequence() {
 }
 
 void CompanionCore::RunStartupSequence() {
-  LogEvent("DataFilePath:" + programFolder_);
-  state_.SetReady(true);
-  tray_.Show(IDI_ZENTALOPLUGIN_READY, kReadyTip);
+  {
+    const std::lock_guard<std::mutex> lock(closeMutex_);
+    if (closing_) return;
+    LogEvent("DataFilePath:" + programFolder_);
+    state_.SetReady(true);
+    tray_.Show(IDI_ZENTALOPLUGIN_READY, kReadyTip);
+  }
   if (!addressBook_.Running()) addressBook_.Start(state_.UserId(), StartShown::kHidden);
 }
 
