@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "companion/app/phone_link.h"
+#include "common/phone_link.h"
 
-using namespace zentalo::companion;
+using namespace zentalo;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const PhoneLink link = ReadPhoneLink(std::string_view(reinterpret_cast<const char*>(data), size));

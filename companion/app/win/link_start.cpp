@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "common/win/command_channel.h"
-#include "companion/app/phone_link.h"
+#include "common/phone_link.h"
 #include "companion/app/state_line.h"
 #include "companion/app/win/link_registration.h"
 #include "platform/message_box.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/win/command_channel.h"
-#include "companion/app/phone_link.h"
+#include "common/phone_link.h"
 #include "companion/app/state_line.h"
 #include "companion/app/win/link_registration.h"
 #include "tests/support/child_process.h"
@@ -127,7 +127,6 @@ TEST(Links, HostileLinksPressNothingAndSaySo) {
   ASSERT_TRUE(rig.Prepare());
   ASSERT_TRUE(rig.StartCompanion());
   ASSERT_TRUE(rig.WaitUntilReady());
-  using companion::LinkRefusal;
   struct Case {
     std::string arguments;
     LinkRefusal refusal;
@@ -146,7 +145,7 @@ TEST(Links, HostileLinksPressNothingAndSaySo) {
   for (const Case& c : cases) {
     ChildProcess dial;
     ASSERT_TRUE(rig.RunAgain(dial, c.arguments));
-    EXPECT_EQ(AnswerBoxOf(dial), companion::LinkRefusalMessage(c.refusal)) << c.arguments.substr(0, 60);
+    EXPECT_EQ(AnswerBoxOf(dial), LinkRefusalMessage(c.refusal)) << c.arguments.substr(0, 60);
     EXPECT_TRUE(dial.WaitForExit(15000)) << c.arguments.substr(0, 60);
   }
   EXPECT_TRUE(rig.Journal().empty());

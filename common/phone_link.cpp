@@ -1,8 +1,8 @@
-#include "companion/app/phone_link.h"
+#include "common/phone_link.h"
 
 #include <cctype>
 
-namespace zentalo::companion {
+namespace zentalo {
 namespace {
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
@@ -159,4 +159,4 @@ std::string LinkRefusalMessage(LinkRefusal refusal) {
   return lead + "it is not a telephone number.";
 }
 
-}  // namespace zentalo::companion
+}  // namespace zentalo

@@ -9,7 +9,7 @@
 // keypad presses. The text comes from any web page, mail or program, so it
 // is read as data only: nothing in it is ever run or opened, and anything
 // that is not plainly a telephone number is refused with a reason.
-namespace zentalo::companion {
+namespace zentalo {
 
 // More digits than this (the number and its extension together) is no
 // telephone number.
@@ -46,4 +46,4 @@ PhoneLink ReadPhoneLink(std::string_view link);
 // The sentence the message box shows for a refused link.
 std::string LinkRefusalMessage(LinkRefusal refusal);
 
-}  // namespace zentalo::companion
+}  // namespace zentalo
