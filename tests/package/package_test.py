@@ -40,7 +40,8 @@ BINARIES = ["ZentaloPlugin.exe", "Zentalo.exe", "keyrelay.dll"]
 PACKAGED = BINARIES + ["help.html", "Zentalo.ini"]
 PROGRAMS = ["ZentaloPlugin.exe", "Zentalo.exe"]
 RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
-# Zentalo's own telephone links: the handler keys the installer writes.
+# Zentalo's own telephone links: the handler keys the installer and the
+# companion's /register write.
 LINK_SCHEMES = ["tel", "callto"]
 LINK_KEYS = [rf"HKCU\Software\Classes\{s}" for s in LINK_SCHEMES + ["Zentalo.PhoneLink"]] + [
     r"HKCU\Software\Zentalo\Capabilities"]
@@ -223,8 +224,25 @@ class PackageTest(unittest.TestCase):
         self.assertNotIn("Zentalo", reg_values(RUN_KEY) or {})
         self.assertIsNone(self.uninstall_entry(self.product_code))
 
+    @classmethod
+    def runnable_msi(cls):
+        """The release package with the x86_64 programs in place of the i686
+        ones: the same tables and custom actions, with a companion that this
+        machine's Wine (64-bit only) can run for /register and /unregister."""
+        msi = cls.tmp / "runnable" / MSI.name
+        if not msi.is_file():
+            stage = cls.tmp / "runnable" / "stage"
+            shutil.copytree(PACKAGE_DIR / "stage" / "Zentalo", stage)
+            for name in BINARIES:
+                shutil.copyfile(OUT / "win64" / "bin" / name, stage / name)
+            run([ROOT / "installer/make-msi", stage, RELEASE, msi])
+        return msi
+
+    def link_command(self, scheme):
+        return (reg_values(rf"HKCU\Software\Classes\{scheme}\shell\open\command") or {}).get("(Default)", "")
+
     def test_phone_link_keys_are_there_after_install_and_gone_after_uninstall(self):
-        self.install()
+        self.install(self.runnable_msi())
         companion = windows_path(self.install_dir / "ZentaloPlugin.exe").lower()
         for key in LINK_KEYS[:3]:
             self.assertIsNotNone(reg_values(key), key)
@@ -237,10 +255,25 @@ class PackageTest(unittest.TestCase):
         self.assertEqual((reg_values(REGISTERED_APPLICATIONS_KEY) or {}).get("Zentalo"),
                          r"Software\Zentalo\Capabilities")
 
-        self.assertEqual(msiexec("/x", windows_path(MSI), "/qn"), 0)
+        self.assertEqual(msiexec("/x", windows_path(self.runnable_msi()), "/qn"), 0)
         for key in LINK_KEYS:
             self.assertIsNone(reg_values(key), f"{key} stays")
         self.assertNotIn("Zentalo", reg_values(REGISTERED_APPLICATIONS_KEY) or {})
+
+    def test_install_and_uninstall_leave_another_programs_link_handler(self):
+        other = r'"C:\Other\phone.exe" "%1"'
+        run(["wine", "reg", "add", r"HKCU\Software\Classes\tel\shell\open\command", "/ve", "/d", other, "/f"])
+        self.install(self.runnable_msi())
+        self.assertEqual(self.link_command("tel"), other)
+        self.assertIn("zentaloplugin.exe", self.link_command("callto").lower())
+        # Default apps still offers Zentalo for both: the user chooses.
+        associations = reg_values(LINK_KEYS[3] + r"\URLAssociations") or {}
+        self.assertEqual(associations, {s: "Zentalo.PhoneLink" for s in LINK_SCHEMES})
+
+        self.assertEqual(msiexec("/x", windows_path(self.runnable_msi()), "/qn"), 0)
+        self.assertEqual(self.link_command("tel"), other)
+        self.assertIsNone(reg_values(r"HKCU\Software\Classes\callto"))
+        self.assertIsNone(reg_values(r"HKCU\Software\Classes\Zentalo.PhoneLink"))
 
     def test_install_over_itself_keeps_the_users_files(self):
         self.install()

@@ -2,12 +2,12 @@
 
 #include <windows.h>
 
+#include "companion/app/link_claim.h"
 #include "platform/scoped_handle.h"
 
 namespace zentalo::companion {
 namespace {
 
-constexpr char kCompanionExe[] = "ZentaloPlugin.exe";
 constexpr char kOpenCommandKey[] = "\\shell\\open\\command";
 
 // Creates (or opens) the key and sets one string value; an empty name is
@@ -18,19 +18,28 @@ bool SetString(const std::string& key, const char* name, const std::string& valu
       ERROR_SUCCESS) {
     return false;
   }
-  const LONG result = RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                                     static_cast<DWORD>(value.size() + 1));
-  RegCloseKey(handle);
-  return result == ERROR_SUCCESS;
+  const platform::ScopedRegKey owner(handle);
+  return RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                        static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
 }
 
-std::string ReadDefaultString(const std::string& key) {
+std::string ReadDefaultString(HKEY root, const std::string& key) {
   char value[1024] = {};
   DWORD size = sizeof value - 1;
-  if (RegGetValueA(HKEY_CURRENT_USER, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) {
+  if (RegGetValueA(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) {
     return std::string();
   }
   return value;
+}
+
+// The scheme's open command as the shell finds it: the user's own, else
+// the machine's (a handler for every user is another program's too, and a
+// key of ours would hide it). Read from both roots, as HKEY_CLASSES_ROOT
+// merges them on Windows but not under Wine.
+std::string CurrentLinkCommand(const char* scheme) {
+  const std::string key = kClassesKey + (scheme + std::string(kOpenCommandKey));
+  const std::string user = ReadDefaultString(HKEY_CURRENT_USER, key);
+  return user.empty() ? ReadDefaultString(HKEY_LOCAL_MACHINE, key) : user;
 }
 
 // A class key as the shell wants a link handler: the default icon and the
@@ -55,16 +64,9 @@ bool DeleteValue(const std::string& key, const char* name) {
   const LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &handle);
   if (opened == ERROR_FILE_NOT_FOUND) return true;
   if (opened != ERROR_SUCCESS) return false;
+  const platform::ScopedRegKey owner(handle);
   const LONG result = RegDeleteValueA(handle, name);
-  RegCloseKey(handle);
   return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
-}
-
-bool IsOurCommand(std::string command) {
-  std::string exe = kCompanionExe;
-  CharLowerBuffA(command.data(), static_cast<DWORD>(command.size()));
-  CharLowerBuffA(exe.data(), static_cast<DWORD>(exe.size()));
-  return command.find(exe) != std::string::npos;
 }
 
 }  // namespace
@@ -77,6 +79,7 @@ bool RegisterLinks(const std::string& companionPath) {
   const std::string classes = kClassesKey;
   bool written = WriteHandler(classes + kLinkProgId, "Zentalo phone link", false, companionPath);
   for (const char* scheme : kLinkSchemes) {
+    if (!MayClaimLinkScheme(CurrentLinkCommand(scheme))) continue;
     written = written && WriteHandler(classes + scheme, std::string("URL:") + scheme, true, companionPath);
   }
   const std::string capabilities = kCapabilitiesKey;
@@ -94,7 +97,7 @@ bool UnregisterLinks() {
   bool removed = true;
   for (const char* scheme : kLinkSchemes) {
     const std::string key = classes + scheme;
-    if (IsOurCommand(ReadDefaultString(key + kOpenCommandKey))) removed = DeleteTree(key) && removed;
+    if (IsZentaloLinkCommand(ReadDefaultString(HKEY_CURRENT_USER, key + kOpenCommandKey))) removed = DeleteTree(key) && removed;
   }
   removed = DeleteTree(classes + kLinkProgId) && removed;
   removed = DeleteValue(kRegisteredApplicationsKey, kRegisteredApplicationName) && removed;

@@ -19,7 +19,9 @@ inline constexpr char kRegisteredApplicationName[] = "Zentalo";
 // What the shell runs for a link: the link arrives as one quoted argument.
 std::string LinkOpenCommand(const std::string& companionPath);
 
-// Writes every key; false when one could not be written.
+// Writes Zentalo's ProgID, its capabilities and their registration, and
+// the tel: and callto: keys where no other program handles the scheme
+// (link_claim.h); false when a key it meant to write could not be written.
 bool RegisterLinks(const std::string& companionPath);
 // Removes what RegisterLinks wrote. A tel: or callto: key whose command is
 // another program's is left alone. False when a key of ours stays.

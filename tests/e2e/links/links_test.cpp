@@ -225,17 +225,29 @@ TEST(Links, RegisterWritesTheKeysThatUnregisterRemoves) {
   EXPECT_EQ(DefaultValue(companion::kRegisteredApplicationsKey, companion::kRegisteredApplicationName), "<missing>");
 }
 
-TEST(Links, UnregisterLeavesAnotherProgramsHandler) {
+TEST(Links, RegisterAndUnregisterLeaveAnotherProgramsHandler) {
   LinkRig rig;
-  const std::string key = std::string(companion::kClassesKey) + "tel\\shell\\open\\command";
+  const std::string classes = companion::kClassesKey;
+  const std::string key = classes + "tel\\shell\\open\\command";
   const std::string other = "\"C:\\Other\\phone.exe\" \"%1\"";
   ASSERT_EQ(RegSetKeyValueA(HKEY_CURRENT_USER, key.c_str(), nullptr, REG_SZ, other.c_str(),
                             static_cast<DWORD>(other.size() + 1)),
             ERROR_SUCCESS);
+  ASSERT_TRUE(RunToEnd(rig, "/register"));
+  EXPECT_EQ(DefaultValue(key), other);
+  EXPECT_EQ(DefaultValue(classes + "tel", "URL Protocol"), "<missing>");
+  // The free scheme is taken, and Default apps still offers Zentalo for both.
+  EXPECT_EQ(DefaultValue(classes + "callto\\shell\\open\\command"), "\"" + rig.Companion() + "\" /dial \"%1\"");
+  for (const char* scheme : companion::kLinkSchemes) {
+    EXPECT_EQ(DefaultValue(std::string(companion::kCapabilitiesKey) + "\\URLAssociations", scheme),
+              companion::kLinkProgId);
+  }
+
   ASSERT_TRUE(RunToEnd(rig, "/unregister"));
   EXPECT_EQ(DefaultValue(key), other);
-  RegDeleteTreeA(HKEY_CURRENT_USER, (std::string(companion::kClassesKey) + "tel").c_str());
-  RegDeleteKeyA(HKEY_CURRENT_USER, (std::string(companion::kClassesKey) + "tel").c_str());
+  EXPECT_FALSE(KeyExists(classes + "callto"));
+  RegDeleteTreeA(HKEY_CURRENT_USER, (classes + "tel").c_str());
+  RegDeleteKeyA(HKEY_CURRENT_USER, (classes + "tel").c_str());
 }
 
 }  // namespace
