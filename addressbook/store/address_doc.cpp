@@ -36,7 +36,7 @@ bool AddressDoc::Open(const std::string& path) {
   // Read into a fresh array: records the reading never reaches must not
   // keep contacts of a file opened earlier.
   std::vector<Person> loaded;
-  const bool damaged = ReadContactFile(bytes, loaded) == ContactFileRead::kDamaged;
+  const bool damaged = ReadContactFile(bytes, loaded, *wide_) == ContactFileRead::kDamaged;
   contacts_ = std::move(loaded);
   path_ = path;
   modified_ = false;

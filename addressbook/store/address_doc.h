@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/store/contact_file.h"
 #include "addressbook/store/contact_file_system.h"
 #include "addressbook/store/person.h"
 
@@ -49,6 +50,9 @@ class AddressDoc {
   // The user's own contact file, named in the corruption message whatever
   // file is open.
   void SetUserContactFilePath(const std::string& path) { userContactFilePath_ = path; }
+  // How the file's wide strings become text (contact_file.h); it must
+  // outlive the document.
+  void SetWideFieldText(const WideFieldText& wide) { wide_ = &wide; }
 
   std::vector<Person>& contacts() { return contacts_; }
   const std::vector<Person>& contacts() const { return contacts_; }
@@ -104,6 +108,7 @@ class AddressDoc {
 
   ContactFileSystem& files_;
   DocumentHost& host_;
+  const WideFieldText* wide_ = &AsciiWideFieldText();
   std::vector<Person> contacts_;
   std::string path_;
   std::string userContactFilePath_;

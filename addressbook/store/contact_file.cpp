@@ -35,7 +35,10 @@ class Reader {
     return ReadUint(4, count);
   }
 
-  bool ReadString(std::string_view& text) {
+  // `text` views the string's bytes; `wide` tells that they are UTF-16LE
+  // code units.
+  bool ReadString(std::string_view& text, bool& wide) {
+    wide = false;
     // Most fields are short: a one-byte length and its text.
     if (position_ < bytes_.size()) {
       const auto shortLength = static_cast<unsigned char>(bytes_[position_]);
@@ -47,18 +50,32 @@ class Reader {
       }
     }
     std::uint32_t length = 0;
-    if (!ReadUint(1, length)) return false;
-    if (length == 0xFF) {
-      if (!ReadUint(2, length)) return false;
-      if (length == 0xFFFF && !ReadUint(4, length)) return false;
+    if (!ReadLength(length, wide)) return false;
+    std::uint32_t size = length;
+    if (wide) {
+      if (length > remaining() / 2) return false;
+      size = length * 2;
     }
-    if (length > remaining()) return false;
-    text = bytes_.substr(position_, length);
-    position_ += length;
+    if (size > remaining()) return false;
+    text = bytes_.substr(position_, size);
+    position_ += size;
     return true;
   }
 
  private:
+  // 1, 3 or 7 bytes; a 3-byte form of 0xFFFE marks a wide string, whose
+  // count follows in the same forms.
+  bool ReadLength(std::uint32_t& length, bool& wide) {
+    if (!ReadUint(1, length)) return false;
+    if (length < 0xFF) return true;
+    if (!ReadUint(2, length)) return false;
+    if (length == 0xFFFE && !wide) {
+      wide = true;
+      return ReadLength(length, wide);
+    }
+    return length != 0xFFFF || ReadUint(4, length);
+  }
+
   std::string_view bytes_;
   std::size_t position_ = 0;
 };
@@ -84,7 +101,7 @@ char* PutLength(char* out, std::uint32_t length) {
 
 }  // namespace
 
-ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts) {
+ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts, const WideFieldText& wide) {
   contacts.clear();
   if (bytes.empty()) return ContactFileRead::kComplete;
 
@@ -96,14 +113,23 @@ ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& con
   // reserve more than the file could hold.
   const std::size_t possible = reader.remaining() / Person::kFieldCount;
   contacts.reserve(count < possible ? count : possible);
+  // The text of a record's wide strings, converted: rare, so kept apart
+  // from the fields that view the file's bytes.
+  std::array<std::string, Person::kFieldCount> converted;
   for (std::uint32_t i = 0; i < count; ++i) {
     std::array<std::string_view, Person::kFieldCount> fields{};
     for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
-      if (!reader.ReadString(fields[field])) {
+      bool isWide = false;
+      if (!reader.ReadString(fields[field], isWide)) {
         // The record being read keeps the fields it got.
         contacts.emplace_back();
         contacts.back().Assign(fields);
         return ContactFileRead::kDamaged;
+      }
+      if (isWide) {
+        converted[field].clear();
+        wide.Append(fields[field], converted[field]);
+        fields[field] = converted[field];
       }
     }
     contacts.emplace_back();
@@ -111,6 +137,20 @@ ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& con
     if (!contacts.back().Assign(fields)) return ContactFileRead::kDamaged;
   }
   return ContactFileRead::kComplete;
+}
+
+const WideFieldText& AsciiWideFieldText() {
+  class Ascii final : public WideFieldText {
+   public:
+    void Append(std::string_view utf16le, std::string& text) const override {
+      for (std::size_t i = 0; i + 1 < utf16le.size(); i += 2) {
+        const unsigned unit = static_cast<unsigned char>(utf16le[i]) | static_cast<unsigned char>(utf16le[i + 1]) << 8;
+        text.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
+      }
+    }
+  };
+  static const Ascii ascii;
+  return ascii;
 }
 
 bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes) {

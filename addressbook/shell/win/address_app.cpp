@@ -87,6 +87,7 @@ bool CAddressApp::InitInstance(const std::string& argumentText) {
 
   document_ = std::make_unique<AddressDoc>(files_, host_);
   document_->SetUserContactFilePath(contactFile);
+  document_->SetWideFieldText(wideFields_);
   settings_ = std::make_unique<PrivateProfileStore>(GetSettingsFilePath(userId_));
   frame_ = std::make_unique<CMainFrame>(*document_, *settings_, searchBox_, companion_);
   // Zentalo's own: the calls the companion keeps beside the contact file.

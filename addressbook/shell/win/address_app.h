@@ -10,6 +10,7 @@
 #include "addressbook/shell/win/quick_dial_combo.h"
 #include "addressbook/store/address_doc.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
+#include "addressbook/store/win/wide_field_text_win32.h"
 #include "common/no_copy.h"
 
 namespace zentalo::addressbook {
@@ -44,6 +45,7 @@ class CAddressApp : NoCopy {
   zentalo::addressbook::CallStatusChannel channel_;
   zentalo::addressbook::CommandTextPeer companion_{channel_};
   Win32ContactFileSystem files_;
+  Win32WideFieldText wideFields_;
   Host host_{companion_};
   std::unique_ptr<AddressDoc> document_;
   std::unique_ptr<PrivateProfileStore> settings_;

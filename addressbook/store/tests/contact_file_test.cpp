@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -133,6 +134,66 @@ TEST(ContactFile, TextPassesThroughUnchanged) {
   EXPECT_EQ(Write(ReadComplete(bytes)), bytes);
 }
 
+// UTF-16 code units shown as "<hex>" each, so that a test sees exactly
+// which units the reader handed on.
+class UnitsShown final : public WideFieldText {
+ public:
+  void Append(std::string_view utf16le, std::string& text) const override {
+    for (std::size_t i = 0; i + 1 < utf16le.size(); i += 2) {
+      char unit[8];
+      std::snprintf(unit, sizeof unit, "<%02X%02X>", static_cast<unsigned char>(utf16le[i + 1]),
+                    static_cast<unsigned char>(utf16le[i]));
+      text += unit;
+    }
+  }
+};
+
+// A record whose first name is `first` as the file holds it, every other
+// field an empty 8-bit string.
+std::string OneRecordFile(const std::string& first) { return Bytes({0x01, 0x00}) + first + std::string(28, '\0'); }
+
+std::string Units(std::size_t count, int high, int low) {
+  std::string units;
+  for (std::size_t i = 0; i < count; ++i) units += Bytes({low, high});
+  return units;
+}
+
+std::string Shown(std::size_t count, const char* unit) {
+  std::string shown;
+  for (std::size_t i = 0; i < count; ++i) shown += unit;
+  return shown;
+}
+
+TEST(ContactFile, WideStringsAreReadInEveryLengthForm) {
+  struct Case {
+    const char* name;
+    std::string field;  // the first name as the file holds it
+    std::string read;
+  };
+  const Case cases[] = {
+      {"8-bit only", Bytes({0x03, 'A', 'n', 'n'}), "Ann"},
+      {"wide, short", Bytes({0xFF, 0xFE, 0xFF, 0x02, 0x41, 0x01, 'u', 0x00}), "<0141><0075>"},
+      {"wide, empty", Bytes({0xFF, 0xFE, 0xFF, 0x00}), ""},
+      {"wide, 255 units", Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}) + Units(255, 0x04, 0x14), Shown(255, "<0414>")},
+      {"wide, 0xFFFE units", Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}) +
+                                 Units(0xFFFE, 0x67, 0x71),
+       Shown(0xFFFE, "<6771>")},
+      {"wide, a surrogate pair", Bytes({0xFF, 0xFE, 0xFF, 0x02, 0x3D, 0xD8, 0x00, 0xDE}), "<D83D><DE00>"},
+  };
+  const UnitsShown shown;
+  for (const Case& c : cases) {
+    std::vector<Person> contacts;
+    ASSERT_EQ(ReadContactFile(OneRecordFile(c.field), contacts, shown), ContactFileRead::kComplete) << c.name;
+    ASSERT_EQ(contacts.size(), 1u) << c.name;
+    EXPECT_EQ(contacts[0][Person::FirstName], c.read) << c.name;
+    for (std::size_t f = 1; f < Person::kFieldCount; ++f) EXPECT_EQ(contacts[0][f], "") << c.name << " field " << f;
+  }
+  // Without a code page of the system's, what is not ASCII becomes "?".
+  std::vector<Person> contacts;
+  ASSERT_EQ(ReadContactFile(OneRecordFile(cases[1].field), contacts), ContactFileRead::kComplete);
+  EXPECT_EQ(contacts[0][Person::FirstName], "?u");
+}
+
 TEST(ContactFile, DamagedFileKeepsWhatWasRead) {
   std::vector<Person> three(3);
   for (std::size_t i = 0; i < three.size(); ++i) {
@@ -158,6 +219,10 @@ TEST(ContactFile, DamagedFileKeepsWhatWasRead) {
       {"cut at a field boundary", whole.substr(0, 2 + recordSize * 2 + 6 * 5), 3, 6},
       {"count larger than the file", lyingCount, 2, 0},
       {"length larger than the file", hugeLength, 1, 1},
+      {"wide string cut in its units", Bytes({0x01, 0x00, 0x02, 'h', 'i', 0xFF, 0xFE, 0xFF, 0x02, 0x41, 0x00, 0x42}), 1, 1},
+      {"wide count larger than the file", Bytes({0x01, 0x00, 0x00, 0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                 0xFF, 0x7F}) + std::string(40, 'x'),
+       1, 0},
   };
   for (const Case& c : cases) {
     std::vector<Person> contacts(7);  // whatever was there before is replaced
