@@ -30,7 +30,9 @@ inline constexpr DWORD RLS_CELL_TIPS = 0x0100;      // clipped cells show their 
 inline constexpr DWORD RLS_ENTER_NOTIFY = 0x0800;   // Enter reports a double click to the owner
 inline constexpr DWORD RLS_SCROLLBARS = 0x2000;     // both scroll bars always shown
 inline constexpr DWORD RLS_FOCUS_CELL = 0x4000;     // the focus cell stands out inside the selection
-inline constexpr DWORD RLS_DEFAULT_STYLE = 0x793F;  // bit 0x1000 is no longer read
+inline constexpr DWORD RLS_DEFAULT_STYLE = RLS_FILL_WIDTH | RLS_VERT_LINES | RLS_HORZ_LINES | RLS_SORTING |
+                                          RLS_CELL_FORMAT | RLS_IMAGE_COLUMNS | RLS_CELL_TIPS | RLS_ENTER_NOTIFY |
+                                          RLS_SCROLLBARS | RLS_FOCUS_CELL;
 
 // The owner's answer about one cell (operation 0, the format query).
 struct CellInfo {
@@ -49,8 +51,6 @@ inline constexpr std::uint32_t kCellItalic = 0x2;
 inline constexpr std::uint32_t kCellUnderline = 0x4;
 inline constexpr std::uint32_t kCellFont = 0x8;
 inline constexpr std::uint32_t kCellTextColor = 0x10;
-// Sent to the owner with the record's address when no handler is installed.
-inline constexpr UINT WM_CELL_INFO = 0x401;
 
 // The owner's cell texts. The control stores none: every text is asked for
 // when it is painted, sorted on or read by the list view.

@@ -111,12 +111,7 @@ bool CReportListCtrl::AskCellFormat(int row, int columnId, std::uint32_t itemDat
   info.row = row;
   info.columnId = columnId;
   info.itemData = itemData;
-  LRESULT answer = 0;
-  if (cellInfoHandler_) {
-    answer = cellInfoHandler_(owner(), info);
-  } else {
-    answer = SendMessageA(owner(), WM_CELL_INFO, 0, reinterpret_cast<LPARAM>(&info));
-  }
+  const LRESULT answer = cellInfoHandler_ ? cellInfoHandler_(owner(), info) : 0;
   if (answer == 0) info.flags = 0;
   return answer != 0;
 }

@@ -65,7 +65,6 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   // window showing it (File menu, Ctrl+R, SHOWRECENTCALLS).
   void SetCallHistoryPath(std::string path) { callHistoryPath_ = std::move(path); }
   void ShowRecentCalls();
-  CRecentCallsWindow* recentCalls() { return recentCalls_.get(); }
 
   CAddressView& view() { return view_; }
   CMainStatusBar& statusBar() { return statusBar_; }

@@ -22,7 +22,6 @@ class Owner : public zentalo::platform::MessageMapped<Owner>, public CellTextSou
  public:
   static const MessageMapEntry<Owner> kMessageMap[];
   std::vector<std::vector<std::string>> texts;  // [itemData - 1][column id]
-  int cellInfoMessages = 0;
 
   std::string_view CellText(int, int columnId, std::uint32_t itemData, std::string&) override {
     if (itemData == 0 || itemData > texts.size()) return {};
@@ -30,17 +29,9 @@ class Owner : public zentalo::platform::MessageMapped<Owner>, public CellTextSou
     return columnId >= 0 && static_cast<std::size_t>(columnId) < row.size() ? row[static_cast<std::size_t>(columnId)]
                                                                             : std::string_view();
   }
-
- private:
-  LRESULT OnCellInfo(WPARAM, LPARAM lParam) {
-    ++cellInfoMessages;
-    reinterpret_cast<CellInfo*>(lParam)->flags |= kCellBold;
-    return 1;
-  }
 };
 
 const MessageMapEntry<Owner> Owner::kMessageMap[] = {
-    {WM_CELL_INFO, &Owner::OnCellInfo},
     {0, nullptr},
 };
 
@@ -227,10 +218,7 @@ TEST_F(ReportListTest, CellFormatsFromTheOwner) {
   info.font = list.normalFont();
   EXPECT_EQ(list.FontFor(info), list.normalFont());
 
-  // Without a handler the owner is asked by message 0x401 while rows paint.
-  InvalidateRect(list.hwnd(), nullptr, TRUE);
-  UpdateWindow(list.hwnd());
-  EXPECT_GE(owner.cellInfoMessages, 3);
+  // The owner's handler is asked while rows paint.
   int handled = 0;
   list.SetCellInfoHandler([&](HWND from, CellInfo& asked) {
     EXPECT_EQ(from, owner.hwnd());
@@ -238,11 +226,9 @@ TEST_F(ReportListTest, CellFormatsFromTheOwner) {
     ++handled;
     return LRESULT{0};
   });
-  const int messages = owner.cellInfoMessages;
   InvalidateRect(list.hwnd(), nullptr, TRUE);
   UpdateWindow(list.hwnd());
   EXPECT_GE(handled, 3);
-  EXPECT_EQ(owner.cellInfoMessages, messages);
 }
 
 // The list view's Unicode text request: the text is cut to the caller's
