@@ -67,6 +67,12 @@ struct MenuTraits {
   static bool IsValid(Handle h) { return h != nullptr; }
   static void Free(Handle h) { DestroyMenu(h); }
 };
+struct IconTraits {  // icons loaded without LR_SHARED
+  using Handle = HICON;
+  static Handle None() { return nullptr; }
+  static bool IsValid(Handle h) { return h != nullptr; }
+  static void Free(Handle h) { DestroyIcon(h); }
+};
 struct ImageListTraits {
   using Handle = HIMAGELIST;
   static Handle None() { return nullptr; }
@@ -106,6 +112,7 @@ using ScopedBrush = ScopedHandleOf<GdiObjectTraits<HBRUSH>>;
 using ScopedPen = ScopedHandleOf<GdiObjectTraits<HPEN>>;
 using ScopedBitmap = ScopedHandleOf<GdiObjectTraits<HBITMAP>>;
 using ScopedMenu = ScopedHandleOf<MenuTraits>;
+using ScopedIcon = ScopedHandleOf<IconTraits>;
 using ScopedImageList = ScopedHandleOf<ImageListTraits>;
 using ScopedMemoryDc = ScopedHandleOf<MemoryDcTraits>;
 using ScopedInternetHandle = ScopedHandleOf<InternetHandleTraits>;

@@ -11,6 +11,7 @@
 #include "common/win/command_channel.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "platform/scoped_handle.h"
 #include "platform/modal_scope.h"
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
@@ -83,7 +84,8 @@ CMainFrame::~CMainFrame() {
 }
 
 bool CMainFrame::CreateHidden() {
-  HMENU menu = LoadMenuA(zentalo::platform::Application::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+  // The window owns the menu once it exists; until then, this does.
+  zentalo::platform::ScopedMenu menu(LoadMenuA(zentalo::platform::Application::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME)));
   // Exactly "Zentalo": the companion finds the window by this title, so it
   // never carries the document's name.
   // 1000 by 600 at 96 DPI, as much of it as the screen's work area holds.
@@ -92,7 +94,8 @@ bool CMainFrame::CreateHidden() {
   const int width = std::min<int>(zentalo::platform::ScaleToScreen(1000), work.right - work.left);
   const int height = std::min<int>(zentalo::platform::ScaleToScreen(600), work.bottom - work.top);
   if (Create(kClassName, zentalo::protocol::kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT,
-             CW_USEDEFAULT, width, height, nullptr, menu)) {
+             CW_USEDEFAULT, width, height, nullptr, menu.get())) {
+    menu.release();
     // Shared icons: the system keeps them, nothing to destroy.
     HINSTANCE instance = zentalo::platform::Application::Instance();
     const auto icon = [&](int size) {
@@ -103,7 +106,8 @@ bool CMainFrame::CreateHidden() {
     SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, icon(GetSystemMetrics(SM_CXSMICON)));
     return true;
   }
-  if (menu != nullptr && IsMenu(menu)) DestroyMenu(menu);
+  // A window made and destroyed during its creation took the menu with it.
+  if (!IsMenu(menu.get())) menu.release();
   return false;
 }
 

@@ -46,16 +46,15 @@ bool TrayIcon::Notify(DWORD message, HICON icon, const char* tip) {
 void TrayIcon::Show(int iconId, const char* tip) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (removed_ || owner_ == nullptr) return;
-  HICON icon = static_cast<HICON>(LoadImageA(platform::Application::Instance(),
+  platform::ScopedIcon icon(static_cast<HICON>(LoadImageA(platform::Application::Instance(),
                                              MAKEINTRESOURCEA(iconId), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                             GetSystemMetrics(SM_CYSMICON), 0));
+                                             GetSystemMetrics(SM_CYSMICON), 0)));
   if (added_) Notify(NIM_DELETE, nullptr, nullptr);
   // Kept even when the shell refuses it (no notification area yet at
   // logon): "TaskbarCreated" brings it in later.
-  Notify(NIM_ADD, icon, tip);
+  Notify(NIM_ADD, icon.get(), tip);
   added_ = true;
-  if (icon_ != nullptr) DestroyIcon(icon_);
-  icon_ = icon;
+  icon_ = std::move(icon);
   iconId_ = iconId;
   tip_ = tip != nullptr ? tip : "";
 }
@@ -65,7 +64,7 @@ bool TrayIcon::Restore() {
   if (!added_ || removed_) return false;
   // The message also comes when the taskbar merely changed and still has
   // the icon: then it is brought up to date instead.
-  return Notify(NIM_ADD, icon_, tip_.c_str()) || Notify(NIM_MODIFY, icon_, tip_.c_str());
+  return Notify(NIM_ADD, icon_.get(), tip_.c_str()) || Notify(NIM_MODIFY, icon_.get(), tip_.c_str());
 }
 
 int TrayIcon::ShownIconId() const {
@@ -100,8 +99,7 @@ void TrayIcon::Remove() {
   if (added_) Notify(NIM_DELETE, nullptr, nullptr);
   added_ = false;
   removed_ = true;
-  if (icon_ != nullptr) DestroyIcon(icon_);
-  icon_ = nullptr;
+  icon_.reset();
   iconId_ = 0;
   tip_.clear();
 }

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/scoped_handle.h"
+
 // The companion's notification-area icon (identifier 1). The user-interface
 // thread and the start-up sequence both change it, so changes are serialised.
 namespace zentalo::companion {
@@ -45,7 +47,7 @@ class TrayIcon {
   bool Notify(DWORD message, HICON icon, const char* tip);
   mutable std::mutex mutex_;
   HWND owner_ = nullptr;
-  HICON icon_ = nullptr;
+  platform::ScopedIcon icon_;
   int iconId_ = 0;
   std::string tip_;
   bool added_ = false;

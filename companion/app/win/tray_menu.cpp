@@ -1,6 +1,7 @@
 #include "companion/app/win/tray_menu.h"
 
 #include "platform/application.h"
+#include "platform/scoped_handle.h"
 #include "resources/zentaloplugin_resource.h"
 
 namespace zentalo::companion {
@@ -11,9 +12,9 @@ void ShowTrayMenu(HWND owner, bool ready) {
   SetForegroundWindow(owner);
   POINT cursor{};
   GetCursorPos(&cursor);
-  HMENU menu = LoadMenuA(platform::Application::Instance(), MAKEINTRESOURCEA(IDR_TRAY_MENU));
-  if (menu == nullptr) return;
-  HMENU popup = GetSubMenu(menu, 0);
+  const platform::ScopedMenu menu(LoadMenuA(platform::Application::Instance(), MAKEINTRESOURCEA(IDR_TRAY_MENU)));
+  if (!menu) return;
+  HMENU popup = GetSubMenu(menu.get(), 0);
   if (popup != nullptr) {
     if (!ready) {
       EnableMenuItem(popup, ID_TRAY_CONTACTS, MF_BYCOMMAND | MF_GRAYED);
@@ -22,7 +23,6 @@ void ShowTrayMenu(HWND owner, bool ready) {
     }
     TrackPopupMenu(popup, TPM_RIGHTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, owner, nullptr);
   }
-  DestroyMenu(menu);
   // Lets the menu's modal loop finish cleanly before the next tray click.
   PostMessageA(owner, WM_NULL, 0, 0);
 }
