@@ -1,13 +1,14 @@
 #include "common/call_history.h"
 
 #include <cstdio>
+#include <limits>
 
 namespace zentalo {
 namespace {
 
 constexpr char kIncomingText[] = "in";
 constexpr char kOutgoingText[] = "out";
-constexpr std::size_t kTimeLength = 19;  // "YYYY-MM-DD hh:mm:ss"
+constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max();
 
 bool IsControl(char c) {
   const auto u = static_cast<unsigned char>(c);
@@ -17,8 +18,8 @@ bool IsControl(char c) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsCallTime(std::string_view text) {
-  if (text.size() != kTimeLength) return false;
-  for (std::size_t i = 0; i < kTimeLength; ++i) {
+  if (text.size() != kCallTimeLength) return false;
+  for (std::size_t i = 0; i < kCallTimeLength; ++i) {
     const char c = text[i];
     switch (i) {
       case 4:
@@ -44,6 +45,13 @@ bool HasControl(std::string_view text) {
     if (IsControl(c)) return true;
   }
   return false;
+}
+
+// The number as written, whole: empty when there is none or it is too long.
+std::string CallNumberField(std::string_view number) {
+  std::string whole = SanitiseCallField(number, kWhole);
+  if (whole.size() > kCallNumberMaxLength) whole.clear();
+  return whole;
 }
 
 // Calls `visit` with each line of `content` (without its LF), first to last.
@@ -87,11 +95,15 @@ std::string SanitiseCallField(std::string_view text, std::size_t maxLength) {
 }
 
 std::string FormatCallLine(const CallRecord& record) {
-  const std::string number = SanitiseCallField(record.number, kCallNumberMaxLength);
+  const std::string number = CallNumberField(record.number);
   if (number.empty() || !IsCallTime(record.time)) return std::string();
   const std::string name = SanitiseCallField(record.name, kCallNameMaxLength);
   const char* direction = record.direction == CallDirection::kIncoming ? kIncomingText : kOutgoingText;
   return record.time + '\t' + direction + '\t' + number + '\t' + name + '\n';
+}
+
+bool CallNumberTooLong(std::string_view number) {
+  return SanitiseCallField(number, kWhole).size() > kCallNumberMaxLength;
 }
 
 std::optional<CallRecord> ParseCallLine(std::string_view line) {
@@ -129,8 +141,10 @@ std::optional<CallRecord> ParseCallLine(std::string_view line) {
 
 std::vector<CallRecord> ParseCallHistory(std::string_view content, std::size_t keep) {
   std::vector<CallRecord> newestFirst;
-  // From the end backwards: a long file is read only as far as needed.
-  std::size_t end = content.size();
+  // From the end backwards: a long file is read only as far as needed. What
+  // follows the last LF is a line still being written (or torn): no call.
+  const std::size_t lastLf = content.rfind('\n');
+  std::size_t end = lastLf == std::string_view::npos ? 0 : lastLf;
   while (end > 0 && newestFirst.size() < keep) {
     const std::size_t lf = end == 0 ? std::string_view::npos : content.rfind('\n', end - 1);
     const std::size_t begin = lf == std::string_view::npos ? 0 : lf + 1;
@@ -156,15 +170,22 @@ std::string TrimCallHistory(std::string_view content) {
   return trimmed;
 }
 
-bool CallHistory::Record(const CallRecord& record) {
-  const std::string line = FormatCallLine(record);
-  if (line.empty()) return true;  // nothing to call back: nothing to keep
-  if (!files_.Append(path_, line)) return false;
-  if (files_.Size(path_) < kCallHistoryTrimCheckBytes) return true;
+RecordResult CallHistory::Record(const CallRecord& record) {
+  if (CallNumberTooLong(record.number)) return RecordResult::kNumberTooLong;
+  std::string line = FormatCallLine(record);
+  if (line.empty()) return RecordResult::kRecorded;  // nothing to call back: nothing to keep
+  // One byte read, and still one write: the torn line's end goes with the call.
+  const std::optional<char> last = files_.LastByte(path_);
+  if (last && *last != '\n') line.insert(0, kTornLineEnd);
+  if (!files_.Append(path_, line)) return RecordResult::kNotWritten;
+  if (files_.Size(path_) < kCallHistoryTrimCheckBytes) return RecordResult::kRecorded;
   if (const auto content = files_.Read(path_)) {
-    if (CallHistoryNeedsTrim(*content)) files_.Replace(path_, TrimCallHistory(*content));
+    // The address book may Clear between this read and the replace: only
+    // a file still as read is replaced, or the cleared calls would come
+    // back. A trim that finds the file changed waits for the next call.
+    if (CallHistoryNeedsTrim(*content)) files_.ReplaceIfUnchanged(path_, *content, TrimCallHistory(*content));
   }
-  return true;
+  return RecordResult::kRecorded;
 }
 
 std::vector<CallRecord> CallHistory::Load() {

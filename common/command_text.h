@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/protocol/verbs.h"
+
 // Command texts: what one WM_COPYDATA message of the command channel
 // carries. A verb, one blank and an argument, single-byte text, NUL-ended.
 namespace zentalo {
@@ -15,6 +17,9 @@ inline constexpr std::size_t kCommandBufferSize = 512;
 inline constexpr std::size_t kMaxCommandLength = kCommandBufferSize - 1;
 inline constexpr std::size_t kFilePathBufferSize = 256;
 inline constexpr std::size_t kShortCommandBufferSize = 32;
+// The longest number a DIAL command carries: "DIAL", one blank and the
+// number fill the buffer.
+inline constexpr std::size_t kMaxDialNumberLength = kMaxCommandLength - (sizeof protocol::verb::kDial - 1) - 1;
 
 // Receivers look at no more than four words of at most 255 characters.
 inline constexpr std::size_t kMaxCommandWords = 4;

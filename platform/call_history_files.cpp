@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/scoped_handle.h"
+#include <cstdint>
 
 namespace zentalo::platform {
 namespace {
@@ -11,6 +11,22 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // A history file larger than this is damaged beyond use: only its end is
 // read (the newest lines are there).
 constexpr std::uint64_t kMaxReadBytes = 16 * 1024 * 1024;
+constexpr char kReplaceBusy[] =
+    "The call history is being rewritten at this moment; please try again.";
+
+// One name for every process that replaces the file: the path's letters
+// folded to lower case (Windows paths ignore case), hashed, since a path
+// holds characters a mutex name may not.
+std::string ReplaceLockName(const std::string& path) {
+  std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (char c : path) {
+    const auto u = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    hash = (hash ^ u) * 1099511628211ull;
+  }
+  std::string name = "Local\\Zentalo.CallHistory.";
+  for (int shift = 60; shift >= 0; shift -= 4) name.push_back("0123456789abcdef"[(hash >> shift) & 0xF]);
+  return name;
+}
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -24,12 +40,44 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
+CallHistoryReplaceLock::CallHistoryReplaceLock(const std::string& historyPath)
+    : mutex_(CreateMutexA(nullptr, FALSE, ReplaceLockName(historyPath).c_str())) {
+  if (!mutex_) return;
+  // Abandoned: its holder ended mid-way, which a replace in one rename
+  // survives; the lock is this one's now.
+  const DWORD result = WaitForSingleObject(mutex_.get(), 0);
+  held_ = result == WAIT_OBJECT_0 || result == WAIT_ABANDONED;
+}
+
+CallHistoryReplaceLock::~CallHistoryReplaceLock() {
+  if (held_) ReleaseMutex(mutex_.get());
+}
+
+void Win32CallHistoryFiles::NoteSystemFailure() { lastFailure_ = SystemErrorText(GetLastError()); }
+
 bool Win32CallHistoryFiles::Append(const std::string& path, std::string_view text) {
   const ScopedHandle file(
       CreateFileA(path.c_str(), FILE_APPEND_DATA, kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
   // Flushed at once: a crash loses at most the line being written.
-  return WriteAll(file.get(), text) && FlushFileBuffers(file.get());
+  if (file && WriteAll(file.get(), text) && FlushFileBuffers(file.get())) return true;
+  NoteSystemFailure();
+  return false;
+}
+
+std::optional<char> Win32CallHistoryFiles::LastByte(const std::string& path) {
+  const ScopedHandle file(
+      CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return std::nullopt;
+  LARGE_INTEGER last{};
+  last.QuadPart = size.QuadPart - 1;
+  char byte = 0;
+  DWORD read = 0;
+  if (!SetFilePointerEx(file.get(), last, nullptr, FILE_BEGIN) || !ReadFile(file.get(), &byte, 1, &read, nullptr) ||
+      read != 1) {
+    return std::nullopt;
+  }
+  return byte;
 }
 
 std::optional<std::string> Win32CallHistoryFiles::Read(const std::string& path) {
@@ -38,15 +86,22 @@ std::optional<std::string> Win32CallHistoryFiles::Read(const std::string& path) 
   if (!file) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::string();
+    NoteSystemFailure();
     return std::nullopt;
   }
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size)) return std::nullopt;
+  if (!GetFileSizeEx(file.get(), &size)) {
+    NoteSystemFailure();
+    return std::nullopt;
+  }
   std::uint64_t length = static_cast<std::uint64_t>(size.QuadPart);
   if (length > kMaxReadBytes) {
     LARGE_INTEGER start{};
     start.QuadPart = static_cast<LONGLONG>(length - kMaxReadBytes);
-    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) return std::nullopt;
+    if (!SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN)) {
+      NoteSystemFailure();
+      return std::nullopt;
+    }
     length = kMaxReadBytes;
   }
   std::string bytes(static_cast<std::size_t>(length), '\0');
@@ -54,6 +109,7 @@ std::optional<std::string> Win32CallHistoryFiles::Read(const std::string& path) 
   while (done < bytes.size()) {
     DWORD read = 0;
     if (!ReadFile(file.get(), &bytes[done], static_cast<DWORD>(bytes.size() - done), &read, nullptr)) {
+      NoteSystemFailure();
       return std::nullopt;
     }
     if (read == 0) break;  // the file shrank meanwhile
@@ -64,15 +120,43 @@ std::optional<std::string> Win32CallHistoryFiles::Read(const std::string& path) 
 }
 
 bool Win32CallHistoryFiles::Replace(const std::string& path, std::string_view content) {
+  const CallHistoryReplaceLock lock(path);
+  if (!lock.held()) {
+    lastFailure_ = kReplaceBusy;
+    return false;
+  }
+  return ReplaceLocked(path, content);
+}
+
+bool Win32CallHistoryFiles::ReplaceIfUnchanged(const std::string& path, std::string_view before,
+                                               std::string_view content) {
+  // Under the lock no Clear can come between this look and the rename. The
+  // companion, the only one that appends, is the caller.
+  const CallHistoryReplaceLock lock(path);
+  if (!lock.held()) {
+    lastFailure_ = kReplaceBusy;
+    return false;
+  }
+  const std::optional<std::string> now = Read(path);
+  if (!now || *now != before) return false;
+  return ReplaceLocked(path, content);
+}
+
+bool Win32CallHistoryFiles::ReplaceLocked(const std::string& path, std::string_view content) {
   // Written beside the file and moved over it: one rename on one volume.
   const std::string temporary = path + ".new";
   ScopedHandle file(
       CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
+  if (!file) {
+    NoteSystemFailure();
+    return false;
+  }
   const bool written = WriteAll(file.get(), content) && FlushFileBuffers(file.get());
+  if (!written) NoteSystemFailure();
   file.reset();
   if (!written ||
       !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    if (written) NoteSystemFailure();
     DeleteFileA(temporary.c_str());
     return false;
   }

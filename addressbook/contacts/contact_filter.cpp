@@ -4,6 +4,8 @@
 #include <array>
 #include <cstring>
 
+#include "addressbook/contacts/number_match.h"
+
 namespace zentalo::addressbook {
 
 namespace {
@@ -123,9 +125,12 @@ std::vector<FilterWord> ParseFilterWords(std::string_view text) {
     parsed.folded = FoldForFilter(word);
     const bool phoneLike = std::all_of(word.begin(), word.end(), [](char c) { return IsDigit(c) || IsPhonePunctuation(c); });
     if (phoneLike) {
+      std::string digits;
       for (char c : word) {
-        if (IsDigit(c)) parsed.digits.push_back(c);
+        if (IsDigit(c)) digits.push_back(c);
       }
+      // "+15550104477" finds "(555) 010-4477", as the caller lookup would.
+      parsed.digits = std::string(WithoutCountryCodeOne(digits));
     }
     words.push_back(std::move(parsed));
   }

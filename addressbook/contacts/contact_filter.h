@@ -15,7 +15,8 @@ namespace zentalo::addressbook {
 // Zentalo's own: the filter over the contact list.
 //
 // A typed word, ready for matching: its text with case and accents folded
-// away, and, for a word of digits and phone punctuation only, its digits.
+// away, and, for a word of digits and phone punctuation only, its digits
+// (eleven beginning with "1" without that "1": WithoutCountryCodeOne).
 struct FilterWord {
   std::string folded;
   std::string digits;  // empty unless the word may be a phone number

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "addressbook/contacts/number_match.h"
 #include "common/command_text.h"
 #include "common/protocol/caller_name_line.h"
 #include "common/protocol/verbs.h"
@@ -20,7 +21,8 @@ std::size_t AppendStoredNumber(std::string_view field, std::string& out) {
   for (char c : field) {
     if (!IsRemovedFromNumbers(c)) out.push_back(c);
   }
-  if (out.size() - begin == 11 && out[begin] == '1') out.erase(begin, 1);
+  const std::string_view appended(out.data() + begin, out.size() - begin);
+  out.erase(begin, appended.size() - WithoutCountryCodeOne(appended).size());
   return out.size() - begin;
 }
 
@@ -65,7 +67,7 @@ std::string StoredNumberForMatch(std::string_view field) {
 
 bool StoredNumberMatches(std::string_view field, std::string_view incomingNumber) {
   const std::string stored = StoredNumberForMatch(field);
-  return !stored.empty() && stored.find(incomingNumber) != std::string::npos;
+  return !stored.empty() && stored.find(WithoutCountryCodeOne(incomingNumber)) != std::string::npos;
 }
 
 std::string CallerName(const Person& contact) {
@@ -98,6 +100,9 @@ void CallerNameIndex::Rebuild(const std::vector<Person>& contacts) {
 
 std::size_t CallerNameIndex::Find(const std::vector<Person>& contacts, std::string_view incomingNumber) {
   if (!built_ || contactCount_ != contacts.size()) Rebuild(contacts);
+  // The same rule as the stored numbers had: "15550100100" is found in
+  // "555-010-0100" as well as in "1-555-010-0100".
+  incomingNumber = WithoutCountryCodeOne(incomingNumber);
   if (incomingNumber.empty()) return kNoContact;
   // The numbers lie in contact order, so the first hit is the first
   // matching contact in array order.

@@ -25,11 +25,13 @@ std::string NormaliseNumber(std::string_view text);
 std::string IncomingCallerNumber(std::string_view commandText);
 
 // A stored number as it is matched: normalised, and an 11-character result
-// beginning with "1" loses that "1". Incoming numbers are never cut so.
+// beginning with "1" loses that "1" (WithoutCountryCodeOne).
 std::string StoredNumberForMatch(std::string_view field);
 
 // A stored number matches when its form above is not empty and contains
-// the incoming number (not the reverse).
+// the incoming number (normalised) taken by the same rule: an 11-character
+// number beginning with "1" without that "1". The stored number contains
+// the incoming one, not the reverse.
 bool StoredNumberMatches(std::string_view field, std::string_view incomingNumber);
 
 // The six fields a caller's number is looked for in, in this order.
@@ -59,9 +61,10 @@ class CallerNameIndex : public ContactsObserver {
   void Invalidate() { built_ = false; }
   void OnContactsChanged(const ContactsChange&) override { Invalidate(); }
 
-  // The index of the first contact with a matching number, or kNoContact.
-  // `incomingNumber` is normalised and not empty. A change announced since
-  // the last build (or another number of contacts) rebuilds first.
+  // The index of the first contact with a matching number (as
+  // StoredNumberMatches), or kNoContact. `incomingNumber` is normalised. A
+  // change announced since the last build (or another number of contacts)
+  // rebuilds first.
   std::size_t Find(const std::vector<Person>& contacts, std::string_view incomingNumber);
 
  private:

@@ -20,6 +20,10 @@ std::string NameFor(const CallRecord& call, const std::vector<Person>& contacts,
 
 }  // namespace
 
+std::string ClearFailedMessage(const std::string& reason) {
+  return reason.empty() ? std::string(kClearCallsFailed) : std::string(kClearCallsFailed) + ' ' + reason;
+}
+
 void RecentCalls::Reload(const std::vector<Person>& contacts) {
   // The contacts may have changed since the last time: names are current.
   index_.Invalidate();
@@ -54,6 +58,14 @@ const std::string& RecentCalls::Cell(std::size_t row, RecentCallsColumn column) 
   return r.number;
 }
 
+std::optional<std::size_t> RecentCalls::RowOf(const RecentCallRow& call) const {
+  for (std::size_t row = 0; row < rows_.size(); ++row) {
+    const RecentCallRow& r = rows_[row];
+    if (r.time == call.time && r.direction == call.direction && r.number == call.number) return row;
+  }
+  return std::nullopt;
+}
+
 void RecentCalls::Dial(std::size_t row) {
   if (row < rows_.size()) actions_.Dial(rows_[row].number);
 }
@@ -64,7 +76,10 @@ void RecentCalls::AddToContacts(std::size_t row) {
 
 bool RecentCalls::Clear() {
   if (!actions_.AskYesNo(kClearCallsQuestion)) return false;
-  if (!history_.Clear()) return false;
+  if (!history_.Clear()) {
+    actions_.ShowFailure(ClearFailedMessage(history_.LastFailure()));
+    return false;
+  }
   rows_.clear();
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ namespace zentalo::addressbook {
 inline constexpr char kIncomingText[] = "Incoming";
 inline constexpr char kOutgoingText[] = "Outgoing";
 inline constexpr char kClearCallsQuestion[] = "Clear the list of recent calls?";
+inline constexpr char kClearCallsFailed[] = "Zentalo could not clear the call history.";
+
+// kClearCallsFailed, then the reason when there is one.
+std::string ClearFailedMessage(const std::string& reason);
 
 // The columns, left to right.
 enum class RecentCallsColumn { kTime, kDirection, kName, kNumber };
@@ -39,6 +44,8 @@ class RecentCallsActions {
   virtual void AddToContacts(const std::string& number) = 0;
   // The yes/no question; true for Yes.
   virtual bool AskYesNo(const std::string& question) = 0;
+  // Something that went wrong, told to the user.
+  virtual void ShowFailure(const std::string& message) = 0;
 };
 
 // The file's size and last write time as the window last saw them.
@@ -64,11 +71,16 @@ class RecentCalls {
   // Out-of-range rows are empty.
   const RecentCallRow& Row(std::size_t row) const;
   const std::string& Cell(std::size_t row, RecentCallsColumn column) const;
+  // Where `call` (a row as it was before a Reload) is now: the first row
+  // with its time, direction and number; nothing when it is gone. New calls
+  // come in on top, so a row number alone would point at another call.
+  std::optional<std::size_t> RowOf(const RecentCallRow& call) const;
 
   // The row's number dialed again; nothing for a row out of range.
   void Dial(std::size_t row);
   void AddToContacts(std::size_t row);
-  // Asks first; on Yes empties the file and the rows. True when cleared.
+  // Asks first; on Yes empties the file and the rows. True when cleared;
+  // a Clear that failed is told to the user with its reason.
   bool Clear();
 
  private:

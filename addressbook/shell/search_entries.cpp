@@ -169,10 +169,9 @@ std::optional<std::string> NumberFromEditText(std::string_view editText) {
 }
 
 std::optional<std::string> BuildDialCommandText(std::string_view number) {
-  const std::string_view verb = zentalo::protocol::verb::kDial;
   if (number.find('\0') != std::string_view::npos) return std::nullopt;
-  if (verb.size() + 1 + number.size() > zentalo::kMaxCommandLength) return std::nullopt;
-  return zentalo::BuildCommandText(verb, number);
+  if (number.size() > zentalo::kMaxDialNumberLength) return std::nullopt;
+  return zentalo::BuildCommandText(zentalo::protocol::verb::kDial, number);
 }
 
 }  // namespace zentalo::addressbook

@@ -38,6 +38,7 @@ class NoActions final : public RecentCallsActions {
   void Dial(const std::string&) override {}
   void AddToContacts(const std::string&) override {}
   bool AskYesNo(const std::string&) override { return false; }
+  void ShowFailure(const std::string&) override {}
 };
 
 HWND Owner() {

@@ -43,6 +43,10 @@ TEST(ContactFilter, EveryWordMustBeInSomeFieldCaseAccentsAndPhoneDigitsIgnored) 
       {"(555)010", true},
       {"+555.010", true},
       {"0104478", false},
+      {"+15550104477", true},           // the country code's 1, as the caller lookup drops it
+      {"1-555-010-4477", true},
+      {"25550104477", false},           // another leading digit is part of the number
+      {"155501044770", false},
       {"4477x", false},                 // a word with letters is text, not digits
       {"boiler", true},                 // the notes count too
       {"02139", true},                  // digits found as text in a field that is no phone
@@ -112,7 +116,9 @@ TEST_F(ContactFilterFollowing, ShowsMatchesAndKeepsNewAndChangedContactsUntilThe
 TEST_F(ContactFilterFollowing, TypingOnGivesWhatFilteringFromScratchGives) {
   document.contacts().push_back(Make({{Person::HomePhone, "555-1234"}, {Person::Notes, "-"}}));
   document.contacts().push_back(Make({{Person::Notes, "5a"}}));
-  const char* const kTyped[] = {"a", "an", "ann", "ann b", "-", "-5", "5", "5a", "55", "555-", "555-12"};
+  document.contacts().push_back(Make({{Person::WorkPhone, "(555) 123-4567"}}));
+  const char* const kTyped[] = {"a",   "an",   "ann",    "ann b",      "-",           "-5",          "5",
+                                "5a",  "55",   "555-",   "555-12",     "1555123456",  "15551234567", "155512345678"};
   for (const char* text : kTyped) {
     filter.SetText(text);
     ContactFilter fresh(document);

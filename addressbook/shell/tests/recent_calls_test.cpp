@@ -7,19 +7,31 @@
 namespace zentalo::addressbook {
 namespace {
 
+// Files in memory; `replaceFails` refuses to replace, for `failure`.
 class MemoryFiles final : public CallHistoryFiles {
  public:
   bool Append(const std::string& path, std::string_view text) override {
     files[path] += text;
     return true;
   }
+  std::optional<char> LastByte(const std::string& path) override {
+    if (files[path].empty()) return std::nullopt;
+    return files[path].back();
+  }
   std::optional<std::string> Read(const std::string& path) override { return files[path]; }
   bool Replace(const std::string& path, std::string_view content) override {
+    if (replaceFails) return false;
     files[path] = std::string(content);
     return true;
   }
+  bool ReplaceIfUnchanged(const std::string& path, std::string_view before, std::string_view content) override {
+    return files[path] == before && Replace(path, content);
+  }
   std::uint64_t Size(const std::string& path) override { return files[path].size(); }
+  std::string LastFailure() override { return failure; }
   std::map<std::string, std::string> files;
+  bool replaceFails = false;
+  std::string failure;
 };
 
 class Recorder final : public RecentCallsActions {
@@ -30,6 +42,7 @@ class Recorder final : public RecentCallsActions {
     trace.push_back("ask " + question);
     return answer;
   }
+  void ShowFailure(const std::string& message) override { trace.push_back("fail " + message); }
   std::vector<std::string> trace;
   bool answer = false;
 };
@@ -50,7 +63,7 @@ class RecentCallsTest : public ::testing::Test {
     Record("2026-12-17 09:10:00", CallDirection::kIncoming, "5550177", "Shown Caller");
   }
   void Record(const char* time, CallDirection direction, const char* number, const char* name) {
-    ASSERT_TRUE(history_.Record({time, direction, number, name}));
+    ASSERT_EQ(history_.Record({time, direction, number, name}), RecordResult::kRecorded);
   }
 
   MemoryFiles files_;
@@ -89,6 +102,41 @@ TEST_F(RecentCallsTest, NewestFirstWithTodaysContactNames) {
   EXPECT_EQ(calls_.Cell(2, RecentCallsColumn::kName), "Anne Lee");
 }
 
+TEST_F(RecentCallsTest, ACallToOrFromTheNumberWithOrWithoutItsCountryCodeIsNamed) {
+  contacts_.push_back(Contact("Cy", "Fox", Person::HomePhone, "1-555-010-0177"));
+  const struct {
+    const char* number;
+    const char* name;
+  } cases[] = {
+      {"15550100100", "Ann Lee"},  // a quick dial of 1-555-010-0100; Ann's is 555-010-0100
+      {"1-555-010-0100", "Ann Lee"},
+      {"+1 (555) 010-0100", "Ann Lee"},
+      {"5550100177", "Cy Fox"},  // the reverse: stored with the 1, called without
+      {"15550100177", "Cy Fox"},
+      {"25550100100", ""},        // another leading digit is part of the number
+      {"155501001001", ""},       // so is a 1 of a longer number
+  };
+  for (const auto& c : cases) {
+    Record("2026-12-17 10:00:00", CallDirection::kOutgoing, c.number, "");
+    calls_.Reload(contacts_);
+    EXPECT_EQ(calls_.Cell(0, RecentCallsColumn::kName), c.name) << c.number;
+  }
+}
+
+TEST_F(RecentCallsTest, ACallKeepsItsRowWhenNewOnesArriveAndIsGoneAfterAClear) {
+  calls_.Reload(contacts_);
+  const RecentCallRow chosen = calls_.Row(1);  // the dial of 5550199
+  EXPECT_EQ(calls_.RowOf(chosen), std::optional<std::size_t>(1));
+  Record("2026-12-17 09:15:00", CallDirection::kOutgoing, "5550199", "");  // the same number again, later
+  Record("2026-12-17 09:20:00", CallDirection::kIncoming, "5550177", "");
+  calls_.Reload(contacts_);
+  ASSERT_EQ(calls_.RowOf(chosen), std::optional<std::size_t>(3));
+  EXPECT_EQ(calls_.Row(3).time, "2026-12-17 09:05:00");
+  actions_.answer = true;
+  ASSERT_TRUE(calls_.Clear());
+  EXPECT_EQ(calls_.RowOf(chosen), std::nullopt);
+}
+
 TEST_F(RecentCallsTest, RowCommandsReachTheActions) {
   calls_.Reload(contacts_);
   calls_.Dial(1);
@@ -98,20 +146,32 @@ TEST_F(RecentCallsTest, RowCommandsReachTheActions) {
   EXPECT_EQ(actions_.trace, (std::vector<std::string>{"dial 5550199", "add 5550177"}));
 }
 
-TEST_F(RecentCallsTest, ClearAsksFirst) {
+TEST_F(RecentCallsTest, ClearAsksFirstAndSaysWhenItFailed) {
   calls_.Reload(contacts_);
+  const std::string ask = std::string("ask ") + kClearCallsQuestion;
   const struct {
     bool answer;
+    bool replaceFails;
+    const char* failure;
     std::size_t rowsAfter;
-  } cases[] = {{false, 3}, {true, 0}};
+    std::vector<std::string> trace;
+  } cases[] = {
+      {false, false, "", 3, {ask}},
+      {true, true, "Access is denied.", 3, {ask, "fail Zentalo could not clear the call history. Access is denied."}},
+      {true, true, "", 3, {ask, "fail Zentalo could not clear the call history."}},
+      {true, false, "", 0, {ask}},
+  };
   for (const auto& c : cases) {
+    actions_.trace.clear();
     actions_.answer = c.answer;
-    EXPECT_EQ(calls_.Clear(), c.answer);
+    files_.replaceFails = c.replaceFails;
+    files_.failure = c.failure;
+    EXPECT_EQ(calls_.Clear(), c.answer && !c.replaceFails);
     EXPECT_EQ(calls_.RowCount(), c.rowsAfter);
     calls_.Reload(contacts_);
     EXPECT_EQ(calls_.RowCount(), c.rowsAfter);
+    EXPECT_EQ(actions_.trace, c.trace);
   }
-  EXPECT_EQ(actions_.trace, (std::vector<std::string>(2, std::string("ask ") + kClearCallsQuestion)));
 }
 
 TEST_F(RecentCallsTest, AChangedStampAsksForAReload) {

@@ -418,6 +418,12 @@ bool CMainFrame::AskYesNo(const std::string& question) {
          !ending_;
 }
 
+void CMainFrame::ShowFailure(const std::string& message) {
+  HWND owner = recentCalls_ ? recentCalls_->hwnd() : hwnd();
+  zentalo::platform::ShowMessageBox(owner, message, zentalo::protocol::kAddressBookWindowTitle,
+                                    MB_OK | MB_ICONWARNING);
+}
+
 LRESULT CMainFrame::OnFocusFilter(WPARAM, LPARAM) {
   if (!ending_) filterBox_.Focus();
   return 0;

@@ -111,6 +111,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   void Dial(const std::string& number) override;
   void AddToContacts(const std::string& number) override;
   bool AskYesNo(const std::string& question) override;
+  void ShowFailure(const std::string& message) override;
 
   void ShowPrompt(UINT commandId);
   void UpdateCommandStates();

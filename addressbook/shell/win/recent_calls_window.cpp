@@ -197,13 +197,19 @@ void CRecentCallsWindow::Refresh(bool force) {
   if (!changed && !force) return;
   HWND list = Control(IDC_RECENT_CALLS_LIST);
   const int selected = SelectedRow();
+  // A copy: the rows are read anew below.
+  const RecentCallRow call = selected >= 0 ? calls_.Row(static_cast<std::size_t>(selected)) : RecentCallRow{};
   calls_.Reload(contacts_);
   ListView_SetItemCountEx(list, static_cast<int>(calls_.RowCount()), 0);
-  // A new call puts a row on top: the selection stays on the newest row
-  // when it was there, so Enter still dials the latest call.
-  if (selected >= 0 && calls_.RowCount() > 0) {
-    const int row = std::min(selected, static_cast<int>(calls_.RowCount()) - 1);
-    ListView_SetItemState(list, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  // New calls come in on top (a dial from this window brings one): the
+  // selection follows its call down, so that Enter dials what the user
+  // chose. A call gone (cleared, trimmed away) leaves nothing selected
+  // rather than another call.
+  ListView_SetItemState(list, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  if (selected >= 0) {
+    if (const auto row = calls_.RowOf(call)) {
+      ListView_SetItemState(list, static_cast<int>(*row), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
   }
   InvalidateRect(list, nullptr, TRUE);
 }

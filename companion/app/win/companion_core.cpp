@@ -143,8 +143,18 @@ void CompanionCore::RecordCall(CallDirection direction, const std::string& numbe
   const CallRecord record{FormatCallTime(now.year, now.month, now.day, now.hour, now.minute, now.second),
                           direction, number, name};
   CallHistory history(historyFiles_, CallHistoryPathFor(programFolder_, AddressBookUserId(state_.UserId())));
-  // A locked or read-only file costs the line, never the call.
-  if (!history.Record(record)) LogEvent("CallHistoryNotWritten");
+  switch (history.Record(record)) {
+    case RecordResult::kRecorded:
+      break;
+    case RecordResult::kNotWritten:
+      // A locked or read-only file costs the line, never the call.
+      LogEvent("CallHistoryNotWritten");
+      break;
+    case RecordResult::kNumberTooLong:
+      // Kept cut, it would call somebody else from Recent Calls.
+      LogEvent("CallHistoryNumberTooLong");
+      break;
+  }
 }
 
 void CompanionCore::StopDialing() { dialer_.Stop(); }

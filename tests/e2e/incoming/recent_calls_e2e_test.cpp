@@ -1,8 +1,9 @@
 // Zentalo's own call history with the real programs: a ring with a known
 // number and a quick dial go into the companion's call history, the tray
 // menu shows them in the address book's Recent Calls window, newest first
-// with the contact's name; Enter on a row dials it again, Add to Contacts
-// opens the new contact's sheet with the number, and Clear asks first.
+// with the contact's name (a number with or without the country code's 1);
+// Enter on a row dials it again, Add to Contacts opens the new contact's
+// sheet with the number, and Clear asks first.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -115,6 +116,14 @@ TEST(RecentCalls, RingAndQuickDialListedNewestFirstThenRedialAddAndClear) {
   EXPECT_EQ(HomePhone(sheet), "5550111");
   SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
   ASSERT_TRUE(WaitUntil([] { return PropertySheet() == nullptr; }));
+
+  // A quick dial of John's number as he has it, with the country code's 1:
+  // named from the same contact as his ring without it.
+  SendCommand(FindCallStatusWindow(), "DIAL 1-555-010-0100");
+  ASSERT_TRUE(log.WaitForCount("DialNumber", 3));
+  ASSERT_TRUE(WaitUntil([&] { return view.RowCount() == 4; }));
+  EXPECT_EQ(view.CellText(0, 3), "1-555-010-0100");
+  EXPECT_EQ(view.CellText(0, 2), "John Smith");
 
   // Clear asks first; Yes empties the window and the file.
   Click(protocol::kClearCallsButtonId);

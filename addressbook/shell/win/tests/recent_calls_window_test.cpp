@@ -6,7 +6,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "addressbook/shell/win/tests/frame_over_file.h"
@@ -28,8 +30,10 @@ using namespace zentalo::testing;
 
 int g_questions = 0;
 int g_answer = IDNO;
-int AnswerQuestion(HWND, const std::string&, const std::string&, UINT) {
+std::vector<std::string> g_texts;
+int AnswerQuestion(HWND, const std::string& text, const std::string&, UINT) {
   ++g_questions;
+  g_texts.push_back(text);
   return g_answer;
 }
 
@@ -49,8 +53,10 @@ class RecentCallsWindowTest : public ::testing::Test, public FrameOverFile {
     frame.SetCallHistoryPath(history.Path());
     ASSERT_TRUE(frame.CreateHidden());
     frame.OnDocumentOpened();
-    ASSERT_TRUE(history.Record({"2026-12-17 09:00:00", CallDirection::kIncoming, "5550100100", ""}));
-    ASSERT_TRUE(history.Record({"2026-12-17 09:01:00", CallDirection::kOutgoing, "5550199", ""}));
+    ASSERT_EQ(history.Record({"2026-12-17 09:00:00", CallDirection::kIncoming, "5550100100", ""}),
+              RecordResult::kRecorded);
+    ASSERT_EQ(history.Record({"2026-12-17 09:01:00", CallDirection::kOutgoing, "5550199", ""}),
+              RecordResult::kRecorded);
     previous_ = platform::SetMessageBoxHandler(&AnswerQuestion);
   }
   void TearDown() override {
@@ -61,6 +67,11 @@ class RecentCallsWindowTest : public ::testing::Test, public FrameOverFile {
   HWND Window() const { return FindWindowA(protocol::kRecentCallsWindowClass, protocol::kRecentCallsWindowTitle); }
   HWND List() const { return GetDlgItem(Window(), protocol::kRecentCallsListId); }
   int Rows() const { return static_cast<int>(SendMessageA(List(), LVM_GETITEMCOUNT, 0, 0)); }
+  int Selected() const { return ListView_GetNextItem(List(), -1, LVNI_SELECTED); }
+  void PressEnter() {
+    NMHDR header{List(), static_cast<UINT_PTR>(protocol::kRecentCallsListId), NM_RETURN};
+    SendMessageA(Window(), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
+  }
   std::vector<std::string> Row(int row) const {
     std::vector<std::string> cells;
     for (int column = 0; column < 4; ++column) {
@@ -101,9 +112,49 @@ TEST_F(RecentCallsWindowTest, ShownFromTheMenuAndTheCompanionNewestFirstWithCont
 TEST_F(RecentCallsWindowTest, FollowsTheFileWhileOpen) {
   frame.ShowRecentCalls();
   ASSERT_EQ(Rows(), 2);
-  ASSERT_TRUE(history.Record({"2026-12-17 09:02:00", CallDirection::kIncoming, "5550177", "Shown Caller"}));
+  ASSERT_EQ(history.Record({"2026-12-17 09:02:00", CallDirection::kIncoming, "5550177", "Shown Caller"}),
+            RecordResult::kRecorded);
   ASSERT_TRUE(WaitUntil([&] { return Rows() == 3; }));
   EXPECT_EQ(Row(0), (std::vector<std::string>{"2026-12-17 09:02:00", "Incoming", "Shown Caller", "5550177"}));
+}
+
+TEST_F(RecentCallsWindowTest, TheSelectionStaysOnItsCallWhenNewCallsArrive) {
+  frame.ShowRecentCalls();
+  ListView_SetItemState(List(), 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ASSERT_EQ(Row(1)[3], "5550100100");
+  // The dial of that row comes back as a new call on top.
+  ASSERT_EQ(history.Record({"2026-12-17 09:02:00", CallDirection::kOutgoing, "5550100100", ""}),
+            RecordResult::kRecorded);
+  ASSERT_TRUE(WaitUntil([&] { return Rows() == 3; }));
+  EXPECT_EQ(Selected(), 2);
+  EXPECT_EQ(ListView_GetSelectedCount(List()), 1u);
+  PressEnter();
+  EXPECT_EQ(companion.Only("Dial "), (std::vector<std::string>{"Dial 5550100100"}));
+  EXPECT_EQ(Row(2)[0], "2026-12-17 09:00:00");
+}
+
+TEST_F(RecentCallsWindowTest, AClearThatFailsSaysWhyAndKeepsTheCalls) {
+  frame.ShowRecentCalls();
+  // Another process replaces the file at this moment.
+  std::promise<bool> held;
+  std::promise<void> release;
+  std::thread other([&, path = history.Path()] {
+    const platform::CallHistoryReplaceLock lock(path);
+    held.set_value(lock.held());
+    release.get_future().wait();
+  });
+  const bool otherHolds = held.get_future().get();
+  g_questions = 0;
+  g_texts.clear();
+  g_answer = IDYES;
+  if (otherHolds) Click(protocol::kClearCallsButtonId);
+  release.set_value();
+  other.join();
+  ASSERT_TRUE(otherHolds);
+  ASSERT_EQ(g_questions, 2);
+  EXPECT_EQ(g_texts[1].rfind("Zentalo could not clear the call history. ", 0), 0u) << g_texts[1];
+  EXPECT_EQ(Rows(), 2);
+  EXPECT_EQ(history.Load().size(), 2u);
 }
 
 TEST_F(RecentCallsWindowTest, EnterAndDoubleClickDialAgainAndButtonsAddAndClear) {
