@@ -79,10 +79,11 @@ bool ReadNumber(std::string_view text, bool allowPlus, std::string* out) {
   return out->empty() ? !plus : digit;
 }
 
-std::size_t CountDigits(const std::string& number) {
-  std::size_t digits = 0;
-  for (const char c : number) digits += (c >= '0' && c <= '9') ? 1 : 0;
-  return digits;
+// Every key the keypad presses: the digits and "*" and "#", not the pause.
+std::size_t CountKeys(const std::string& number) {
+  std::size_t keys = 0;
+  for (const char c : number) keys += c != ',' ? 1 : 0;
+  return keys;
 }
 
 PhoneLink Refused(LinkRefusal refusal) { return PhoneLink{std::string(), refusal}; }
@@ -106,6 +107,9 @@ PhoneLink ReadPhoneLink(std::string_view link) {
   for (const char c : decoded) {
     if (IsControl(static_cast<unsigned char>(c))) return Refused(LinkRefusal::kControlCharacter);
   }
+  // Before the path's slashes: a quote tells of a link that meant to break
+  // out of the shell's quotes, whatever follows it.
+  if (decoded.find('"') != std::string::npos) return Refused(LinkRefusal::kNotANumber);
   // Checked on the decoded text: an encoded slash or colon is one too.
   if (decoded.find_first_of("/\\") != std::string::npos) return Refused(LinkRefusal::kPath);
   if (decoded.find(':') != std::string::npos) return Refused(LinkRefusal::kOtherScheme);
@@ -134,7 +138,7 @@ PhoneLink ReadPhoneLink(std::string_view link) {
     }
     at = next;
   }
-  if (CountDigits(result.number) > kMaxLinkDigits) return Refused(LinkRefusal::kTooLong);
+  if (CountKeys(result.number) > kMaxLinkKeys) return Refused(LinkRefusal::kTooLong);
   return result;
 }
 
@@ -154,7 +158,7 @@ std::string LinkRefusalMessage(LinkRefusal refusal) {
     case LinkRefusal::kNotANumber:
       return lead + "it is not a telephone number.";
     case LinkRefusal::kTooLong:
-      return lead + "its number has more than " + std::to_string(kMaxLinkDigits) + " digits.";
+      return lead + "its number has more than " + std::to_string(kMaxLinkKeys) + " keys to press.";
   }
   return lead + "it is not a telephone number.";
 }

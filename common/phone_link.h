@@ -11,9 +11,9 @@
 // that is not plainly a telephone number is refused with a reason.
 namespace zentalo {
 
-// More digits than this (the number and its extension together) is no
-// telephone number.
-inline constexpr std::size_t kMaxLinkDigits = 80;
+// More keys than this to press (digits, "*" and "#", the number and its
+// extension together) is no telephone number.
+inline constexpr std::size_t kMaxLinkKeys = 80;
 
 // Why a link was refused; kNone when it was read.
 enum class LinkRefusal {
@@ -22,8 +22,8 @@ enum class LinkRefusal {
   kControlCharacter, // a control character, raw or percent-encoded
   kPath,             // a file path or an address with slashes
   kOtherScheme,      // javascript:, http: and every scheme but tel:/callto:
-  kNotANumber,       // anything else that is no telephone number
-  kTooLong,          // over kMaxLinkDigits digits
+  kNotANumber,       // anything else that is no telephone number (a quote, too)
+  kTooLong,          // over kMaxLinkKeys keys
 };
 
 struct PhoneLink {

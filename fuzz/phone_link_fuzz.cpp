@@ -1,6 +1,6 @@
 // Fuzz target: the telephone link reader, on any bytes. A link it reads
 // holds only what the keypad presses (digits, "*", "#" and the comma of an
-// extension), at most 80 digits, and reads again to itself; a refused one
+// extension), at most 80 keys besides the comma, and reads again to itself; a refused one
 // carries no number.
 #include <cstddef>
 #include <cstdint>
@@ -18,15 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!link.number.empty() || LinkRefusalMessage(link.refusal).empty()) std::abort();
     return 0;
   }
-  std::size_t digits = 0;
+  std::size_t keys = 0;
   for (const char c : link.number) {
-    if (c >= '0' && c <= '9') {
-      ++digits;
-    } else if (c != '*' && c != '#' && c != ',') {
+    if ((c >= '0' && c <= '9') || c == '*' || c == '#') {
+      ++keys;
+    } else if (c != ',') {
       std::abort();
     }
   }
-  if (link.number.empty() || digits > kMaxLinkDigits) std::abort();
+  if (link.number.empty() || keys > kMaxLinkKeys) std::abort();
   if (link.number.find(',') == std::string::npos && ReadPhoneLink(link.number).number != link.number) std::abort();
   return 0;
 }

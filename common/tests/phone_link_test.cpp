@@ -70,6 +70,10 @@ TEST(ReadPhoneLink, EveryRule) {
       {"callto:555&calc", "", LinkRefusal::kNotANumber},
       {"callto:555|calc", "", LinkRefusal::kNotANumber},
       {"callto:\"555\" & calc", "", LinkRefusal::kNotANumber},
+      // A quote, even where a slash or a scheme would say otherwise.
+      {"tel:5550100\" /simtelephone \"\\\\host\\share\\devs.txt", "", LinkRefusal::kNotANumber},
+      {"tel:5550100%22", "", LinkRefusal::kNotANumber},
+      {"tel:5550100;isub=\"", "", LinkRefusal::kNotANumber},
       {"callto:5550100`whoami`", "", LinkRefusal::kNotANumber},
       {"callto:$(calc)", "", LinkRefusal::kNotANumber},
       {"callto:john.smith", "", LinkRefusal::kNotANumber},
@@ -78,6 +82,12 @@ TEST(ReadPhoneLink, EveryRule) {
       {"tel:" + eightyDigits, eightyDigits, LinkRefusal::kNone},
       {"tel:" + eightyDigits + "5", "", LinkRefusal::kTooLong},
       {"tel:" + eightyDigits + ";ext=1", "", LinkRefusal::kTooLong},
+      // "*" and "#" are keys to press as well; the extension's pause is not.
+      {"tel:*" + eightyDigits.substr(1), "*" + eightyDigits.substr(1), LinkRefusal::kNone},
+      {"tel:*" + eightyDigits, "", LinkRefusal::kTooLong},
+      {"tel:" + eightyDigits + "#", "", LinkRefusal::kTooLong},
+      {"tel:" + eightyDigits.substr(1) + ";ext=1#", "", LinkRefusal::kTooLong},
+      {"tel:" + eightyDigits.substr(1) + ";ext=1", eightyDigits.substr(1) + ",1", LinkRefusal::kNone},
       {"tel:" + std::string(10000, '5'), "", LinkRefusal::kTooLong},
       {"tel:5" + std::string(10000, '-') + "5", "55", LinkRefusal::kNone},
   };

@@ -1,35 +1,16 @@
 #include "companion/app/link_dial.h"
 
-#include <cctype>
-#include <vector>
-
 #include "common/command_text.h"
 #include "common/protocol/verbs.h"
-#include "companion/bridge/backend_switch.h"
 
 namespace zentalo::companion {
-namespace {
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
+bool NeedsConfirmation(const std::string& number) { return number.find_first_of("*#") != std::string::npos; }
 
-}  // namespace
-
-LinkRequest ReadLinkSwitches(std::string_view commandLine) {
-  const std::vector<std::string> words = bridge::CommandLineWords(commandLine);
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (EqualsIgnoringCase(words[i], kDialSwitch)) {
-      return {LinkSwitch::kDial, i + 1 < words.size() ? words[i + 1] : std::string()};
-    }
-    if (EqualsIgnoringCase(words[i], kRegisterSwitch)) return {LinkSwitch::kRegister, std::string()};
-    if (EqualsIgnoringCase(words[i], kUnregisterSwitch)) return {LinkSwitch::kUnregister, std::string()};
-  }
-  return {};
+std::string ConfirmationMessage(const std::string& number) {
+  return "This link asks Zentalo to press\n\n    " + number +
+         "\n\non the softphone's keypad. A number with * or # can be a service code that changes how your "
+         "line works, such as forwarding all your calls to another number.\n\nDial it?";
 }
 
 std::optional<std::string> DialCommandFor(const std::string& number) {

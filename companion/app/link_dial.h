@@ -3,16 +3,11 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <string_view>
 
-// Zentalo's own: the /dial, /register and /unregister switches, and a dial
-// that a /dial start holds until the telephone is ready when it became the
-// companion itself.
+// Zentalo's own: what a /dial start makes of the number it read, and a dial
+// that it holds until the telephone is ready when it became the companion
+// itself.
 namespace zentalo::companion {
-
-inline constexpr char kDialSwitch[] = "/dial";
-inline constexpr char kRegisterSwitch[] = "/register";
-inline constexpr char kUnregisterSwitch[] = "/unregister";
 
 // How long a /dial start that found no companion running waits for the
 // telephone to be ready before it gives up and says so.
@@ -20,17 +15,14 @@ inline constexpr std::chrono::seconds kLinkDialReadyLimit{60};
 // How often it looks meanwhile.
 inline constexpr unsigned kLinkDialLookMs = 100;
 
-enum class LinkSwitch { kNone, kDial, kRegister, kUnregister };
+// A number holding "*" or "#" can be a carrier's service code (*72
+// forwards every call, *67 hides the caller's number, #31# shows it): a
+// link dials one only after the user has said yes to it.
+bool NeedsConfirmation(const std::string& number);
 
-struct LinkRequest {
-  LinkSwitch command = LinkSwitch::kNone;
-  // The word after /dial (empty when there is none).
-  std::string link;
-};
-
-// The first of the three switches on the command line, compared without
-// regard to case; a quoted link stays one word.
-LinkRequest ReadLinkSwitches(std::string_view commandLine);
+// The question the user answers for such a number, which it shows as the
+// keypad will press it.
+std::string ConfirmationMessage(const std::string& number);
 
 // The DIAL command text for a number read from a link; nothing when it
 // would not fit a command buffer (it is refused then, never cut).

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "companion/app/start_switches.h"
+
 namespace zentalo::testing {
 
 ChildProcess::~ChildProcess() {
@@ -10,13 +12,17 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::Start(const std::string& program, const std::string& arguments,
-                         const std::string& workingFolder) {
+                         const std::string& workingFolder, Simulation simulation) {
   Terminate();
   Close();
   std::string commandLine = "\"" + program + "\"";
   if (!arguments.empty()) commandLine += " " + arguments;
   std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
   mutableLine.push_back('\0');
+
+  // The child inherits the test's environment; the test itself never reads
+  // the variable, so setting it here for each start is all it takes.
+  SetEnvironmentVariableA(companion::kSimulationVariable, simulation == Simulation::kAllowed ? "1" : nullptr);
 
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;

@@ -13,11 +13,16 @@ namespace zentalo::testing {
 // job object when the test process itself dies), so no test leaves one behind.
 class ChildProcess : NoCopy {
  public:
+  // Whether the program may use the stand-ins meant for tests (the
+  // companion's /simtelephone and /failhook): every start of a test gets
+  // ZENTALO_SIMULATION=1 unless it asks to start as a user's start would.
+  enum class Simulation { kAllowed, kAsShipped };
+
   ~ChildProcess();
 
   // `arguments` is appended to the quoted program path as it stands.
   bool Start(const std::string& program, const std::string& arguments,
-             const std::string& workingFolder = std::string());
+             const std::string& workingFolder = std::string(), Simulation simulation = Simulation::kAllowed);
   // True when the process ended within the time; `exitCode` receives its code.
   bool WaitForExit(DWORD timeoutMs, DWORD* exitCode = nullptr);
   bool IsRunning() const;

@@ -45,8 +45,8 @@ bool CompanionInstallation::Start(const std::string& moreArguments) {
   return StartWithArguments("/simtelephone \"" + DeviceFile() + "\"" + moreArguments);
 }
 
-bool CompanionInstallation::StartWithArguments(const std::string& arguments) {
-  return prepared_ && process_.Start(File(kCompanion), arguments);
+bool CompanionInstallation::StartWithArguments(const std::string& arguments, ChildProcess::Simulation simulation) {
+  return prepared_ && process_.Start(File(kCompanion), arguments, std::string(), simulation);
 }
 
 bool CompanionInstallation::Unplug() const { return DeleteFileA(DeviceFile().c_str()) != FALSE; }

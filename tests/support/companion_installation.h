@@ -47,7 +47,8 @@ class CompanionInstallation {
   // after it; the device file may not exist yet (nothing plugged in).
   bool Start(const std::string& moreArguments = std::string());
   // Starts it with exactly these arguments (the real device backend).
-  bool StartWithArguments(const std::string& arguments);
+  bool StartWithArguments(const std::string& arguments,
+                          ChildProcess::Simulation simulation = ChildProcess::Simulation::kAllowed);
 
   // The simulated telephone: a device file of `devices` lines, the usual
   // telephone with `serial`, or none at all.

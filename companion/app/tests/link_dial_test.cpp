@@ -8,28 +8,21 @@
 namespace zentalo::companion {
 namespace {
 
-TEST(ReadLinkSwitches, FirstSwitchAndItsLink) {
+TEST(NeedsConfirmation, ServiceCodesOnly) {
   struct Case {
-    std::string commandLine;
-    LinkSwitch command;
-    std::string link;
+    const char* number;
+    bool asks;
   };
   const Case cases[] = {
-      {"", LinkSwitch::kNone, ""},
-      {"/simtelephone devices.txt", LinkSwitch::kNone, ""},
-      {"/dial \"tel:+1-555-010-0100\"", LinkSwitch::kDial, "tel:+1-555-010-0100"},
-      {"/DIAL \"callto://+44 20 7946 0000\"", LinkSwitch::kDial, "callto://+44 20 7946 0000"},
-      {"/simtelephone \"C:\\a b\\devices.txt\" /dial 5550100", LinkSwitch::kDial, "5550100"},
-      {"/dial", LinkSwitch::kDial, ""},
-      {"/register", LinkSwitch::kRegister, ""},
-      {"/Unregister", LinkSwitch::kUnregister, ""},
-      {"/dial /register", LinkSwitch::kDial, "/register"},
+      {"15550100100", false},
+      {"5550100,12", false},
+      {"*7219005550100", true},
+      {"*675550100", true},
+      {"#31#5550100", true},
+      {"5550100,*9", true},
   };
-  for (const Case& c : cases) {
-    const LinkRequest request = ReadLinkSwitches(c.commandLine);
-    EXPECT_EQ(request.command, c.command) << c.commandLine;
-    EXPECT_EQ(request.link, c.link) << c.commandLine;
-  }
+  for (const Case& c : cases) EXPECT_EQ(NeedsConfirmation(c.number), c.asks) << c.number;
+  EXPECT_NE(ConfirmationMessage("*7219005550100").find("\n    *7219005550100\n"), std::string::npos);
 }
 
 TEST(DialCommandFor, RefusesWhatDoesNotFit) {

@@ -1,9 +1,9 @@
 #include "companion/app/win/companion_app.h"
 
 #include "common/program_folder.h"
-#include "companion/app/link_dial.h"
 #include "companion/app/win/call_status_dlg.h"
 #include "companion/app/win/link_start.h"
+#include "companion/app/win/this_start.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
 #include "platform/scoped_handle.h"
@@ -23,11 +23,12 @@ const platform::MessageMapEntry<HiddenFrame> HiddenFrame::kMessageMap[] = {{0, n
 }  // namespace
 
 int CCompanionApp::Run() {
-  // Zentalo's own: the link switches. A refused link, /register and
-  // /unregister end here, before anything of the companion exists.
+  // Zentalo's own: the link switches. A refused or unconfirmed link,
+  // /register and /unregister end here, before anything of the companion
+  // exists.
   std::optional<LinkDialRequest> linkDial;
   const std::string companionPath = platform::Application::ModulePath();
-  if (BeginLinkSwitches(ReadLinkSwitches(GetCommandLineA()), companionPath, &linkDial) == LinkStart::kEnd) {
+  if (BeginLinkSwitches(ThisStart(), companionPath, &linkDial) == LinkStart::kEnd) {
     return 0;
   }
 

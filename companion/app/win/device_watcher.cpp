@@ -1,6 +1,7 @@
 #include "companion/app/win/device_watcher.h"
 
 #include "companion/app/win/companion_ids.h"
+#include "companion/app/win/this_start.h"
 #include "companion/bridge/win/device_backend.h"
 
 namespace zentalo::companion {
@@ -13,7 +14,7 @@ DeviceWatcher::~DeviceWatcher() {
 bool DeviceWatcher::Start(HWND callStatusWindow) {
   if (thread_.handle() != nullptr) return true;
   window_ = callStatusWindow;
-  devices_ = bridge::CreateDeviceLayer(GetCommandLineA());
+  devices_ = bridge::CreateDeviceLayer(ThisStart().simulatedTelephoneFile);
   state_.watcherStop = false;
   wake_.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
   return thread_.Start([this] { bridge::RunDeviceWatcher(*devices_, *this); }, THREAD_PRIORITY_TIME_CRITICAL);

@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include "common/win/command_channel.h"
-#include "common/phone_link.h"
+#include "companion/app/link_dial.h"
 #include "companion/app/state_line.h"
 #include "companion/app/win/link_registration.h"
 #include "platform/message_box.h"
@@ -17,34 +17,28 @@ constexpr DWORD kCompanionWindowLookMs = 50;
 
 void Say(const std::string& message) { platform::ShowMessageBox(nullptr, message, kProgramName, MB_OK); }
 
+class LinkStartWin : public LinkStartActions {
+ public:
+  explicit LinkStartWin(const std::string& companionPath) : companionPath_(companionPath) {}
+  bool RegisterLinks() override { return companion::RegisterLinks(companionPath_); }
+  bool UnregisterLinks() override { return companion::UnregisterLinks(); }
+  void Say(const std::string& message) override { companion::Say(message); }
+  // Not dialing is the default: an Enter pressed without reading dials nothing.
+  bool Confirm(const std::string& message) override {
+    return platform::ShowMessageBox(nullptr, message, kProgramName,
+                                    MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES;
+  }
+
+ private:
+  const std::string& companionPath_;
+};
+
 }  // namespace
 
-LinkStart BeginLinkSwitches(const LinkRequest& request, const std::string& companionPath,
+LinkStart BeginLinkSwitches(const StartSwitches& switches, const std::string& companionPath,
                             std::optional<LinkDialRequest>* dial) {
-  switch (request.command) {
-    case LinkSwitch::kNone:
-      return LinkStart::kRunCompanion;
-    case LinkSwitch::kRegister:
-      if (!RegisterLinks(companionPath)) Say("Zentalo could not register itself for telephone links.");
-      return LinkStart::kEnd;
-    case LinkSwitch::kUnregister:
-      if (!UnregisterLinks()) Say("Zentalo could not remove its registration for telephone links.");
-      return LinkStart::kEnd;
-    case LinkSwitch::kDial:
-      break;
-  }
-  const PhoneLink link = ReadPhoneLink(request.link);
-  if (!link.ok()) {
-    Say(LinkRefusalMessage(link.refusal));
-    return LinkStart::kEnd;
-  }
-  const std::optional<std::string> command = DialCommandFor(link.number);
-  if (!command) {
-    Say(LinkRefusalMessage(LinkRefusal::kTooLong));
-    return LinkStart::kEnd;
-  }
-  *dial = LinkDialRequest{*command, link.number};
-  return LinkStart::kRunCompanion;
+  LinkStartWin actions(companionPath);
+  return DecideLinkStart(switches, actions, dial);
 }
 
 void ForwardLinkDial(const LinkDialRequest& dial) {

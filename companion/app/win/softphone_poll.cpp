@@ -1,5 +1,6 @@
 #include "companion/app/win/softphone_poll.h"
 
+#include "companion/app/win/this_start.h"
 #include "companion/bridge/softphone_rules.h"
 
 namespace zentalo::companion {
@@ -10,7 +11,7 @@ SoftphonePoll::SoftphonePoll(CompanionState& state, platform::MessageLoopWaits& 
       waits_(waits),
       calls_(calls),
       companion_(companion),
-      hooking_(bridge::KeyrelayHooking(GetCommandLineA(), [this](int ms) { return waits_.Pause(ms); })),
+      hooking_(bridge::KeyrelayHooking(ThisStart().hookAlwaysFails, [this](int ms) { return waits_.Pause(ms); })),
       timer_(nullptr, bridge::kPollTimerId) {}
 
 void SoftphonePoll::Start(HWND window) {

@@ -1,14 +1,12 @@
 #include "companion/bridge/win/device_backend.h"
 
-#include "companion/bridge/backend_switch.h"
 #include "companion/bridge/simulated_devices.h"
 #include "companion/bridge/win/hid_device_layer.h"
 
 namespace zentalo::bridge {
 
-std::unique_ptr<DeviceLayer> CreateDeviceLayer(const std::string& commandLine) {
-  const std::string file = SimulatedTelephoneFile(commandLine);
-  if (!file.empty()) return std::make_unique<SimulatedDeviceLayer>(file);
+std::unique_ptr<DeviceLayer> CreateDeviceLayer(const std::string& simulatedTelephoneFile) {
+  if (!simulatedTelephoneFile.empty()) return std::make_unique<SimulatedDeviceLayer>(simulatedTelephoneFile);
   return std::make_unique<HidDeviceLayer>();
 }
 

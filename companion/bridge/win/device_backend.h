@@ -7,8 +7,8 @@
 
 namespace zentalo::bridge {
 
-// The simulated telephone when the command line names a device file with
-// /simtelephone, otherwise the real SetupAPI and HID backend.
-std::unique_ptr<DeviceLayer> CreateDeviceLayer(const std::string& commandLine);
+// The simulated telephone reading `simulatedTelephoneFile` when one is
+// named, otherwise the real SetupAPI and HID backend.
+std::unique_ptr<DeviceLayer> CreateDeviceLayer(const std::string& simulatedTelephoneFile);
 
 }  // namespace zentalo::bridge

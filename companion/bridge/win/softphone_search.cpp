@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "common/protocol/softphone_interface.h"
-#include "companion/bridge/backend_switch.h"
 #include "companion/bridge/softphone_rules.h"
 #include "keyrelay/keyrelay.h"
 
@@ -41,10 +40,10 @@ bool HandsetDriverWindowExists() {
   return FindWindowA(softphone::kHandsetDriverClass, softphone::kHandsetDriverTitle) != nullptr;
 }
 
-SoftphoneHooking KeyrelayHooking(const std::string& commandLine, std::function<bool(int)> wait) {
+SoftphoneHooking KeyrelayHooking(bool hookAlwaysFails, std::function<bool(int)> wait) {
   SoftphoneHooking hooking;
   hooking.wait = std::move(wait);
-  if (HookAlwaysFails(commandLine)) {
+  if (hookAlwaysFails) {
     hooking.install = [](HWND, HWND) { return false; };
   } else {
     hooking.install = [](HWND notify, HWND softphone) { return setMyHook(Handle32(notify), Handle32(softphone)) == 1; };

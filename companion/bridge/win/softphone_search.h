@@ -34,9 +34,9 @@ struct SoftphoneHooking {
   std::function<bool(int milliseconds)> wait;
 };
 
-// keyrelay's setMyHook, or a refusal every time when the command line holds
-// the failing-hook switch; with `wait` between tries.
-SoftphoneHooking KeyrelayHooking(const std::string& commandLine, std::function<bool(int)> wait);
+// keyrelay's setMyHook, or a refusal every time when `hookAlwaysFails` (the
+// failing-hook stand-in); with `wait` between tries.
+SoftphoneHooking KeyrelayHooking(bool hookAlwaysFails, std::function<bool(int)> wait);
 
 // One tick of the softphone poll timer up to the choice of the window to hold:
 // searches, keeps the held window while only the handset driver window is

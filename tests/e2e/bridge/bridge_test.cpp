@@ -183,5 +183,17 @@ TEST(SoftphoneBridge, ARefusedHookLeavesTheCompanionAnsweringThroughTheRetries) 
   EXPECT_EQ(companion.log().Count("Hok"), 0u);
 }
 
+TEST(SoftphoneBridge, TheFailingHookIsHonouredOnlyWithTheSimulationVariable) {
+  SimulatedSoftphone softphone;
+  ASSERT_TRUE(softphone.Start());
+  CompanionInstallation companion;
+  // Started as a user's start would be, without ZENTALO_SIMULATION: the
+  // switch is ignored and the hook goes in at the first try.
+  ASSERT_TRUE(companion.StartWithArguments("/failhook", ChildProcess::Simulation::kAsShipped));
+  EXPECT_TRUE(companion.log().WaitForCount("DialerAttached: " + SimulatedSoftphone::Path(), 1))
+      << ::testing::PrintToString(companion.log().Events());
+  ASSERT_TRUE(companion.Close());
+}
+
 }  // namespace
 }  // namespace zentalo::testing

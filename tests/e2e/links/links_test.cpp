@@ -10,6 +10,7 @@
 
 #include "common/win/command_channel.h"
 #include "common/phone_link.h"
+#include "companion/app/link_dial.h"
 #include "companion/app/state_line.h"
 #include "companion/app/win/link_registration.h"
 #include "tests/support/child_process.h"
@@ -27,7 +28,10 @@ using companion::kProgramName;
 // The keypad widgets a number presses, as the journal names them.
 std::vector<std::string> Keys(const std::string& digits) {
   std::vector<std::string> keys;
-  for (char c : digits) keys.push_back(std::to_string(c == '0' ? 1036 : 1026 + (c - '0')));
+  for (char c : digits) {
+    const int widget = c == '*' ? 1037 : c == '#' ? 1038 : c == '0' ? 1036 : 1026 + (c - '0');
+    keys.push_back(std::to_string(widget));
+  }
   return keys;
 }
 
@@ -58,6 +62,7 @@ class LinkRig {
     return process.Start(Companion(), arguments);
   }
   std::string Companion() const { return installation_.File("ZentaloPlugin.exe"); }
+  std::string DeviceFile() const { return installation_.DeviceFile(); }
   const CompanionLogReader& log() const { return installation_.log(); }
 
  private:
@@ -68,28 +73,36 @@ class LinkRig {
 };
 
 // The message box `process` shows, not one an earlier process left
-// lingering after its answer.
+// lingering after its answer. Only once shown: under Wine a box still
+// being laid out can show its text for a moment and then none.
 HWND MessageBoxOf(const ChildProcess& process) {
   for (HWND box = FindWindowExA(nullptr, nullptr, "#32770", kProgramName); box != nullptr;
        box = FindWindowExA(nullptr, box, "#32770", kProgramName)) {
     DWORD owner = 0;
     GetWindowThreadProcessId(box, &owner);
-    if (owner == process.processId() && !MessageBoxText(box).empty()) return box;
+    if (owner == process.processId() && IsWindowVisible(box) && !MessageBoxText(box).empty()) return box;
   }
   return nullptr;
 }
 
-// Answers the message box of `process` as a user would; its text, or
-// "<none>" when no box came before the process ended.
-std::string AnswerBoxOf(ChildProcess& process) {
+// The message box of `process` once it shows; null when none came before
+// the process ended.
+HWND WaitForBoxOf(ChildProcess& process) {
   HWND box = nullptr;
   WaitUntil([&] {
     box = MessageBoxOf(process);
     return box != nullptr || !process.IsRunning();
   });
+  return box;
+}
+
+// Answers the message box of `process` as a user would; its text, or
+// "<none>" when no box came before the process ended.
+std::string AnswerBoxOf(ChildProcess& process, int buttonId = IDOK) {
+  HWND box = WaitForBoxOf(process);
   if (box == nullptr) return "<none>";
   const std::string text = MessageBoxText(box);
-  AnswerMessageBox(box);
+  AnswerMessageBox(box, buttonId);
   return text;
 }
 
@@ -150,6 +163,61 @@ TEST(Links, HostileLinksPressNothingAndSaySo) {
   }
   EXPECT_TRUE(rig.Journal().empty());
   EXPECT_EQ(rig.log().Count("DialNumber"), dials);
+}
+
+TEST(Links, AQuoteInALinkAddsNoSwitch) {
+  LinkRig rig;
+  ASSERT_TRUE(rig.Prepare());
+  // The command line the shell makes of `"<folder>\ZentaloPlugin.exe" /dial
+  // "%1"` for a link that closes the quote and names a device file that
+  // would make the telephone ready at once; no companion runs, and this
+  // start has the simulation variable, so only the link reading stands in
+  // the way. It is refused before anything of the companion exists.
+  const std::string link = "tel:5550100\" /simtelephone \"" + rig.DeviceFile();
+  ChildProcess dial;
+  ASSERT_TRUE(rig.RunAgain(dial, "/dial \"" + link + "\""));
+  EXPECT_EQ(AnswerBoxOf(dial), LinkRefusalMessage(LinkRefusal::kNotANumber));
+  EXPECT_TRUE(dial.WaitForExit(15000));
+  EXPECT_TRUE(rig.log().Events().empty());
+  EXPECT_TRUE(rig.Journal().empty());
+}
+
+TEST(Links, AServiceCodeDialsOnlyOnceConfirmed) {
+  LinkRig rig;
+  ASSERT_TRUE(rig.Prepare());
+  {
+    // As the first start: "No" ends it before it becomes the companion.
+    ChildProcess first;
+    ASSERT_TRUE(rig.RunAgain(first, "/dial \"tel:*67 555 0100\""));
+    EXPECT_EQ(AnswerBoxOf(first, IDNO), companion::ConfirmationMessage("*675550100"));
+    EXPECT_TRUE(first.WaitForExit(15000));
+    EXPECT_TRUE(rig.log().Events().empty());
+  }
+  ASSERT_TRUE(rig.StartCompanion());
+  ASSERT_TRUE(rig.WaitUntilReady());
+  const std::size_t dials = rig.log().Count("DialNumber");
+  {
+    // Beside a running companion: nothing is handed on while the question
+    // is open, the whole number once it is answered "Yes".
+    ChildProcess dial;
+    ASSERT_TRUE(rig.RunAgain(dial, "/dial \"tel:*72 1-900-555-0100\""));
+    HWND box = WaitForBoxOf(dial);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(MessageBoxText(box), companion::ConfirmationMessage("*7219005550100"));
+    EXPECT_EQ(rig.log().Count("DialNumber"), dials);
+    AnswerMessageBox(box, IDYES);
+    EXPECT_TRUE(rig.WaitForPresses(14));
+    EXPECT_EQ(rig.Journal(), Keys("*7219005550100"));
+    EXPECT_TRUE(dial.WaitForExit(15000));
+  }
+  {
+    ChildProcess dial;
+    ASSERT_TRUE(rig.RunAgain(dial, "/dial \"tel:%2331%23 555 0100\""));
+    EXPECT_EQ(AnswerBoxOf(dial, IDNO), companion::ConfirmationMessage("#31#5550100"));
+    EXPECT_TRUE(dial.WaitForExit(15000));
+  }
+  EXPECT_EQ(rig.log().Count("DialNumber"), dials + 1);
+  EXPECT_EQ(rig.Journal(), Keys("*7219005550100"));
 }
 
 TEST(Links, DialAsTheFirstStartOnceTheTelephoneIsReady) {

@@ -40,7 +40,7 @@ struct Tick {
   std::vector<std::string> log;
   std::vector<int> waits;
   // The real keyrelay hooking, its waits recorded instead of waited.
-  SoftphoneHooking hooking = KeyrelayHooking("ZentaloPlugin.exe", [this](int ms) {
+  SoftphoneHooking hooking = KeyrelayHooking(false, [this](int ms) {
     waits.push_back(ms);
     return true;
   });
@@ -84,11 +84,11 @@ TEST(SoftphoneSearch, ARefusedHookIsTriedTenTimesThenDroppedOrStoppedWhenClosing
   TopLevelWindow notify("Static", "notify", WS_POPUP);
   TopLevelWindow softphone(softphone::kWindowClass, softphone::kWindowTitle, kSoftphoneStyle);
   {
-    // The failing-hook switch: ten tries, a wait after each, then the
+    // The failing-hook stand-in: ten tries, a wait after each, then the
     // window is dropped and "Hretry" logged.
     Tick tick;
     int tries = 0;
-    const auto install = KeyrelayHooking("ZentaloPlugin.exe /failhook", nullptr).install;
+    const auto install = KeyrelayHooking(true, nullptr).install;
     tick.hooking.install = [&](HWND n, HWND w) {
       ++tries;
       return install(n, w);
@@ -129,9 +129,9 @@ TEST(SoftphoneSearch, TheHandsetDriverWindowKeepsAVanishedSoftphoneHeld) {
 }
 
 TEST(DeviceBackend, TheRealBackendAnswersUnderThisSystem) {
-  // Without the switch the real SetupAPI/HID backend runs; its lists can be
-  // obtained even where no telephone is present.
-  const auto layer = CreateDeviceLayer("ZentaloPlugin.exe");
+  // Without a device file the real SetupAPI/HID backend runs; its lists can
+  // be obtained even where no telephone is present.
+  const auto layer = CreateDeviceLayer(std::string());
   std::vector<std::string> paths;
   EXPECT_TRUE(layer->ListHidInterfaces(paths));
   EXPECT_TRUE(layer->ListUsbDeviceInterfaces(paths));
