@@ -14,9 +14,8 @@ std::string ConfirmationMessage(const std::string& number) {
 }
 
 std::optional<std::string> DialCommandFor(const std::string& number) {
-  const std::string verb = protocol::verb::kDial;
-  if (verb.size() + 1 + number.size() > kMaxCommandLength) return std::nullopt;
-  return BuildCommandText(verb, number);
+  if (number.size() > kMaxDialNumberLength) return std::nullopt;
+  return BuildCommandText(protocol::verb::kDial, number);
 }
 
 std::string NotReadyMessage(const std::string& number) {
