@@ -247,6 +247,10 @@ TextEncoding DetectTextEncoding(std::string_view bytes) {
   return IsValidUtf8(bytes.substr(firstHigh)) ? TextEncoding::kUtf8 : TextEncoding::kAnsi;
 }
 
+std::string Utf16TextAsUtf8(std::string_view bytes) {
+  return Utf16ToUtf8(bytes.substr(2), DetectTextEncoding(bytes) == TextEncoding::kUtf16BeWithBom);
+}
+
 std::string_view TextInAnsi(std::string_view bytes, const AnsiConverter& converter,
                             std::string& storage) {
   storage.clear();
@@ -264,8 +268,7 @@ std::string_view TextInAnsi(std::string_view bytes, const AnsiConverter& convert
       return storage;
     case TextEncoding::kUtf16LeWithBom:
     case TextEncoding::kUtf16BeWithBom: {
-      const std::string utf8 =
-          Utf16ToUtf8(bytes.substr(2), encoding == TextEncoding::kUtf16BeWithBom);
+      const std::string utf8 = Utf16TextAsUtf8(bytes);
       storage.reserve(utf8.size());
       AppendUtf8AsAnsi(utf8, converter, storage);
       return storage;

@@ -60,6 +60,11 @@ bool IsValidUtf8(std::string_view bytes);
 // starts no valid sequence).
 void AppendUtf8TextAsAnsi(std::string_view utf8, const AnsiConverter& converter, std::string& ansi);
 
+// The text of a UTF-16 file in UTF-8, its byte-order mark removed (which
+// DetectTextEncoding found); a lone surrogate or a last odd byte becomes
+// U+FFFD.
+std::string Utf16TextAsUtf8(std::string_view bytes);
+
 // The text of a file in the ANSI code page: a byte-order mark removed, UTF-8
 // and UTF-16 converted through `converter` (invalid sequences become "?"),
 // ANSI text as it is. The result views `bytes` when nothing had to change,
