@@ -2,7 +2,9 @@
 // view (the contacts matched and the rows chosen in sort order) against a
 // plain scan of the same data, which lowers every field into a new string
 // and looks for each word with std::string::find. scripts/bench prints
-// both times and the ratio; the keystroke's target is 50 ms.
+// both times and the ratio; the keystroke's target is 50 ms. A pasted text
+// of 15,000 words is a keystroke too: its first 256 bytes count, each
+// word once.
 #include <benchmark/benchmark.h>
 
 #include <cctype>
@@ -39,6 +41,11 @@ Book& TheBook() {
   return book;
 }
 
+const TextFold& Fold() {
+  static const TextFold fold{Windows1252Converter()};
+  return fold;
+}
+
 // What the typed texts stand for: the first letter of a name (a full scan
 // that keeps many), a name part typed on, a second word, a phone number's
 // digits with punctuation, and a text nothing holds.
@@ -48,7 +55,7 @@ const char* const kTexts[] = {"m", "mar", "mar street", "555-01", "zqxj"};
 void Keystroke(benchmark::State& state) {
   Book& book = TheBook();
   const char* text = kTexts[state.range(0)];
-  ContactFilter filter(book.document);
+  ContactFilter filter(book.document, Fold());
   std::size_t shown = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -62,10 +69,29 @@ void Keystroke(benchmark::State& state) {
   state.SetLabel(std::string(text) + ": " + std::to_string(shown) + " shown");
 }
 
+// Fifteen thousand words pasted into the box, most of them repeated.
+void PastedText(benchmark::State& state) {
+  Book& book = TheBook();
+  std::string text;
+  for (int i = 0; i < 15000; ++i) text += i % 3 == 0 ? "mar " : i % 3 == 1 ? "ma " : "street ";
+  ContactFilter filter(book.document, Fold());
+  std::size_t shown = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    filter.SetText("");
+    book.rows.SetFilter(nullptr, {});
+    state.ResumeTiming();
+    filter.SetText(text);
+    book.rows.SetFilter(&filter, {});
+    shown = static_cast<std::size_t>(book.rows.Count());
+  }
+  state.SetLabel("15,000 words: " + std::to_string(shown) + " shown");
+}
+
 // The next keystroke while typing on: one letter more narrows what is shown.
 void TypingOn(benchmark::State& state) {
   Book& book = TheBook();
-  ContactFilter filter(book.document);
+  ContactFilter filter(book.document, Fold());
   for (auto _ : state) {
     state.PauseTiming();
     filter.SetText("ma");
@@ -121,6 +147,7 @@ void PlainScan(benchmark::State& state) {
 
 BENCHMARK(Keystroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypingOn)->Unit(benchmark::kMillisecond);
+BENCHMARK(PastedText)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainScan)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,44 +2,12 @@
 
 #include <cctype>
 
+#include "common/tel_uri.h"
+
 namespace zentalo {
 namespace {
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Decodes "%XX" once; false for a "%" without two hexadecimal digits.
-bool PercentDecode(std::string_view text, std::string* out) {
-  out->clear();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '%') {
-      out->push_back(text[i]);
-      continue;
-    }
-    const int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-    const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
-    if (high < 0 || low < 0) return false;
-    out->push_back(static_cast<char>(high * 16 + low));
-    i += 2;
-  }
-  return true;
-}
 
 bool IsSeparator(char c) { return c == ' ' || c == '-' || c == '.' || c == '(' || c == ')'; }
 
@@ -94,16 +62,9 @@ PhoneLink ReadPhoneLink(std::string_view link) {
   for (const char c : link) {
     if (IsControl(static_cast<unsigned char>(c))) return Refused(LinkRefusal::kControlCharacter);
   }
-  std::string_view rest = link;
-  if (StartsWithIgnoringCase(rest, "tel:")) {
-    rest.remove_prefix(4);
-  } else if (StartsWithIgnoringCase(rest, "callto://")) {
-    rest.remove_prefix(9);
-  } else if (StartsWithIgnoringCase(rest, "callto:")) {
-    rest.remove_prefix(7);
-  }
-  std::string decoded;
-  if (!PercentDecode(rest, &decoded)) return Refused(LinkRefusal::kNotANumber);
+  TelUri uri;
+  if (!SplitTelUri(link, uri)) return Refused(LinkRefusal::kNotANumber);
+  const std::string& decoded = uri.decoded;
   for (const char c : decoded) {
     if (IsControl(static_cast<unsigned char>(c))) return Refused(LinkRefusal::kControlCharacter);
   }
@@ -114,9 +75,7 @@ PhoneLink ReadPhoneLink(std::string_view link) {
   if (decoded.find_first_of("/\\") != std::string::npos) return Refused(LinkRefusal::kPath);
   if (decoded.find(':') != std::string::npos) return Refused(LinkRefusal::kOtherScheme);
 
-  const std::size_t semicolon = decoded.find(';');
-  const std::string_view whole(decoded);
-  const std::string_view numberPart = whole.substr(0, semicolon);
+  const std::string_view numberPart = uri.number;
   bool blank = true;
   for (const char c : numberPart) blank = blank && IsSeparator(c);
   if (blank) return Refused(LinkRefusal::kEmpty);
@@ -127,16 +86,10 @@ PhoneLink ReadPhoneLink(std::string_view link) {
   }
   // Parameters: ext=N is dialed after a pause; the rest (phone-context,
   // isub, ...) changes nothing on a keypad.
-  std::size_t at = semicolon;
-  while (at != std::string::npos) {
-    const std::size_t next = decoded.find(';', at + 1);
-    const std::string_view parameter = whole.substr(at + 1, next == std::string::npos ? std::string::npos : next - at - 1);
-    if (StartsWithIgnoringCase(parameter, "ext=")) {
-      std::string extension;
-      if (!ReadNumber(parameter.substr(4), false, &extension)) return Refused(LinkRefusal::kNotANumber);
-      if (!extension.empty()) result.number += "," + extension;
-    }
-    at = next;
+  for (const std::string& written : uri.extensions) {
+    std::string extension;
+    if (!ReadNumber(written, false, &extension)) return Refused(LinkRefusal::kNotANumber);
+    if (!extension.empty()) result.number += "," + extension;
   }
   if (CountKeys(result.number) > kMaxLinkKeys) return Refused(LinkRefusal::kTooLong);
   return result;

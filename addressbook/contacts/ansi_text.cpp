@@ -219,6 +219,34 @@ void AnsiConverter::AppendUtf8(std::string_view ansi, std::string& utf8) const {
   }
 }
 
+void AnsiConverter::DescribeCodePage(CodePageBytes& bytes) const {
+  // Windows-1252's letters with an accent, by their lower case: Latin-1's
+  // and s, z with a caron. The others (æ, ð, ø, þ, œ, ß) have none.
+  struct Accented {
+    char16_t first;
+    char16_t last;
+    char plain;
+  };
+  constexpr Accented kAccented[] = {
+      {0xE0, 0xE5, 'a'}, {0xE7, 0xE7, 'c'}, {0xE8, 0xEB, 'e'}, {0xEC, 0xEF, 'i'}, {0xF1, 0xF1, 'n'},
+      {0xF2, 0xF6, 'o'}, {0xF9, 0xFC, 'u'}, {0xFD, 0xFD, 'y'}, {0xFF, 0xFF, 'y'}, {0x161, 0x161, 's'},
+      {0x17E, 0x17E, 'z'},
+  };
+  for (std::size_t b = 0; b < bytes.size(); ++b) {
+    const char16_t c = b >= 0x80 && b < 0xA0 && kWindows1252High[b - 0x80] != 0 ? kWindows1252High[b - 0x80]
+                                                                                   : static_cast<char16_t>(b);
+    char16_t lower = c;
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) lower = static_cast<char16_t>(c + 0x20);
+    if (c == 0x160 || c == 0x152 || c == 0x17D) lower = static_cast<char16_t>(c + 1);  // Š Œ Ž
+    if (c == 0x178) lower = 0xFF;                                                      // Ÿ
+    char16_t plain = lower;
+    for (const Accented& accented : kAccented) {
+      if (lower >= accented.first && lower <= accented.last) plain = static_cast<char16_t>(accented.plain);
+    }
+    bytes[b] = CodePageByte{c, lower, plain, false};
+  }
+}
+
 void AppendUtf8TextAsAnsi(std::string_view utf8, const AnsiConverter& converter, std::string& ansi) {
   AppendUtf8AsAnsi(utf8, converter, ansi);
 }
@@ -247,6 +275,10 @@ TextEncoding DetectTextEncoding(std::string_view bytes) {
   return IsValidUtf8(bytes.substr(firstHigh)) ? TextEncoding::kUtf8 : TextEncoding::kAnsi;
 }
 
+std::string Utf16TextAsUtf8(std::string_view bytes) {
+  return Utf16ToUtf8(bytes.substr(2), DetectTextEncoding(bytes) == TextEncoding::kUtf16BeWithBom);
+}
+
 std::string_view TextInAnsi(std::string_view bytes, const AnsiConverter& converter,
                             std::string& storage) {
   storage.clear();
@@ -264,8 +296,7 @@ std::string_view TextInAnsi(std::string_view bytes, const AnsiConverter& convert
       return storage;
     case TextEncoding::kUtf16LeWithBom:
     case TextEncoding::kUtf16BeWithBom: {
-      const std::string utf8 =
-          Utf16ToUtf8(bytes.substr(2), encoding == TextEncoding::kUtf16BeWithBom);
+      const std::string utf8 = Utf16TextAsUtf8(bytes);
       storage.reserve(utf8.size());
       AppendUtf8AsAnsi(utf8, converter, storage);
       return storage;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -10,6 +11,21 @@ namespace zentalo::addressbook {
 // other address books export are often UTF-8 (with or without a byte-order
 // mark) or UTF-16. The CSV import turns such a file into ANSI text before it
 // reads a single field.
+
+// One byte of the ANSI code page on its own, as the system reads it, for
+// the filter's folding (see TextFold). UTF-16 units; 0 where there is none.
+struct CodePageByte {
+  // None for a lead byte or a byte the code page leaves undefined.
+  char16_t character = 0;
+  char16_t lower = 0;  // the character in lower case
+  // The lower case without its accents ("e" for "É"), the system's
+  // decomposition with its combining marks dropped; the lower case itself
+  // when there is none.
+  char16_t plain = 0;
+  // The first byte of a double-byte character.
+  bool lead = false;
+};
+using CodePageBytes = std::array<CodePageByte, 256>;
 
 // Turns UTF-8 into the system's ANSI code page.
 class AnsiConverter {
@@ -32,6 +48,10 @@ class AnsiConverter {
   // better, the bytes are read as Windows-1252, the five bytes it leaves
   // undefined as the control characters of the same number.
   virtual void AppendUtf8(std::string_view ansi, std::string& utf8) const;
+
+  // Every byte of the code page, read once at start for the filter. Unless
+  // a converter knows the system's code page better, Windows-1252's.
+  virtual void DescribeCodePage(CodePageBytes& bytes) const;
 };
 
 // Windows-1252, the ANSI code page of western Windows, without asking the
@@ -59,6 +79,11 @@ bool IsValidUtf8(std::string_view bytes);
 // code page as TextInAnsi converts a UTF-8 file ("?" for each byte that
 // starts no valid sequence).
 void AppendUtf8TextAsAnsi(std::string_view utf8, const AnsiConverter& converter, std::string& ansi);
+
+// The text of a UTF-16 file in UTF-8, its byte-order mark removed (which
+// DetectTextEncoding found); a lone surrogate or a last odd byte becomes
+// U+FFFD.
+std::string Utf16TextAsUtf8(std::string_view bytes);
 
 // The text of a file in the ANSI code page: a byte-order mark removed, UTF-8
 // and UTF-16 converted through `converter` (invalid sequences become "?"),

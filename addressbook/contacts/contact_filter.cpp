@@ -1,7 +1,6 @@
 #include "addressbook/contacts/contact_filter.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "addressbook/contacts/number_match.h"
@@ -10,39 +9,6 @@ namespace zentalo::addressbook {
 
 namespace {
 
-// Byte -> folded byte over code page 1252: ASCII upper case to lower case,
-// accented Latin letters to their plain lower-case letter. Letters without
-// a plain one (Æ, Ð, Þ, Œ) go to their own lower case.
-constexpr std::array<unsigned char, 256> MakeFoldTable() {
-  std::array<unsigned char, 256> table{};
-  for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c);
-  for (int c = 'A'; c <= 'Z'; ++c) table[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'A' + 'a');
-  struct Range {
-    int first;
-    int last;
-    char plain;
-  };
-  constexpr Range kAccented[] = {
-      {0xC0, 0xC5, 'a'}, {0xE0, 0xE5, 'a'}, {0xC7, 0xC7, 'c'}, {0xE7, 0xE7, 'c'}, {0xC8, 0xCB, 'e'},
-      {0xE8, 0xEB, 'e'}, {0xCC, 0xCF, 'i'}, {0xEC, 0xEF, 'i'}, {0xD1, 0xD1, 'n'}, {0xF1, 0xF1, 'n'},
-      {0xD2, 0xD6, 'o'}, {0xF2, 0xF6, 'o'}, {0xD8, 0xD8, 'o'}, {0xF8, 0xF8, 'o'}, {0xD9, 0xDC, 'u'},
-      {0xF9, 0xFC, 'u'}, {0xDD, 0xDD, 'y'}, {0xFD, 0xFD, 'y'}, {0xFF, 0xFF, 'y'}, {0x9F, 0x9F, 'y'},
-      {0x8A, 0x8A, 's'}, {0x9A, 0x9A, 's'}, {0x8E, 0x8E, 'z'}, {0x9E, 0x9E, 'z'},
-  };
-  for (const Range& range : kAccented) {
-    for (int c = range.first; c <= range.last; ++c) {
-      table[static_cast<std::size_t>(c)] = static_cast<unsigned char>(range.plain);
-    }
-  }
-  table[0xC6] = 0xE6;  // Æ æ
-  table[0xD0] = 0xF0;  // Ð ð
-  table[0xDE] = 0xFE;  // Þ þ
-  table[0x8C] = 0x9C;  // Œ œ
-  return table;
-}
-constexpr std::array<unsigned char, 256> kFold = MakeFoldTable();
-
-unsigned char Fold(char c) { return kFold[static_cast<unsigned char>(c)]; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsPhonePunctuation(char c) { return std::strchr("+-().,/", c) != nullptr && c != '\0'; }
 
@@ -51,20 +17,6 @@ constexpr Person::Field kPhoneFields[] = {Person::HomePhone, Person::HomeFax,  P
 
 bool IsPhoneField(std::size_t field) {
   return std::find(std::begin(kPhoneFields), std::end(kPhoneFields), field) != std::end(kPhoneFields);
-}
-
-// `needle` is folded already.
-bool FoldedContains(std::string_view text, std::string_view needle) {
-  if (needle.size() > text.size()) return false;
-  const unsigned char first = static_cast<unsigned char>(needle[0]);
-  const std::size_t last = text.size() - needle.size();
-  for (std::size_t i = 0; i <= last; ++i) {
-    if (Fold(text[i]) != first) continue;
-    std::size_t j = 1;
-    while (j < needle.size() && Fold(text[i + j]) == static_cast<unsigned char>(needle[j])) ++j;
-    if (j == needle.size()) return true;
-  }
-  return false;
 }
 
 bool DigitsContain(std::string_view field, std::string_view digits) {
@@ -78,10 +30,10 @@ bool DigitsContain(std::string_view field, std::string_view digits) {
   return std::string_view(buffer, count).find(digits) != std::string_view::npos;
 }
 
-bool WordMatches(const Person& person, const FilterWord& word) {
+bool WordMatches(const Person& person, const FilterWord& word, const TextFold& fold) {
   for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
     const std::string_view text = person[field];
-    if (FoldedContains(text, word.folded)) return true;
+    if (fold.Contains(text, word.folded)) return true;
     if (!word.digits.empty() && IsPhoneField(field) && DigitsContain(text, word.digits)) return true;
   }
   return false;
@@ -103,15 +55,37 @@ bool Narrows(const std::vector<FilterWord>& narrower, const std::vector<FilterWo
   return true;
 }
 
-}  // namespace
-
-std::string FoldForFilter(std::string_view text) {
-  std::string folded(text.size(), '\0');
-  for (std::size_t i = 0; i < text.size(); ++i) folded[i] = static_cast<char>(Fold(text[i]));
-  return folded;
+// True when every contact that `word` matches is one that `implied`
+// matches too: found as text wherever `word` is, and, if `word` may match
+// a phone field's digits, by those digits as well.
+bool Implies(const FilterWord& word, const FilterWord& implied, const TextFold& fold) {
+  if (!fold.Contains(word.folded, implied.folded)) return false;
+  return word.digits.empty() || (!implied.digits.empty() && word.digits.find(implied.digits) != std::string::npos);
 }
 
-std::vector<FilterWord> ParseFilterWords(std::string_view text) {
+// Leaves out every word that another word implies, the first of two alike.
+void DropImpliedWords(std::vector<FilterWord>& words, const TextFold& fold) {
+  std::vector<bool> implied(words.size(), false);
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    for (std::size_t k = 0; k < words.size() && !implied[i]; ++k) {
+      if (k == i || !Implies(words[k], words[i], fold)) continue;
+      // Of two words that imply each other (the same word twice) the first stays.
+      implied[i] = !Implies(words[i], words[k], fold) || k < i;
+    }
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (implied[i]) continue;
+    if (kept != i) words[kept] = std::move(words[i]);
+    ++kept;
+  }
+  words.resize(kept);
+}
+
+}  // namespace
+
+std::vector<FilterWord> ParseFilterWords(std::string_view text, const TextFold& fold) {
+  text = fold.Cut(text, kMaxFilterText);
   std::vector<FilterWord> words;
   std::size_t i = 0;
   const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -122,7 +96,7 @@ std::vector<FilterWord> ParseFilterWords(std::string_view text) {
     if (i == begin) break;
     const std::string_view word = text.substr(begin, i - begin);
     FilterWord parsed;
-    parsed.folded = FoldForFilter(word);
+    parsed.folded = fold.Folded(word);
     const bool phoneLike = std::all_of(word.begin(), word.end(), [](char c) { return IsDigit(c) || IsPhonePunctuation(c); });
     if (phoneLike) {
       std::string digits;
@@ -134,6 +108,7 @@ std::vector<FilterWord> ParseFilterWords(std::string_view text) {
     }
     words.push_back(std::move(parsed));
   }
+  DropImpliedWords(words, fold);
   return words;
 }
 
@@ -141,9 +116,9 @@ std::string FilterStatusText(std::size_t shown, std::size_t total) {
   return std::to_string(shown) + " of " + std::to_string(total) + " contacts";
 }
 
-bool ContactMatches(const Person& person, const std::vector<FilterWord>& words) {
+bool ContactMatches(const Person& person, const std::vector<FilterWord>& words, const TextFold& fold) {
   for (const FilterWord& word : words) {
-    if (!WordMatches(person, word)) return false;
+    if (!WordMatches(person, word, fold)) return false;
   }
   return true;
 }
@@ -151,7 +126,7 @@ bool ContactMatches(const Person& person, const std::vector<FilterWord>& words) 
 bool ContactFilter::SetText(std::string_view text) {
   if (text == text_) return false;
   text_ = std::string(text);
-  std::vector<FilterWord> words = ParseFilterWords(text);
+  std::vector<FilterWord> words = ParseFilterWords(text, fold_);
   const bool same = words.size() == words_.size() &&
                     std::equal(words.begin(), words.end(), words_.begin(), [](const FilterWord& a, const FilterWord& b) {
                       return a.folded == b.folded;
@@ -172,14 +147,14 @@ bool ContactFilter::SetText(std::string_view text) {
 void ContactFilter::MatchAll() {
   const std::vector<Person>& contacts = document_.contacts();
   shown_.assign(contacts.size(), 0);
-  for (std::size_t i = 0; i < contacts.size(); ++i) shown_[i] = ContactMatches(contacts[i], words_) ? 1 : 0;
+  for (std::size_t i = 0; i < contacts.size(); ++i) shown_[i] = ContactMatches(contacts[i], words_, fold_) ? 1 : 0;
 }
 
 void ContactFilter::MatchShown() {
   // Typing on narrows the filter: only the contacts shown so far can stay.
   const std::vector<Person>& contacts = document_.contacts();
   for (std::size_t i = 0; i < contacts.size(); ++i) {
-    if (shown_[i] != 0 && !ContactMatches(contacts[i], words_)) shown_[i] = 0;
+    if (shown_[i] != 0 && !ContactMatches(contacts[i], words_, fold_)) shown_[i] = 0;
   }
 }
 

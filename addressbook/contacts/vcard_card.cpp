@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "addressbook/contacts/leftover_values.h"
+#include "common/tel_uri.h"
 
 namespace zentalo::addressbook {
 
@@ -37,6 +38,10 @@ std::string CleanLabel(std::string label) {
   return label;
 }
 
+bool IsUtf8Charset(std::string_view charset) {
+  return VCardNameIs(charset, "UTF-8") || VCardNameIs(charset, "UTF8");
+}
+
 std::string LowerCase(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) {
@@ -49,7 +54,6 @@ std::string LowerCase(std::string_view text) {
 
 void VCardCard::Begin() {
   version21_ = false;
-  version40_ = false;
   properties_.clear();
 }
 
@@ -63,10 +67,10 @@ void VCardCard::Add(const VCardLine& line) {
       {"ORG", Kind::kOrg},     {"TITLE", Kind::kTitle}, {"EMAIL", Kind::kEmail},
       {"TEL", Kind::kTel},     {"ADR", Kind::kAdr},   {"URL", Kind::kUrl},
       {"NOTE", Kind::kNote},   {"X-ZENTALO-OFFICE", Kind::kOffice}, {"X-ABLABEL", Kind::kLabel},
+      {"X-ABSHOWAS", Kind::kShowAs},
   };
   if (VCardNameIs(line.name, "VERSION")) {
     version21_ = line.value.substr(0, 3) == "2.1";
-    version40_ = line.value.substr(0, 3) == "4.0";
     return;
   }
   const Known* known = nullptr;
@@ -82,22 +86,51 @@ void VCardCard::Add(const VCardLine& line) {
     DecodeQuotedPrintable(value, decoded_);
     value = decoded_;
   }
-  Property property{known->kind, parameters.types, std::string(line.group), std::string()};
-  const bool mayConvert = parameters.quotedPrintable || !textIsAnsi_;
   bool utf8 = false;
-  if (mayConvert && HasHighByte(value)) {
-    utf8 = parameters.charset.empty() ? IsValidUtf8(value) : VCardNameIs(parameters.charset, "UTF-8");
+  if (HasHighByte(value)) {
+    if (textIsUtf8_ && !parameters.quotedPrintable) {
+      utf8 = true;
+    } else {
+      utf8 = parameters.charset.empty() ? IsValidUtf8(value) : IsUtf8Charset(parameters.charset);
+    }
   }
-  if (utf8) {
-    AppendUtf8TextAsAnsi(value, converter_, property.value);
-  } else {
-    property.value.assign(value.data(), value.size());
-  }
-  properties_.push_back(std::move(property));
+  properties_.push_back(Property{known->kind, parameters.types, std::string(line.group), std::string(value), utf8,
+                                 parameters.textValue});
+}
+
+std::string VCardCard::Ansi(std::string text, bool utf8) const {
+  if (!utf8 || !HasHighByte(text)) return text;
+  std::string ansi;
+  AppendUtf8TextAsAnsi(text, converter_, ansi);
+  return ansi;
 }
 
 std::string VCardCard::Text(const Property& property) const {
-  return UnescapeVCardText(property.value, version21_);
+  return Ansi(UnescapeVCardText(property.value, version21_), property.utf8);
+}
+
+void VCardCard::Components(const Property& property) {
+  SplitVCardComponents(property.value, version21_, components_);
+  for (std::string& component : components_) component = Ansi(std::move(component), property.utf8);
+}
+
+bool VCardCard::IsCompanyCard() const {
+  bool names = false;
+  std::string company;
+  std::vector<std::string> parts;
+  for (const Property& property : properties_) {
+    if (property.kind == Kind::kShowAs && VCardNameIs(Text(property), "COMPANY")) return true;
+    if (property.kind == Kind::kN) {
+      SplitVCardComponents(property.value, version21_, parts);
+      for (const std::string& part : parts) names = names || !part.empty();
+    }
+    if (property.kind == Kind::kOrg && company.empty()) {
+      SplitVCardComponents(property.value, version21_, parts);
+      company = Ansi(std::move(parts[0]), property.utf8);
+    }
+  }
+  // A display name of blanks names nothing (it leaves the names empty).
+  return !names && fullName_.find_first_not_of(' ') != std::string::npos && company == fullName_;
 }
 
 std::string VCardCard::LabelOf(const Property& property, const char* fallback) const {
@@ -124,9 +157,23 @@ void VCardCard::Leftover(const std::string& label, const std::string& value) {
 }
 
 void VCardCard::PlaceName(const Property& property) {
-  SplitVCardComponents(property.value, version21_, components_);
+  Components(property);
   components_.resize(5);
-  if (!fields_[F::LastName].empty() || !fields_[F::FirstName].empty() || !fields_[F::MiddleName].empty()) return;
+  bool any = false;
+  for (const std::string& component : components_) any = any || !component.empty();
+  if (!any) return;
+  if (nameTaken_) {
+    // A second name: as it reads, prefix first and suffix last.
+    std::string name;
+    for (std::size_t part : {3, 1, 2, 0, 4}) {
+      if (components_[part].empty()) continue;
+      if (!name.empty()) name += ' ';
+      name += components_[part];
+    }
+    Leftover("Name", name);
+    return;
+  }
+  nameTaken_ = true;
   fields_[F::LastName] = components_[0];
   fields_[F::FirstName] = components_[1];
   fields_[F::MiddleName] = components_[2];
@@ -135,8 +182,17 @@ void VCardCard::PlaceName(const Property& property) {
 }
 
 void VCardCard::PlacePhone(const Property& property) {
-  std::string number = Text(property);
-  if (version40_ && number.size() >= 4 && VCardNameIs(std::string_view(number).substr(0, 4), "tel:")) number.erase(0, 4);
+  std::string number = UnescapeVCardText(property.value, version21_);
+  TelUri uri;
+  if (!property.textValue && HasTelScheme(number) && SplitTelUri(number, uri)) {
+    // Kept as the user reads it, the extension after a pause as a link
+    // dials it: "+1-555-555-0100,123".
+    number = std::move(uri.number);
+    for (const std::string& extension : uri.extensions) {
+      if (!extension.empty()) number += "," + extension;
+    }
+  }
+  number = Ansi(std::move(number), property.utf8);
   std::uint32_t types = property.types;
   const std::string label = LabelOf(property, "");
   if ((types & (P::kHome | P::kWork | P::kCell | P::kFax | P::kPager)) == 0 && !label.empty()) {
@@ -174,7 +230,7 @@ void VCardCard::PlacePhone(const Property& property) {
 }
 
 void VCardCard::PlaceAddress(const Property& property) {
-  SplitVCardComponents(property.value, version21_, components_);
+  Components(property);
   components_.resize(7);
   // PO box; extended address; street; city; region; postal code; country
   std::string street;
@@ -229,7 +285,7 @@ void VCardCard::PlaceOne(const Property& property) {
       PlaceName(property);
       break;
     case Kind::kFn:
-      Place({F::DisplayName}, Text(property));
+      if (!Place({F::DisplayName}, Text(property))) Leftover("Display name", Text(property));
       break;
     case Kind::kNickname:
       if (!Place({F::Nickname}, Text(property))) Leftover("Nickname", Text(property));
@@ -238,7 +294,7 @@ void VCardCard::PlaceOne(const Property& property) {
       if (!Place({F::WorkJobTitle}, Text(property))) Leftover("Title", Text(property));
       break;
     case Kind::kOrg: {
-      SplitVCardComponents(property.value, version21_, components_);
+      Components(property);
       std::string units;
       for (std::size_t i = 1; i < components_.size(); ++i) {
         if (components_[i].empty()) continue;
@@ -264,8 +320,9 @@ void VCardCard::PlaceOne(const Property& property) {
       PlaceAddress(property);
       break;
     case Kind::kUrl: {
+      // A company has no home page.
       const bool typed = (property.types & (P::kHome | P::kWork)) != 0;
-      const bool home = typed ? (property.types & P::kHome) != 0 : Contains(LabelOf(property, ""), "home");
+      const bool home = !company_ && (typed ? (property.types & P::kHome) != 0 : Contains(LabelOf(property, ""), "home"));
       const bool placed = home ? Place({F::HomeWebPage, F::WorkWebPage}, Text(property))
                                : Place({F::WorkWebPage, F::HomeWebPage}, Text(property));
       if (!placed) Leftover(LabelOf(property, "Web page"), Text(property));
@@ -282,6 +339,7 @@ void VCardCard::PlaceOne(const Property& property) {
       if (!Place({F::WorkOffice}, Text(property))) Leftover("Office", Text(property));
       break;
     case Kind::kLabel:
+    case Kind::kShowAs:
       break;
   }
 }
@@ -291,12 +349,14 @@ bool VCardCard::Finish(Person& person) {
   leftovers_.clear();
   labels_.clear();
   fullName_.clear();
+  nameTaken_ = false;
   for (const Property& property : properties_) {
     if (property.kind == Kind::kFn && fullName_.empty()) fullName_ = Text(property);
     if (property.kind != Kind::kLabel || property.group.empty()) continue;
     std::string label = CleanLabel(Text(property));
     if (!label.empty() && label.size() <= kMaxLabel) labels_.emplace(LowerCase(property.group), std::move(label));
   }
+  company_ = IsCompanyCard();
   // Preferred numbers first: they take the fields.
   for (const Property& property : properties_) {
     if (property.kind == Kind::kTel && (property.types & P::kPref) != 0) PlaceOne(property);
@@ -305,6 +365,9 @@ bool VCardCard::Finish(Person& person) {
     if (property.kind != Kind::kTel || (property.types & P::kPref) == 0) PlaceOne(property);
   }
   properties_.clear();
+  // Listed under its company, as a contact with only a company is.
+  const bool named = !fields_[F::LastName].empty() || !fields_[F::FirstName].empty() || !fields_[F::MiddleName].empty();
+  if (company_ && !named) fields_[F::LastName] = fields_[F::WorkCompany];
   if (!leftovers_.empty()) {
     if (!fields_[F::Notes].empty()) fields_[F::Notes] += "\r\n";
     fields_[F::Notes] += leftovers_;

@@ -23,9 +23,9 @@ class VCardCard {
   // for every value of its group.
   static constexpr std::size_t kMaxLabel = 32;
 
-  // `textIsAnsi`: the whole file was already made ANSI (a UTF-16 file), so
-  // only quoted-printable values still need converting.
-  VCardCard(const AnsiConverter& converter, bool textIsAnsi) : converter_(converter), textIsAnsi_(textIsAnsi) {}
+  // `textIsUtf8`: the whole file was made UTF-8 (a UTF-16 file), so every
+  // value but a quoted-printable one is UTF-8 whatever its CHARSET says.
+  VCardCard(const AnsiConverter& converter, bool textIsUtf8) : converter_(converter), textIsUtf8_(textIsUtf8) {}
 
   void Begin();
   void Add(const VCardLine& line);
@@ -33,15 +33,26 @@ class VCardCard {
   bool Finish(Person& person);
 
  private:
-  enum class Kind { kN, kFn, kNickname, kOrg, kTitle, kEmail, kTel, kAdr, kUrl, kNote, kOffice, kLabel };
+  enum class Kind { kN, kFn, kNickname, kOrg, kTitle, kEmail, kTel, kAdr, kUrl, kNote, kOffice, kLabel, kShowAs };
   struct Property {
     Kind kind;
     std::uint32_t types;
     std::string group;
-    std::string value;  // in ANSI, still escaped
+    // Quoted-printable decoded but still escaped, in the file's encoding:
+    // unescaped before it is made ANSI, since a double-byte code page's
+    // trail byte can be a backslash.
+    std::string value;
+    bool utf8;
+    bool textValue;  // VALUE=text: a tel: number stays as written
   };
 
+  std::string Ansi(std::string text, bool utf8) const;
   std::string Text(const Property& property) const;
+  // The ";" components of the value, unescaped, in ANSI, into components_.
+  void Components(const Property& property);
+  // A company's card: an empty N with its FN the same as its ORG, or
+  // X-ABShowAs:COMPANY (Apple's).
+  bool IsCompanyCard() const;
   std::string LabelOf(const Property& property, const char* fallback) const;
   bool Place(std::initializer_list<Person::Field> targets, std::string value);
   void Leftover(const std::string& label, const std::string& value);
@@ -51,13 +62,14 @@ class VCardCard {
   void PlaceOne(const Property& property);
 
   const AnsiConverter& converter_;
-  const bool textIsAnsi_;
+  const bool textIsUtf8_;
   bool version21_ = false;
-  bool version40_ = false;
   // Per card, found once: each group's label (lower-case group name) and
-  // the first FN.
+  // the first FN; whether a company's card; whether an N took the names.
   std::map<std::string, std::string> labels_;
   std::string fullName_;
+  bool company_ = false;
+  bool nameTaken_ = false;
   std::vector<Property> properties_;
   std::vector<std::string> components_;
   std::string decoded_;

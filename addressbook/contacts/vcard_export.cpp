@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "common/tel_uri.h"
+
 namespace zentalo::addressbook {
 
 namespace {
@@ -28,13 +30,31 @@ class CardWriter {
     for (std::string_view component : components) {
       if (!first) line_ += ';';
       first = false;
-      Escape(component);
+      Escape(component, true);
     }
     Fold();
   }
 
+  // A number or an address, which other address books read without
+  // unescaping "," and ";" (they would show the backslashes): only the
+  // backslash and line breaks are escaped, for the import to give it back.
+  void Uri(const char* name, std::string_view value, const char* parameters = "") {
+    if (value.empty()) return;
+    line_ = name;
+    line_ += parameters;
+    line_ += ':';
+    Escape(value, false);
+    Fold();
+  }
+
+  // A number that looks like a link is marked as text, which the import
+  // keeps as written.
+  void Number(const char* name, std::string_view value) {
+    Uri(name, value, HasTelScheme(value) ? ";VALUE=text" : "");
+  }
+
  private:
-  void Escape(std::string_view ansi) {
+  void Escape(std::string_view ansi, bool separators) {
     utf8_.clear();
     converter_.AppendUtf8(ansi, utf8_);
     for (std::size_t i = 0; i < utf8_.size(); ++i) {
@@ -44,10 +64,10 @@ class CardWriter {
           line_ += "\\\\";
           break;
         case ',':
-          line_ += "\\,";
+          line_ += separators ? "\\," : ",";
           break;
         case ';':
-          line_ += "\\;";
+          line_ += separators ? "\\;" : ";";
           break;
         case '\r':
           if (i + 1 < utf8_.size() && utf8_[i + 1] == '\n') ++i;
@@ -96,18 +116,18 @@ void WriteVCards(const std::vector<Person>& contacts, const AnsiConverter& conve
     card.Line("ORG", {p[F::WorkCompany], p[F::WorkDept]});
     card.Line("TITLE", {p[F::WorkJobTitle]});
     card.Line("EMAIL;TYPE=INTERNET", {p[F::Email]});
-    card.Line("TEL;TYPE=HOME,VOICE", {p[F::HomePhone]});
-    card.Line("TEL;TYPE=HOME,FAX", {p[F::HomeFax]});
-    card.Line("TEL;TYPE=CELL", {p[F::HomeMobile]});
-    card.Line("TEL;TYPE=WORK,VOICE", {p[F::WorkPhone]});
-    card.Line("TEL;TYPE=WORK,FAX", {p[F::WorkFax]});
-    card.Line("TEL;TYPE=WORK,CELL", {p[F::WorkMobile]});
+    card.Number("TEL;TYPE=HOME,VOICE", p[F::HomePhone]);
+    card.Number("TEL;TYPE=HOME,FAX", p[F::HomeFax]);
+    card.Number("TEL;TYPE=CELL", p[F::HomeMobile]);
+    card.Number("TEL;TYPE=WORK,VOICE", p[F::WorkPhone]);
+    card.Number("TEL;TYPE=WORK,FAX", p[F::WorkFax]);
+    card.Number("TEL;TYPE=WORK,CELL", p[F::WorkMobile]);
     card.Line("ADR;TYPE=HOME",
               {"", "", p[F::HomeStreet], p[F::HomeCity], p[F::HomeState], p[F::HomeZip], p[F::HomeCountry]});
     card.Line("ADR;TYPE=WORK",
               {"", "", p[F::WorkStreet], p[F::WorkCity], p[F::WorkState], p[F::WorkZip], p[F::WorkCountry]});
-    card.Line("URL;TYPE=HOME", {p[F::HomeWebPage]});
-    card.Line("URL;TYPE=WORK", {p[F::WorkWebPage]});
+    card.Uri("URL;TYPE=HOME", p[F::HomeWebPage]);
+    card.Uri("URL;TYPE=WORK", p[F::WorkWebPage]);
     card.Line("NOTE", {p[F::Notes]});
     card.Line("X-ZENTALO-OFFICE", {p[F::WorkOffice]});
     out += "END:VCARD\r\n";

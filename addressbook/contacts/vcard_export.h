@@ -17,8 +17,9 @@ namespace zentalo::addressbook {
 // it is; NICKNAME, ORG (company;department), TITLE, EMAIL, TEL (HOME,VOICE
 // / HOME,FAX / CELL / WORK,VOICE / WORK,FAX / WORK,CELL), ADR;TYPE=HOME
 // and WORK, URL;TYPE=HOME and WORK, NOTE and X-ZENTALO-OFFICE for the
-// fields that are set. Backslashes, commas, semicolons and line breaks are
-// escaped.
+// fields that are set. Backslashes and line breaks are escaped, and commas
+// and semicolons too but in TEL and URL, which other address books read
+// as they stand; a number beginning like a tel: link is marked VALUE=text.
 //
 // Importing the file into an empty address book gives back every contact
 // field for field, with the CSV export's exceptions: a contact that fills

@@ -1,5 +1,6 @@
 #include "addressbook/contacts/vcard_import.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -16,58 +17,77 @@ bool IsVCardValue(std::string_view value) {
   return end != std::string_view::npos && VCardNameIs(value.substr(0, end + 1), "VCARD");
 }
 
-// Hands every card's contact to `take`, in file order.
+// Cards open at once at most. A card inside a card (not an AGENT's) is
+// read as a card of its own and the card around it goes on after its END;
+// past this many, a BEGIN ends the innermost card, as one that never wrote
+// its END.
+constexpr std::size_t kMaxOpenCards = 8;
+
+// Hands every card's contact to `take` with the number of cards that began
+// before it: a card around another ends after it.
 template <typename Take>
 void ForEachVCardContact(std::string_view fileBytes, const AnsiConverter& converter, std::size_t& skipped,
                          Take&& take) {
-  std::string storage;
+  std::string utf8;
   std::string_view text = fileBytes;
   const TextEncoding encoding = DetectTextEncoding(fileBytes);
   const bool utf16 = encoding == TextEncoding::kUtf16LeWithBom || encoding == TextEncoding::kUtf16BeWithBom;
   if (utf16) {
-    text = TextInAnsi(fileBytes, converter, storage);
+    utf8 = Utf16TextAsUtf8(fileBytes);
+    text = utf8;
   } else if (encoding == TextEncoding::kUtf8WithBom) {
     text.remove_prefix(3);
   }
 
-  VCardCard card(converter, utf16);
+  // The open cards, the innermost last, and when each began; kept from
+  // card to card for their buffers.
+  std::vector<VCardCard> cards;
+  std::vector<std::size_t> began;
+  std::size_t open = 0;
+  std::size_t begun = 0;
+  int agentDepth = 0;  // levels of an AGENT's card, skipped
+  bool afterAgent = false;
   VCardLineReader reader(text);
   std::string_view line;
   VCardLine parts;
   Person person;
-  int depth = 0;
-  bool afterAgent = false;
   auto finish = [&] {
-    if (!card.Finish(person)) {
+    --open;
+    if (!cards[open].Finish(person)) {
       ++skipped;
       return;
     }
     CompleteImportedName(person);
-    take(std::move(person));
+    take(std::move(person), began[open]);
   };
   while (reader.Next(line)) {
     if (!SplitVCardLine(line, parts)) continue;
     const bool agent = afterAgent;
     afterAgent = false;
     if (VCardNameIs(parts.name, "BEGIN") && IsVCardValue(parts.value)) {
-      // Only a 2.1 AGENT holds a card inside a card; any other BEGIN ends
-      // a card that never wrote its END.
-      if (depth >= 1 && agent) {
-        ++depth;
+      if (open > 0 && (agent || agentDepth > 0)) {
+        ++agentDepth;
         continue;
       }
-      if (depth >= 1) finish();
-      depth = 1;
-      card.Begin();
+      if (open == kMaxOpenCards) finish();
+      if (open == cards.size()) {
+        cards.emplace_back(converter, utf16);
+        began.push_back(0);
+      }
+      began[open] = begun++;
+      cards[open++].Begin();
     } else if (VCardNameIs(parts.name, "END") && IsVCardValue(parts.value)) {
-      if (depth == 1) finish();
-      if (depth > 0) --depth;
-    } else if (depth == 1) {
+      if (agentDepth > 0) {
+        --agentDepth;
+      } else if (open > 0) {
+        finish();
+      }
+    } else if (open > 0 && agentDepth == 0) {
       afterAgent = VCardNameIs(parts.name, "AGENT") && parts.value.find_first_not_of(" \t") == std::string_view::npos;
-      card.Add(parts);
+      cards[open - 1].Add(parts);
     }
   }
-  if (depth >= 1) finish();
+  while (open > 0) finish();
 }
 
 }  // namespace
@@ -75,9 +95,13 @@ void ForEachVCardContact(std::string_view fileBytes, const AnsiConverter& conver
 std::vector<Person> ReadVCardContacts(std::string_view fileBytes, const AnsiConverter& converter,
                                       std::size_t* skipped) {
   std::vector<Person> contacts;
+  std::vector<std::size_t> began;
   std::size_t empty = 0;
-  ForEachVCardContact(fileBytes, converter, empty, [&contacts](Person&& person) {
-    contacts.push_back(std::move(person));
+  ForEachVCardContact(fileBytes, converter, empty, [&](Person&& person, std::size_t order) {
+    // In file order: a card around others comes before them.
+    const auto at = std::upper_bound(began.begin(), began.end(), order);
+    contacts.insert(contacts.begin() + (at - began.begin()), std::move(person));
+    began.insert(at, order);
   });
   if (skipped != nullptr) *skipped = empty;
   return contacts;

@@ -155,6 +155,8 @@ bool VCardLineReader::Next(std::string_view& line) {
       line = joined_;
       continue;
     }
+    // A soft break with nothing after it still goes.
+    if (softBreak) line.remove_suffix(1);
     return true;
   }
 }
@@ -205,6 +207,8 @@ VCardParameters ReadVCardParameters(std::string_view parameters) {
       AddEncoding(value, result);
     } else if (VCardNameIs(key, "CHARSET")) {
       result.charset = value;
+    } else if (VCardNameIs(key, "VALUE")) {
+      result.textValue = VCardNameIs(value, "TEXT");
     } else if (VCardNameIs(key, "PREF")) {
       result.types |= VCardParameters::kPref;
     }

@@ -14,7 +14,8 @@ namespace zentalo::addressbook {
 // continues the one before it (the line end and that one character go). In
 // a quoted-printable property, a line ending with "=" is a soft line break:
 // the "=" and the line end go, and the next line continues the value
-// whatever it begins with.
+// whatever it begins with (at the end of the file the "=" goes all the
+// same).
 
 // Whether a file's text is a vCard: after an optional UTF-8 byte-order
 // mark and any blank lines, its first line is BEGIN:VCARD in any case.
@@ -53,6 +54,8 @@ struct VCardParameters {
   std::uint32_t types = 0;
   bool quotedPrintable = false;
   bool base64 = false;
+  // VALUE=text: the value is text even when it looks like a link.
+  bool textValue = false;
   // CHARSET= as written; empty when none.
   std::string_view charset;
 };
@@ -69,7 +72,7 @@ struct VCardLine {
 bool SplitVCardLine(std::string_view line, VCardLine& parts);
 
 // TYPE=a,b and TYPE=a;TYPE=b, bare types (2.1), "quoted" lists (4.0),
-// PREF=n (4.0), ENCODING= and CHARSET=; names in any case.
+// PREF=n (4.0), ENCODING=, CHARSET= and VALUE=text; names in any case.
 VCardParameters ReadVCardParameters(std::string_view parameters);
 
 // ASCII case-insensitive equality.

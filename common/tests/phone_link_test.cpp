@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/phone_link.h"
+#include "common/tel_uri.h"
 
 namespace zentalo {
 namespace {
@@ -97,6 +98,33 @@ TEST(ReadPhoneLink, EveryRule) {
     EXPECT_EQ(link.number, c.number) << c.link.substr(0, 60);
     EXPECT_EQ(LinkRefusalMessage(link.refusal).empty(), link.ok()) << c.link.substr(0, 60);
   }
+}
+
+// The same splitting serves the vCard import, which keeps the number as
+// written rather than as the keypad dials it.
+TEST(SplitTelUri, SchemeDecodingNumberAndExtensions) {
+  struct Case {
+    std::string link;
+    bool ok;
+    std::string number;
+    std::vector<std::string> extensions;
+  };
+  const Case cases[] = {
+      {"tel:+1-555-555-0100;ext=123", true, "+1-555-555-0100", {"123"}},
+      {"TEL:%2B1 (555) 010;phone-context=x;Ext=1-2;ext=", true, "+1 (555) 010", {"1-2", ""}},
+      {"callto://555%3Bext=7", true, "555", {"7"}},  // an encoded ";" cuts as well
+      {"555-0100", true, "555-0100", {}},
+      {"tel:555%2", false, "", {}},
+  };
+  for (const Case& c : cases) {
+    TelUri parts;
+    EXPECT_EQ(SplitTelUri(c.link, parts), c.ok) << c.link;
+    if (!c.ok) continue;
+    EXPECT_EQ(parts.number, c.number) << c.link;
+    EXPECT_EQ(parts.extensions, c.extensions) << c.link;
+  }
+  EXPECT_TRUE(HasTelScheme("Tel:5"));
+  EXPECT_FALSE(HasTelScheme("telephone 5"));
 }
 
 }  // namespace

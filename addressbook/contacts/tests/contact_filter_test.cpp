@@ -17,6 +17,32 @@ Person Make(std::initializer_list<std::pair<Person::Field, const char*>> fields)
   return person;
 }
 
+// Windows-1252, as the native builds know it.
+const TextFold& Fold1252() {
+  static const TextFold fold{Windows1252Converter()};
+  return fold;
+}
+
+// A code page as the system would describe it, by the rows that matter
+// (byte, character, lower case, plain letter): ASCII as everywhere, the
+// lead bytes given, every other byte undefined.
+struct Row {
+  unsigned char byte;
+  char16_t character;
+  char16_t lower;
+  char16_t plain;
+};
+TextFold FoldOf(std::initializer_list<Row> rows, unsigned char firstLead = 0, unsigned char lastLead = 0) {
+  CodePageBytes bytes;
+  for (char16_t b = 0; b < 0x80; ++b) {
+    const char16_t lower = b >= 'A' && b <= 'Z' ? static_cast<char16_t>(b + 0x20) : b;
+    bytes[b] = CodePageByte{b, lower, lower, false};
+  }
+  for (const Row& row : rows) bytes[row.byte] = CodePageByte{row.character, row.lower, row.plain, false};
+  for (unsigned b = firstLead; b != 0 && b <= lastLead; ++b) bytes[b] = CodePageByte{0, 0, 0, true};
+  return TextFold(bytes);
+}
+
 TEST(ContactFilter, EveryWordMustBeInSomeFieldCaseAccentsAndPhoneDigitsIgnored) {
   const Person jose = Make({{Person::FirstName, "Jos\xE9"},
                             {Person::LastName, "\xD1" "u\xF1" "ez"},
@@ -54,16 +80,78 @@ TEST(ContactFilter, EveryWordMustBeInSomeFieldCaseAccentsAndPhoneDigitsIgnored) 
       {"jo-se", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ContactMatches(jose, ParseFilterWords(c.filter)), c.matches) << c.filter;
+    EXPECT_EQ(ContactMatches(jose, ParseFilterWords(c.filter, Fold1252()), Fold1252()), c.matches) << c.filter;
   }
 }
 
 TEST(ContactFilter, FoldsTheLatinLettersOfTheAnsiCodePage) {
+  const auto FoldForFilter = [](const char* text) { return Fold1252().Folded(text); };
   EXPECT_EQ(FoldForFilter("\xC0\xC1\xC2\xC3\xC4\xC5\xE0\xE5"), "aaaaaaaa");
   EXPECT_EQ(FoldForFilter("\xC7\xE7\xC8\xEB\xCC\xEF\xD2\xF6\xD8\xF8\xD9\xFC\xDD\xFF\x9F"), "cceeiioooouuyyy");
   EXPECT_EQ(FoldForFilter("\x8A\x9A\x8E\x9E"), "sszz");
   EXPECT_EQ(FoldForFilter("\xC6\xD0\xDE\x8C\xDF"), "\xE6\xF0\xFE\x9C\xDF");
   EXPECT_EQ(FoldForFilter("ABC xyz 123 \xD7"), "abc xyz 123 \xD7");
+}
+
+// The code page in force decides, never 1252's letters: the same bytes are
+// other letters on 1250 and 1251.
+TEST(ContactFilter, FoldsTheLettersOfTheCodePageInForce) {
+  const TextFold cyrillic = FoldOf({{0xC5, 0x415, 0x435, 0x435}, {0xCB, 0x41B, 0x43B, 0x43B}, {0xCD, 0x41D, 0x43D, 0x43D},
+                                    {0xC0, 0x410, 0x430, 0x430}, {0xE5, 0x435, 0x435, 0x435}, {0xEB, 0x43B, 0x43B, 0x43B},
+                                    {0xED, 0x43D, 0x43D, 0x43D}, {0xE0, 0x430, 0x430, 0x430}, {0xA8, 0x401, 0x451, 0x435},
+                                    {0xB8, 0x451, 0x451, 0x435}});
+  const TextFold centralEuropean = FoldOf({{0xC8, 0x10C, 0x10D, 'c'}, {0xE8, 0x10D, 0x10D, 'c'},
+                                           {0xA3, 0x141, 0x142, 0x142}, {0xB3, 0x142, 0x142, 0x142}});
+  struct Case {
+    const TextFold& fold;
+    const char* text;
+    const char* folded;
+  } cases[] = {
+      {cyrillic, "\xC5\xCB\xC5\xCD\xC0 \xA8", "\xE5\xEB\xE5\xED\xE0 \xE5"},  // ЕЛЕНА Ё: елена е
+      {centralEuropean, "\xC8\xE8\xA3\xB3", "ccll"},                            // Č č Ł ł
+      {Fold1252(), "\xC8\xE8", "ee"},                                           // È è
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.fold.Folded(c.text), c.folded) << c.text;
+
+  const Person elena = Make({{Person::FirstName, "\xC5\xEB\xE5\xED\xE0"}});  // Елена
+  EXPECT_FALSE(ContactMatches(elena, ParseFilterWords("a", cyrillic), cyrillic));
+  EXPECT_TRUE(ContactMatches(elena, ParseFilterWords("\xC5\xCB\xC5\xCD\xC0", cyrillic), cyrillic));
+  EXPECT_TRUE(ContactMatches(elena, ParseFilterWords("a", Fold1252()), Fold1252()));  // what 1252 wrongly found
+}
+
+// A double-byte code page: the trail byte of a character is no letter.
+// Shift-JIS writes katakana "a" as 83 41, whose 41 is an ASCII "A".
+TEST(ContactFilter, LeavesDoubleByteCharactersAsTheyAre) {
+  const TextFold japanese = FoldOf({}, 0x81, 0x9F);
+  EXPECT_EQ(japanese.Folded("\x83\x41" "A"), "\x83\x41" "a");
+  EXPECT_FALSE(japanese.Contains("\x83\x41", "a"));
+  EXPECT_FALSE(japanese.Contains("\x83\x41", japanese.Folded("\x83\x61")));
+  EXPECT_TRUE(japanese.Contains("x\x83\x41" "A", "a"));
+  EXPECT_TRUE(japanese.Contains("xa\x83\x41", japanese.Folded("A\x83\x41")));
+  EXPECT_EQ(japanese.Cut("ab\x83\x41", 3), "ab");
+}
+
+TEST(ContactFilter, ALongTextCountsItsDistinctWordsUpToTheLimit) {
+  std::string pasted;
+  while (pasted.size() < 100000) pasted += "smith SMI 555 jo 5-5 smith ";
+  const std::vector<FilterWord> words = ParseFilterWords(pasted, Fold1252());
+  const std::vector<FilterWord> distinct = ParseFilterWords("smith 555 jo 5-5", Fold1252());
+  ASSERT_EQ(words.size(), distinct.size());
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    EXPECT_EQ(words[i].folded, distinct[i].folded);
+    EXPECT_EQ(words[i].digits, distinct[i].digits);
+  }
+  const Person people[] = {Make({{Person::LastName, "Smith"}, {Person::FirstName, "Jo"}, {Person::HomePhone, "555-1"}}),
+                           Make({{Person::LastName, "Smithers"}, {Person::FirstName, "Jo"}}),
+                           Make({{Person::LastName, "Smith"}, {Person::Notes, "jo 555"}, {Person::WorkFax, "555"}})};
+  for (const Person& person : people) {
+    EXPECT_EQ(ContactMatches(person, words, Fold1252()), ContactMatches(person, distinct, Fold1252()));
+  }
+  // A word past the limit does not count, and neither does the part of one.
+  const std::vector<FilterWord> cut =
+      ParseFilterWords(std::string(kMaxFilterText - 3, ' ') + "abcdef zzz", Fold1252());
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_EQ(cut[0].folded, "abc");
 }
 
 
@@ -83,7 +171,7 @@ class ContactFilterFollowing : public ::testing::Test {
   NoFiles files;
   NoHost host;
   AddressDoc document{files, host};
-  ContactFilter filter{document};
+  ContactFilter filter{document, Fold1252()};
 };
 
 TEST_F(ContactFilterFollowing, ShowsMatchesAndKeepsNewAndChangedContactsUntilTheTextChanges) {
@@ -121,7 +209,7 @@ TEST_F(ContactFilterFollowing, TypingOnGivesWhatFilteringFromScratchGives) {
                                 "5a",  "55",   "555-",   "555-12",     "1555123456",  "15551234567", "155512345678"};
   for (const char* text : kTyped) {
     filter.SetText(text);
-    ContactFilter fresh(document);
+    ContactFilter fresh(document, Fold1252());
     fresh.SetText(text);
     for (std::uint32_t n = 1; n <= document.contacts().size(); ++n) {
       EXPECT_EQ(filter.Shows(n), fresh.Shows(n)) << text << " contact " << n;

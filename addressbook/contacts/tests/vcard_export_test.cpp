@@ -17,10 +17,13 @@ using F = Person::Field;
 TEST(VCardExport, WritesOneFoldedUtf8CardPerContact) {
   std::string out;
   WriteVCards(Contacts({{{F::FirstName, "Jos\xE9"}, {F::LastName, "Lee"}, {F::HomeMobile, "1"}, {F::WorkOffice, "B2"},
+                         {F::WorkPhone, "+1 555,123;x"}, {F::HomePhone, "tel:5"}, {F::WorkWebPage, "http://w/a,b;c"},
                          {F::Notes, std::string(80, 'x') + "\xE9, a;b\\c\r\nd"}}}),
               Windows1252Converter(), out);
+  // Numbers and web addresses unescaped but for backslashes and line breaks.
   EXPECT_EQ(out,
-            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Jos\xC3\xA9;;;\r\nFN:\r\nTEL;TYPE=CELL:1\r\n"
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Jos\xC3\xA9;;;\r\nFN:\r\nTEL;TYPE=HOME,VOICE;VALUE=text:tel:5\r\n"
+            "TEL;TYPE=CELL:1\r\nTEL;TYPE=WORK,VOICE:+1 555,123;x\r\nURL;TYPE=WORK:http://w/a,b;c\r\n"
             "NOTE:" + std::string(70, 'x') + "\r\n " + std::string(10, 'x') + "\xC3\xA9\\, a\\;b\\\\c\\nd\r\n"
             "X-ZENTALO-OFFICE:B2\r\nEND:VCARD\r\n");
   // A fold never cuts a character in two.
@@ -35,6 +38,7 @@ TEST(VCardExport, ImportGivesBackTheSameContacts) {
   const std::vector<std::string> awkward = {
       "plain", "comma, and more", "semi;colon", "back\\slash\\", "two\r\nlines", "\xC9l\xE8ve \xE0 l'\xE9" "cole",
       " padded ", std::string(200, 'w') + "\xFC" + std::string(100, ','), "\\n not a break", "trailing\\",
+      "tel:%2B1;ext=2",
   };
   for (std::size_t i = 0; i < awkward.size(); ++i) {
     Person person;

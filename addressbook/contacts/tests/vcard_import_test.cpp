@@ -71,6 +71,12 @@ TEST(VCardImport, EachPropertyAndEncoding) {
       {"preferred number first, tel: uri", Card("4.0", "N:Lee\r\nTEL;TYPE=cell:1\r\nTEL;TYPE=cell;PREF=1:"
                                                        "tel:2\r\nTEL;TYPE=cell:3\r\n"),
        {{F::LastName, "Lee"}, {F::HomeMobile, "2"}, {F::WorkMobile, "1"}, {F::Notes, "Mobile: 3"}}},
+      {"a tel: link: the number as written, ext= after a pause",
+       Card("4.0", "N:Lee\r\nTEL;VALUE=uri;TYPE=cell:tel:+1-555-555-0100;ext=123\r\n"),
+       {{F::LastName, "Lee"}, {F::HomeMobile, "+1-555-555-0100,123"}}},
+      {"tel: links decoded in 3.0 too; VALUE=text stays as written",
+       Card("3.0", "N:Lee\r\nTEL;TYPE=home:tel:%2B1-555-0199;phone-context=x\r\nTEL;TYPE=work;VALUE=text:tel:5\r\n"),
+       {{F::LastName, "Lee"}, {F::HomePhone, "+1-555-0199"}, {F::WorkPhone, "tel:5"}}},
       {"untyped phones fill the free fields", Card("3.0", "N:Lee\r\nTEL:1\r\nTEL;TYPE=VOICE:2\r\n"),
        {{F::LastName, "Lee"}, {F::HomePhone, "1"}, {F::WorkPhone, "2"}}},
       {"grouped labels", Card("3.0", "N:Lee\r\nitem1.TEL:1\r\nitem1.X-ABLabel:_$!<Mobile>!$_\r\n"
@@ -86,6 +92,24 @@ TEST(VCardImport, EachPropertyAndEncoding) {
                                           "URL:http://x\r\nNOTE:one\r\nNOTE:two\r\n"),
        {{F::LastName, "Lee"}, {F::WorkWebPage, "http://w"}, {F::HomeWebPage, "http://h"},
         {F::Notes, "one\r\ntwo\r\nWeb page: http://x"}}},
+      {"a second N and FN go to the notes",
+       Card("3.0", "N:Lee;Ann\r\nFN:Ann Lee\r\nN:Smith;Ann;B;Dr.;\r\nFN:Annie\r\n"),
+       {{F::LastName, "Lee"}, {F::FirstName, "Ann"}, {F::DisplayName, "Ann Lee"},
+        {F::Notes, "Name: Dr. Ann B Smith\r\nDisplay name: Annie"}}},
+      {"a phone's company card: the company as last name, its home page the work page",
+       Card("3.0", "N:;;;;\r\nFN:City Plumbing\r\nORG:City Plumbing;\r\nitem1.URL:http://c\r\n"
+                   "item1.X-ABLabel:_$!<HomePage>!$_\r\n"),
+       {{F::LastName, "City Plumbing"}, {F::DisplayName, "City Plumbing"}, {F::WorkCompany, "City Plumbing"},
+        {F::WorkWebPage, "http://c"}}},
+      {"X-ABShowAs:COMPANY", Card("3.0", "FN:Pipes\r\nORG:Pipes Ltd\r\nX-ABShowAs:COMPANY\r\nURL;TYPE=HOME:http://p\r\n"),
+       {{F::LastName, "Pipes Ltd"}, {F::DisplayName, "Pipes"}, {F::WorkCompany, "Pipes Ltd"},
+        {F::WorkWebPage, "http://p"}}},
+      {"a person named after the company stays a person", Card("3.0", "N:Ford;Henry\r\nFN:Ford\r\nORG:Ford\r\n"),
+       {{F::LastName, "Ford"}, {F::FirstName, "Henry"}, {F::DisplayName, "Ford"}, {F::WorkCompany, "Ford"}}},
+      {"CHARSET=UTF8", Card("2.1", "N;CHARSET=UTF8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller\r\n"),
+       {{F::LastName, "M\xFCller"}}},
+      {"a soft break at the end of the file", "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Lee\r\nNOTE;QUOTED-PRINTABLE:a=3Db=\r\n",
+       {{F::LastName, "Lee"}, {F::Notes, "a=b"}}},
       {"skipped properties and photo", Card("3.0", "N:Lee\r\nPHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQ\r\n"
                                                    " SkZJRgAB\r\nBDAY:1990-01-01\r\nX-FOO;BAR=\"a:b\":c\r\n"
                                                    "EMAIL;ENCODING=BASE64:YUB4\r\n"),
@@ -118,6 +142,9 @@ TEST(VCardImport, CardsOfAFile) {
        Card("2.1", "N:A\r\nAGENT:\r\nBEGIN:VCARD\r\nN:Agent\r\nEND:VCARD\r\nEMAIL:a@x\r\n") + Card("3.0", "N:B\r\n"),
        {"A", "B"}, 0},
       {"lines outside cards", "junk\r\n" + Card("3.0", "N:A\r\n") + "N:B\r\n", {"A"}, 0},
+      {"a card inside a card: the card around it goes on after",
+       Card("3.0", "N:A\r\nBEGIN:VCARD\r\nN:Inner\r\nEND:VCARD\r\nEMAIL:a@x\r\n") + Card("3.0", "N:B\r\n"),
+       {"A", "Inner", "B"}, 0},
   };
   for (const FileCase& c : cases) {
     std::size_t skipped = 0;
@@ -127,8 +154,35 @@ TEST(VCardImport, CardsOfAFile) {
     EXPECT_EQ(names, c.lastNames) << c.what;
     EXPECT_EQ(skipped, c.skipped) << c.what;
   }
-  EXPECT_EQ(Read(Card("2.1", "N:A\r\nAGENT:\r\nBEGIN:VCARD\r\nN:Agent\r\nEND:VCARD\r\nEMAIL:a@x\r\n"))[0],
-            Contact({{F::LastName, "A"}, {F::Email, "a@x"}}));
+  for (const char* inner : {"AGENT:\r\nBEGIN:VCARD\r\nN:Agent\r\nEND:VCARD\r\n",
+                            "BEGIN:VCARD\r\nN:Inner\r\nEND:VCARD\r\n"}) {
+    EXPECT_EQ(Read(Card("2.1", std::string("N:A\r\n") + inner + "EMAIL:a@x\r\n"))[0],
+              Contact({{F::LastName, "A"}, {F::Email, "a@x"}}))
+        << inner;
+  }
+}
+
+// A double-byte code page whose character can end in 0x5C, the backslash:
+// Shift-JIS writes U+30BD as 83 5C.
+class ShiftJisLike : public AnsiConverter {
+ public:
+  void AppendAnsi(std::string_view utf8, std::string& ansi) const override {
+    for (std::size_t at = 0; at < utf8.size();) {
+      const std::size_t found = utf8.find("\xE3\x82\xBD", at);
+      Windows1252Converter().AppendAnsi(utf8.substr(at, found - at), ansi);
+      if (found == std::string_view::npos) break;
+      ansi += "\x83\x5C";
+      at = found + 3;
+    }
+  }
+};
+
+TEST(VCardImport, UnescapesBeforeTheCodePageCanMakeABackslash) {
+  const std::string card = Card("3.0", "N:\xE3\x82\xBD;Ann\r\nNOTE:\xE3\x82\xBD\\n\r\n");
+  const std::vector<Person> contacts = ReadVCardContacts(card, ShiftJisLike());
+  ASSERT_EQ(contacts.size(), 1u);
+  EXPECT_EQ(contacts[0], Contact({{F::LastName, "\x83\x5C"}, {F::FirstName, "Ann"}, {F::Notes, "\x83\x5C\r\n"}}))
+      << Describe(contacts[0]);
 }
 
 TEST(VCardImport, ContentDecidesTheKindOfFile) {

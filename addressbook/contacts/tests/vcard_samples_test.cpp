@@ -39,7 +39,7 @@ TEST(VCardSamples, IPhone) {
        {F::HomeStreet, "Storgatan 1\r\nLgh 1102"}, {F::HomeCity, "Stockholm"}, {F::HomeZip, "111 22"},
        {F::HomeCountry, "Sweden"}, {F::HomeWebPage, "https://linnea.example.se"},
        {F::Notes, "Met at the fair, 2023.\r\nE-mail: l.astrom@nordictiles.example"}},
-      {{F::DisplayName, "Plumbing Co"}, {F::LastName, "Co"},
+      {{F::DisplayName, "Plumbing Co"}, {F::LastName, "Plumbing Co"},
        {F::WorkCompany, "Plumbing Co"}, {F::WorkPhone, "010-4477"}},
   }));
 }

@@ -80,7 +80,7 @@ void CAddressView::OnInitialUpdate(AddressDoc& document) {
     }
     list_.SetRowFilter(nullptr);
     commands_ = std::make_unique<ContactCommands>(document, static_cast<ContactCommandActions&>(*this));
-    filter_ = std::make_unique<ContactFilter>(document);
+    filter_ = std::make_unique<ContactFilter>(document, fold_);
     document.AddObserver(filter_.get());
     document.AddObserver(this);
   }

@@ -16,6 +16,10 @@ class Win32AnsiConverter : public AnsiConverter {
   void AppendAnsi(std::string_view utf8, std::string& ansi) const override;
   // The system's ANSI code page to UTF-8, for the vCard export.
   void AppendUtf8(std::string_view ansi, std::string& utf8) const override;
+  // Each byte through the system: MultiByteToWideChar for its character,
+  // the invariant locale's lower case, FoldStringW's decomposition with
+  // its combining marks dropped for its plain letter; IsDBCSLeadByte.
+  void DescribeCodePage(CodePageBytes& bytes) const override;
 };
 
 }  // namespace zentalo::addressbook

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "addressbook/contacts/contact_filter.h"
 #include "platform/application.h"
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
@@ -32,6 +33,8 @@ bool CFilterBox::Create(HWND frame) {
   edit_ = zentalo::platform::Edit(edit);
   font_.reset(CreateMessageFont());
   edit_.SetFont(font_ ? font_.get() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), false);
+  // A pasted book's worth of words would hold every keystroke up.
+  SendMessageA(edit, EM_LIMITTEXT, kMaxFilterText, 0);
   // The cue text is wide text whatever the program's own.
   SendMessageW(edit, EM_SETCUEBANNER, TRUE, reinterpret_cast<LPARAM>(L"Filter contacts"));
   return true;

@@ -11,8 +11,9 @@ namespace zentalo::addressbook {
 
 // Zentalo's own: the edit field of the filter over the contact list, in a
 // strip of the main window just above the list, with the cue text
-// "Filter contacts". Its changes reach the frame as EN_CHANGE of control
-// ID_CONTACT_FILTER; the frame decides what they do.
+// "Filter contacts", taking at most kMaxFilterText characters. Its changes
+// reach the frame as EN_CHANGE of control ID_CONTACT_FILTER; the frame
+// decides what they do.
 class CFilterBox {
  public:
   static constexpr char kCueText[] = "Filter contacts";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/contacts/contact_filter.h"
 #include "addressbook/listctrl/settings_store.h"
 #include "addressbook/shell/tests/recording_companion_peer.h"
 #include "addressbook/shell/win/main_frame.h"
@@ -125,6 +126,8 @@ TEST_F(MainFrameTest, CtrlFFocusesTheFilterTypingFiltersAndEscEmptiesIt) {
   wchar_t cue[64] = {};
   SendMessageW(box, EM_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 64);
   EXPECT_STREQ(cue, L"Filter contacts");
+  // A paste takes no more than the filter reads.
+  EXPECT_EQ(SendMessageA(box, EM_GETLIMITTEXT, 0, 0), static_cast<LRESULT>(zentalo::addressbook::kMaxFilterText));
 
   HACCEL table = LoadAcceleratorsA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
   ASSERT_NE(table, nullptr);
