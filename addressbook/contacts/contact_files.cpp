@@ -27,7 +27,7 @@ ExportKind ExportKindFor(std::string_view path, std::size_t filterIndex) {
   return filterIndex == kExportVCardFilterIndex || vcfName ? ExportKind::kVCard : ExportKind::kCsv;
 }
 
-void WriteContactFile(ExportKind kind, const std::vector<Person>& contacts, const AnsiConverter& converter,
+void WriteExportFile(ExportKind kind, const std::vector<Person>& contacts, const AnsiConverter& converter,
                       std::string& out) {
   if (kind == ExportKind::kVCard) {
     WriteVCards(contacts, converter, out);

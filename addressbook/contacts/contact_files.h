@@ -35,7 +35,7 @@ enum class ExportKind { kCsv, kVCard };
 ExportKind ExportKindFor(std::string_view path, std::size_t filterIndex);
 
 // The whole export file of that kind.
-void WriteContactFile(ExportKind kind, const std::vector<Person>& contacts, const AnsiConverter& converter,
+void WriteExportFile(ExportKind kind, const std::vector<Person>& contacts, const AnsiConverter& converter,
                       std::string& out);
 
 }  // namespace zentalo::addressbook

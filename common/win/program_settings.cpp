@@ -4,15 +4,15 @@
 
 #include <vector>
 
-#include "common/program_settings.h"
+#include "common/program_settings_keys.h"
 
-namespace zentalo {
+namespace zentalo::settings {
 namespace {
 
 std::string SettingsPath(const std::string& programFolder) {
   // A bare file name would send the profile functions to the Windows folder.
   std::string folder = programFolder.empty() ? std::string(".\\") : programFolder;
-  return folder + settings::kFileName;
+  return folder + kFileName;
 }
 
 }  // namespace
@@ -31,4 +31,4 @@ int ReadProgramSettingInt(const std::string& programFolder, const char* section,
                                                 SettingsPath(programFolder).c_str()));
 }
 
-}  // namespace zentalo
+}  // namespace zentalo::settings

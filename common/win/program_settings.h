@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace zentalo {
+namespace zentalo::settings {
 
 // Reads a key of the program-wide settings file in `programFolder` (with its
 // trailing backslash); the default when the file or the key is missing.
@@ -11,4 +11,4 @@ std::string ReadProgramSetting(const std::string& programFolder, const char* sec
 int ReadProgramSettingInt(const std::string& programFolder, const char* section,
                           const char* key, int fallback);
 
-}  // namespace zentalo
+}  // namespace zentalo::settings

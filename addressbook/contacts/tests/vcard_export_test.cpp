@@ -55,7 +55,7 @@ TEST(VCardExport, ImportGivesBackTheSameContacts) {
 
   std::string file;
   const Windows1252Converter converter;
-  WriteContactFile(ExportKind::kVCard, contacts, converter, file);
+  WriteExportFile(ExportKind::kVCard, contacts, converter, file);
   std::vector<Person> imported;
   const CsvImportResult result = ImportContactFile(file, false, converter, imported);
   EXPECT_EQ(result.appended, contacts.size());

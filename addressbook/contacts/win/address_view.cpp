@@ -237,7 +237,7 @@ LRESULT CAddressView::OnItemChanged(WPARAM, LPARAM) {
 }
 
 bool CAddressView::EditInSheet(Person& person) {
-  CPersonPropSheet sheet(person, companion_);
+  PersonPropSheet sheet(person, companion_);
   const bool confirmed = sheet.Run(GetAncestor(hwnd(), GA_ROOT));
   return confirmed && !ended_;
 }

@@ -12,7 +12,7 @@
 #include "addressbook/contacts/win/ansi_converter_win32.h"
 #include "addressbook/contacts/win/contact_list_ctrl.h"
 #include "addressbook/listctrl/settings_store.h"
-#include "addressbook/shell/companion_peer.h"
+#include "addressbook/contacts/companion_peer.h"
 #include "addressbook/store/address_doc.h"
 #include "common/protocol/window_names.h"
 #include "platform/scoped_handle.h"

@@ -61,7 +61,7 @@ LRESULT CAddressView::OnExport(WPARAM, LPARAM) {
   if (!path || ended_) return 0;
 
   std::string bytes;
-  WriteContactFile(ExportKindFor(*path, chosenType), document_->contacts(), converter_, bytes);
+  WriteExportFile(ExportKindFor(*path, chosenType), document_->contacts(), converter_, bytes);
   // Written whole beside the target and then put in its place: an export
   // cut short never leaves half a file under the chosen name.
   Win32ContactFileSystem files;

@@ -104,10 +104,10 @@ CBusinessPage::CBusinessPage(Person& values, CompanionPeer& companion)
 
 void CBusinessPage::OnGoClicked(int) { companion_.OpenWebPage(ControlText(IDC_WORK_WEB_PAGE)); }
 
-CPersonPropSheet::CPersonPropSheet(Person& person, CompanionPeer& companion)
+PersonPropSheet::PersonPropSheet(Person& person, CompanionPeer& companion)
     : person_(person), values_(person), personal_(values_), home_(values_, companion), work_(values_, companion) {}
 
-bool CPersonPropSheet::Run(HWND owner) {
+bool PersonPropSheet::Run(HWND owner) {
   zentalo::platform::ModalPropertySheet sheet;
   sheet.AddPage(personal_, "Personal");
   sheet.AddPage(home_, "Home");

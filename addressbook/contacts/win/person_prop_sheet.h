@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "addressbook/shell/companion_peer.h"
+#include "addressbook/contacts/companion_peer.h"
 #include "addressbook/store/person.h"
 #include "platform/controls/edit.h"
 #include "platform/property_sheet.h"
@@ -80,13 +80,13 @@ class CBusinessPage : public CContactPage {
 };
 
 // The modal sheet "Properties" with the three pages and no Apply button.
-class CPersonPropSheet {
+class PersonPropSheet {
  public:
   static constexpr char kCaption[] = "Properties";
 
   // `person` is shown, and on OK receives what the user typed; the "Go"
   // buttons ask `companion` to open the web pages.
-  CPersonPropSheet(Person& person, CompanionPeer& companion);
+  PersonPropSheet(Person& person, CompanionPeer& companion);
   // True when the user pressed OK.
   bool Run(HWND owner);
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "addressbook/shell/companion_peer.h"
+#include "addressbook/contacts/companion_peer.h"
 
 namespace zentalo::addressbook {
 

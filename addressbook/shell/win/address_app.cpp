@@ -26,26 +26,26 @@ constexpr char kSearchCueText[] = "To Search Enter Name (First, Last, Nick or Co
 
 }  // namespace
 
-CAddressApp& TheApp() {
-  static CAddressApp app;
+AddressApp& TheApp() {
+  static AddressApp app;
   return app;
 }
 
-void CAddressApp::Host::ShowError(const std::string& text) {
+void AddressApp::Host::ShowError(const std::string& text) {
   zentalo::platform::ShowMessageBox(nullptr, text, ProgramTitle(), MB_OK | MB_ICONEXCLAMATION);
 }
 
-void CAddressApp::Host::Log(const std::string& line) { companion_.Log(line); }
+void AddressApp::Host::Log(const std::string& line) { companion_.Log(line); }
 
-CAddressApp::CAddressApp() = default;
+AddressApp::AddressApp() = default;
 
-CAddressApp::~CAddressApp() {
+AddressApp::~AddressApp() {
   frame_.reset();
   document_.reset();
   if (oleInitialised_) OleUninitialize();
 }
 
-int CAddressApp::Run(const std::string& argumentText) {
+int AddressApp::Run(const std::string& argumentText) {
   if (!InitInstance(argumentText)) {
     frame_.reset();
     return 1;
@@ -53,7 +53,7 @@ int CAddressApp::Run(const std::string& argumentText) {
   return zentalo::platform::Application::RunMessageLoop(frame_->hwnd(), accelerators_);
 }
 
-bool CAddressApp::InitInstance(const std::string& argumentText) {
+bool AddressApp::InitInstance(const std::string& argumentText) {
   if (FAILED(OleInitialize(nullptr))) {
     zentalo::platform::ShowMessageBox(nullptr, LoadResourceString(IDP_OLE_INIT_FAILED), ProgramTitle(), MB_OK);
     return false;

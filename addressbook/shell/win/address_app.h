@@ -4,7 +4,7 @@
 #include <string>
 
 #include "addressbook/listctrl/win/private_profile_store.h"
-#include "addressbook/shell/companion_peer.h"
+#include "addressbook/shell/command_text_peer.h"
 #include "addressbook/shell/win/call_status_channel.h"
 #include "addressbook/shell/win/main_frame.h"
 #include "addressbook/shell/win/quick_dial_combo.h"
@@ -18,10 +18,10 @@ namespace zentalo::addressbook {
 // The address book program: start-up from the companion's command line,
 // the companion as the address book reaches it, the document and the main
 // window, and the message loop.
-class CAddressApp : NoCopy {
+class AddressApp : NoCopy {
  public:
-  CAddressApp();
-  ~CAddressApp();
+  AddressApp();
+  ~AddressApp();
 
   // Starts up from the argument part of the command line, runs until the
   // main window is closed for good and returns the exit code. A refused
@@ -59,6 +59,6 @@ class CAddressApp : NoCopy {
 };
 
 // The single application object.
-CAddressApp& TheApp();
+AddressApp& TheApp();
 
 }  // namespace zentalo::addressbook

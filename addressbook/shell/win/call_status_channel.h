@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "addressbook/shell/companion_peer.h"
+#include "addressbook/shell/command_text_peer.h"
 
 namespace zentalo::addressbook {
 

@@ -3,25 +3,25 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include "common/program_settings.h"
+#include "common/program_settings_keys.h"
 #include "common/win/program_settings.h"
 
 namespace zentalo::addressbook {
 
-bool CCallerLookupCommand::Handle(const std::string& text, const AddressDoc& document) {
+bool CallerLookupCommand::Handle(const std::string& text, const AddressDoc& document) {
   if (!IsLookupCallerNameCommand(text)) return false;
   LookUpCallerName(text, document.contacts(), index_, *this);
   return true;
 }
 
-void CCallerLookupCommand::Log(const std::string& line) { companion_.Log(line); }
+void CallerLookupCommand::Log(const std::string& line) { companion_.Log(line); }
 
-void CCallerLookupCommand::Announce(const CallerNameDatagram& datagram) {
+void CallerLookupCommand::Announce(const CallerNameDatagram& datagram) {
   SendCallerNameDatagram(datagram, CallerNamePort(programFolder_), companion_);
 }
 
 int CallerNamePort(const std::string& programFolder) {
-  const int port = zentalo::ReadProgramSettingInt(programFolder, zentalo::settings::kAddressBookSection,
+  const int port = zentalo::settings::ReadProgramSettingInt(programFolder, zentalo::settings::kAddressBookSection,
                                                   zentalo::settings::kCallerNamePortKey,
                                                   zentalo::settings::kDefaultCallerNamePort);
   return port >= 1 && port <= 65535 ? port : zentalo::settings::kDefaultCallerNamePort;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "addressbook/shell/caller_lookup.h"
-#include "addressbook/shell/companion_peer.h"
+#include "addressbook/contacts/companion_peer.h"
 #include "addressbook/store/address_doc.h"
 
 namespace zentalo::addressbook {
@@ -11,10 +11,10 @@ namespace zentalo::addressbook {
 // LOOKUPCALLERNAME on Win32: the lookup's log lines go to the companion's
 // log, and the announcement leaves from a new UDP socket for 127.0.0.1 on
 // the port of the program-wide setting [AddressBook] CallerNamePort.
-class CCallerLookupCommand : private CallerLookupActions {
+class CallerLookupCommand : private CallerLookupActions {
  public:
   // `programFolder` (with its trailing backslash) holds the settings file.
-  CCallerLookupCommand(std::string programFolder, CompanionPeer& companion)
+  CallerLookupCommand(std::string programFolder, CompanionPeer& companion)
       : programFolder_(std::move(programFolder)), companion_(companion) {}
 
   // Carries out `text` when it is a LOOKUPCALLERNAME command against the

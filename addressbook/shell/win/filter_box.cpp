@@ -25,7 +25,7 @@ HFONT CreateMessageFont() {
 }
 }  // namespace
 
-bool CFilterBox::Create(HWND frame) {
+bool FilterBox::Create(HWND frame) {
   HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, 0, 0,
                               0, 0, frame, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ID_CONTACT_FILTER)),
                               zentalo::platform::Application::Instance(), nullptr);
@@ -40,7 +40,7 @@ bool CFilterBox::Create(HWND frame) {
   return true;
 }
 
-int CFilterBox::Layout(int top, int width) const {
+int FilterBox::Layout(int top, int width) const {
   const int strip = ScaleToScreen(kStripHeight);
   const int margin = ScaleToScreen(kMargin);
   const int boxWidth = std::max(0, std::min(ScaleToScreen(kBoxWidth), width - 2 * margin));
@@ -50,7 +50,7 @@ int CFilterBox::Layout(int top, int width) const {
   return strip;
 }
 
-void CFilterBox::Focus() const {
+void FilterBox::Focus() const {
   if (hwnd() == nullptr) return;
   SetFocus(hwnd());
   SendMessageA(hwnd(), EM_SETSEL, 0, -1);

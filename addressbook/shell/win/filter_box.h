@@ -14,7 +14,7 @@ namespace zentalo::addressbook {
 // "Filter contacts", taking at most kMaxFilterText characters. Its changes
 // reach the frame as EN_CHANGE of control ID_CONTACT_FILTER; the frame
 // decides what they do.
-class CFilterBox {
+class FilterBox {
  public:
   static constexpr char kCueText[] = "Filter contacts";
   // Pixels at 96 DPI.

@@ -198,13 +198,7 @@ LRESULT CMainFrame::OnClose(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnTimer(WPARAM id, LPARAM) {
   KillTimer(hwnd(), id);
   if (endTimer_.Expired(id)) {
-    if (zentalo::platform::ModalScope::Running()) {
-      // Also a dialog that was still coming up at the first try.
-      zentalo::platform::CancelModalDialogs();
-      endTimer_.Start(kEndRetryMs);
-    } else {
-      Destroy();
-    }
+    ending_.OnLookTimer();
     return 0;
   }
   if (!watchdog_.Expired(id)) return 0;
@@ -217,7 +211,7 @@ LRESULT CMainFrame::OnTimer(WPARAM id, LPARAM) {
 }
 
 LRESULT CMainFrame::OnCopyData(WPARAM wParam, LPARAM lParam) {
-  if (ending_) return 0;  // saved for the last time: nothing more is handled
+  if (ending_.ending()) return 0;  // saved for the last time: nothing more is handled
   const std::string text = zentalo::ReadCommandText(lParam);
   if (zentalo::CommandVerb(text) == zentalo::protocol::verb::kClose) {
     CloseForGood();
@@ -247,24 +241,24 @@ LRESULT CMainFrame::OnDestroy(WPARAM, LPARAM) {
 }
 
 void CMainFrame::CloseForGood() {
-  if (hwnd() == nullptr || ending_) return;
-  ending_ = true;
-  watchdog_.Stop();
-  ShowWindow(hwnd(), SW_HIDE);
-  // Whatever a dialog open now answers counts as cancelled: this save is
-  // the last.
-  view_.EndCommands();
-  document_.SaveModified();
-  if (!zentalo::platform::ModalScope::Running()) {
-    Destroy();
-    return;
-  }
-  // A dialog's loop, and the command waiting for its answer, run below
-  // this call: destroying the dialog's owner under them would leave both
-  // working on windows that are gone. They end first.
-  zentalo::platform::CancelModalDialogs();
-  endTimer_.Start(kEndRetryMs);
+  if (hwnd() != nullptr) ending_.Begin();
 }
+
+void CMainFrame::StopWatchdog() { watchdog_.Stop(); }
+
+void CMainFrame::HideWindow() { ShowWindow(hwnd(), SW_HIDE); }
+
+void CMainFrame::EndCommands() { view_.EndCommands(); }
+
+void CMainFrame::SaveModified() { document_.SaveModified(); }
+
+bool CMainFrame::ModalDialogRunning() { return zentalo::platform::ModalScope::Running(); }
+
+void CMainFrame::CancelModalDialogs() { zentalo::platform::CancelModalDialogs(); }
+
+void CMainFrame::StartLookTimer() { endTimer_.Start(kEndRetryMs); }
+
+void CMainFrame::EndWindow() { Destroy(); }
 
 // Layout and prompts ----------------------------------------------------------
 
@@ -359,7 +353,7 @@ bool CMainFrame::PreTranslate(MSG& message) {
   // Esc in the filter empties it (elsewhere the key still does nothing).
   if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && message.hwnd != nullptr &&
       message.hwnd == filterBox_.hwnd()) {
-    if (!ending_) filterBox_.Clear();
+    if (!ending_.ending()) filterBox_.Clear();
     return true;
   }
   return false;
@@ -368,13 +362,13 @@ bool CMainFrame::PreTranslate(MSG& message) {
 // Commands --------------------------------------------------------------------
 
 LRESULT CMainFrame::OnFileOpen(WPARAM, LPARAM) {
-  if (ending_) return 0;
+  if (ending_.ending()) return 0;
   zentalo::platform::FileDialogOptions options;
   options.filter = "Contact Files (*.dat)|*.dat|All Files (*.*)|*.*||";
   options.defaultExtension = "dat";
   const std::optional<std::string> path = zentalo::platform::AskOpenFileName(hwnd(), options);
   // The program began to end while the dialog was open.
-  if (ending_) return 0;
+  if (ending_.ending()) return 0;
   // The search box follows the opened file by itself: entries of the
   // previous file would name other people's numbers.
   if (path && document_.OpenAnother(*path)) OnDocumentOpened();
@@ -382,12 +376,12 @@ LRESULT CMainFrame::OnFileOpen(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnCall(WPARAM, LPARAM) {
-  if (!ending_) searchBox_.DialSelectedEntry();
+  if (!ending_.ending()) searchBox_.DialSelectedEntry();
   return 0;
 }
 
 LRESULT CMainFrame::OnFileSave(WPARAM, LPARAM) {
-  if (!ending_) document_.Save();
+  if (!ending_.ending()) document_.Save();
   return 0;
 }
 
@@ -397,7 +391,7 @@ LRESULT CMainFrame::OnRecentCalls(WPARAM, LPARAM) {
 }
 
 void CMainFrame::ShowRecentCalls() {
-  if (ending_) return;
+  if (ending_.ending()) return;
   if (!recentCalls_) {
     const std::string path =
         callHistoryPath_.empty() ? zentalo::CallHistoryPathFor(GetProgramFolder(), "") : callHistoryPath_;
@@ -415,7 +409,7 @@ bool CMainFrame::AskYesNo(const std::string& question) {
   HWND owner = recentCalls_ ? recentCalls_->hwnd() : hwnd();
   return zentalo::platform::ShowMessageBox(owner, question, zentalo::protocol::kAddressBookWindowTitle,
                                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES &&
-         !ending_;
+         !ending_.ending();
 }
 
 void CMainFrame::ShowFailure(const std::string& message) {
@@ -425,19 +419,19 @@ void CMainFrame::ShowFailure(const std::string& message) {
 }
 
 LRESULT CMainFrame::OnFocusFilter(WPARAM, LPARAM) {
-  if (!ending_) filterBox_.Focus();
+  if (!ending_.ending()) filterBox_.Focus();
   return 0;
 }
 
 LRESULT CMainFrame::OnFilterChanged(WPARAM, LPARAM) {
-  if (ending_) return 0;
+  if (ending_.ending()) return 0;
   if (view_.SetFilterText(filterBox_.Text())) UpdateFilterStatus();
   return 0;
 }
 
 LRESULT CMainFrame::OnOtherCommand(WPARAM wParam, LPARAM lParam) {
   // Commands the frame does not know belong to the view, until the end.
-  if (ending_) return 0;
+  if (ending_.ending()) return 0;
   const bool fromMenuOrToolbar = lParam == 0 || reinterpret_cast<HWND>(lParam) == toolBar_.hwnd();
   if (view_.hwnd() != nullptr && HIWORD(wParam) <= 1 && fromMenuOrToolbar) {
     return SendMessageA(view_.hwnd(), WM_COMMAND, wParam, lParam);

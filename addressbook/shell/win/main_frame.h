@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "addressbook/contacts/companion_peer.h"
 #include "addressbook/contacts/win/address_view.h"
-#include "addressbook/shell/companion_peer.h"
+#include "addressbook/shell/frame_ending.h"
 #include "addressbook/shell/win/caller_lookup_command.h"
 #include "addressbook/shell/win/filter_box.h"
 #include "addressbook/shell/win/main_status_bar.h"
@@ -31,7 +32,8 @@ namespace zentalo::addressbook {
 class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
                    private zentalo::platform::MessageFilter,
                    private ContactsObserver,
-                   private RecentCallsActions {
+                   private RecentCallsActions,
+                   private FrameEndingActions {
  public:
   static constexpr UINT_PTR kWatchdogTimer = 13;
   static constexpr UINT kWatchdogFirstCheckMs = 3000;
@@ -68,7 +70,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
 
   CAddressView& view() { return view_; }
   CMainStatusBar& statusBar() { return statusBar_; }
-  CFilterBox& filterBox() { return filterBox_; }
+  FilterBox& filterBox() { return filterBox_; }
   bool watchdogRunning() const { return watchdog_.running(); }
 
   static const zentalo::platform::MessageMapEntry<CMainFrame> kMessageMap[];
@@ -113,6 +115,16 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   bool AskYesNo(const std::string& question) override;
   void ShowFailure(const std::string& message) override;
 
+  // FrameEndingActions.
+  void StopWatchdog() override;
+  void HideWindow() override;
+  void EndCommands() override;
+  void SaveModified() override;
+  bool ModalDialogRunning() override;
+  void CancelModalDialogs() override;
+  void StartLookTimer() override;
+  void EndWindow() override;
+
   void ShowPrompt(UINT commandId);
   void UpdateCommandStates();
   // The status bar's idle text: "N of M contacts" while a filter is on.
@@ -121,15 +133,15 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   AddressDoc& document_;
   CQuickDialCombo& searchBox_;
   zentalo::addressbook::CompanionPeer& companion_;
-  CCallerLookupCommand callerLookup_;
+  CallerLookupCommand callerLookup_;
   CMainToolBar toolBar_;
   CMainStatusBar statusBar_;
-  CFilterBox filterBox_;
+  FilterBox filterBox_;
   CAddressView view_;
   zentalo::platform::OneShotTimer watchdog_{nullptr, kWatchdogTimer};
   zentalo::platform::OneShotTimer endTimer_{nullptr, kEndTimer};
   bool endsProgram_;
-  bool ending_ = false;
+  FrameEnding ending_{*this};
   bool searchBoxFollows_ = false;
   std::string callHistoryPath_;
   std::unique_ptr<CRecentCallsWindow> recentCalls_;

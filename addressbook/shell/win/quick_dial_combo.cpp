@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
+#include <optional>
 
 #include "addressbook/shell/win/search_entry_order.h"
-#include "platform/worker_thread.h"
 #include "common/dpi_scale.h"
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
@@ -24,18 +23,6 @@ namespace {
 constexpr UINT kEntriesBuilt = WM_APP + 0x51;
 
 }  // namespace
-
-// A load's entries, built from the contacts before the thread starts and
-// put in order by it; shared by the box and the thread, so whichever ends
-// last frees it.
-struct CQuickDialCombo::BackgroundLoad {
-  explicit BackgroundLoad(const ListBoxCollation& boxCollation) : collation(boxCollation) {}
-  std::mutex lock;
-  ListBoxCollation collation;
-  SearchEntryList entries;
-  std::size_t contactCount = 0;
-  bool built = false;
-};
 
 namespace {
 
@@ -127,8 +114,7 @@ bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
 LRESULT CQuickDialCombo::OnDestroy(WPARAM wParam, LPARAM lParam) {
   input_.Stop();
   // Entries built for a load that will not be shown: the thread frees them.
-  pendingLoad_ = 0;
-  background_.reset();
+  background_.Cancel();
   edit_ = zentalo::platform::Edit();
   list_ = zentalo::platform::ListBox();
   return Default(wParam, lParam);
@@ -161,11 +147,10 @@ void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
   if (hwnd() == nullptr) return;
   ++loads_;
   SetBoxFont();
-  if (pendingLoad_ != 0) {
+  if (background_.Pending()) {
     // The load still building stands for what the document held then: it
     // is done here, with its log line.
-    pendingLoad_ = 0;
-    background_.reset();
+    background_.Cancel();
     companion_.Log("LoadComboBox");
   }
   ReplaceEntries(document.contacts());
@@ -176,7 +161,7 @@ void CQuickDialCombo::LoadComboBox(const AddressDoc& document) {
 
 void CQuickDialCombo::ReloadComboBox(const AddressDoc& document, const ContactsChange& change) {
   if (hwnd() == nullptr) return;
-  if (pendingLoad_ != 0) {
+  if (background_.Pending()) {
     LoadComboBox(document);
     return;
   }
@@ -204,41 +189,18 @@ void CQuickDialCombo::LoadComboBoxInBackground(const AddressDoc& document) {
   // The entries' texts are written here, the document may change once
   // this returns; the thread only puts them in order. Building them costs
   // less than copying every contact for the thread would.
-  auto load = std::make_shared<BackgroundLoad>(*collation_);
-  load->entries.Build(document.contacts());
-  load->contactCount = document.contacts().size();
-  const HWND box = hwnd();
-  const std::uint64_t number = loads_;
-  zentalo::platform::WorkerThread worker;
-  const bool started = worker.Start([load, box, number] {
-    std::vector<std::uint32_t> order = SortedListBoxOrder(load->entries, load->collation);
-    {
-      const std::lock_guard<std::mutex> hold(load->lock);
-      load->entries.SetOrder(std::move(order));
-      load->built = true;
-    }
-    // Nobody hears it when the box is gone.
-    PostMessageA(box, kEntriesBuilt, static_cast<WPARAM>(number), 0);
-  });
-  if (!started) {
+  SearchEntryList built;
+  built.Build(document.contacts());
+  if (!background_.Start(std::move(built), document.contacts().size(), *collation_, hwnd(), kEntriesBuilt, loads_)) {
     LoadComboBox(document);
-    return;
   }
-  worker.Detach();
-  pendingLoad_ = number;
-  background_ = std::move(load);
 }
 
 LRESULT CQuickDialCombo::OnEntriesBuilt(WPARAM wParam, LPARAM) {
-  if (!background_ || pendingLoad_ == 0 || static_cast<std::uint64_t>(wParam) != pendingLoad_) return 0;
-  {
-    const std::lock_guard<std::mutex> hold(background_->lock);
-    if (!background_->built) return 0;
-    entries_ = std::move(background_->entries);
-    builtContacts_ = background_->contactCount;
-  }
-  pendingLoad_ = 0;
-  background_.reset();
+  std::optional<BackgroundEntryOrder::Sorted> sorted = background_.Take(static_cast<std::uint64_t>(wParam));
+  if (!sorted) return 0;
+  entries_ = std::move(sorted->entries);
+  builtContacts_ = sorted->contactCount;
   ShowEntryCount();
   input_.ForgetLastSelection();
   companion_.Log("LoadComboBox");

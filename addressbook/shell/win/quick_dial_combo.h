@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "addressbook/shell/companion_peer.h"
+#include "addressbook/contacts/companion_peer.h"
 #include "addressbook/shell/search_entries.h"
 #include "addressbook/shell/search_entry_list.h"
+#include "addressbook/shell/win/background_entry_order.h"
 #include "addressbook/shell/win/quick_dial_input.h"
 #include "addressbook/store/address_doc.h"
 #include "platform/controls/combo_box.h"
@@ -79,7 +80,7 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   void LoadComboBoxInBackground(const AddressDoc& document);
   static constexpr std::size_t kBackgroundLoadFrom = 20000;
   // Entries are being built on their own thread.
-  bool LoadPending() const { return pendingLoad_ != 0; }
+  bool LoadPending() const { return background_.Pending(); }
 
   // Dials the selected entry through the companion, the number taken from
   // the edit field after its "]:". A typed prefix is first replaced by the
@@ -148,17 +149,14 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   // The box's edit field and list, while the box exists.
   zentalo::platform::Edit edit_;
   zentalo::platform::ListBox list_;
-  CQuickDialInput input_;
+  QuickDialInput input_;
   // The box itself is writing the edit field: not the user typing.
   bool settingEditText_ = false;
   SearchEntryList entries_;
   // How many contacts the entries were built from.
   std::size_t builtContacts_ = 0;
-  // The number of the load whose entries are being built on their own
-  // thread; 0 when none is.
-  std::uint64_t pendingLoad_ = 0;
-  struct BackgroundLoad;
-  std::shared_ptr<BackgroundLoad> background_;
+  // The entries of a large address book's start, sorted on their own thread.
+  BackgroundEntryOrder background_;
   std::uint64_t loads_ = 0;
   // Made at the first load and kept: its table costs some milliseconds.
   std::unique_ptr<ListBoxCollation> collation_;

@@ -4,23 +4,23 @@
 
 namespace zentalo::addressbook {
 
-void CQuickDialInput::Start() {
+void QuickDialInput::Start() {
   if (watching_) return;
   zentalo::platform::Application::AddMessageFilter(this);
   watching_ = true;
 }
 
-void CQuickDialInput::Stop() {
+void QuickDialInput::Stop() {
   if (!watching_) return;
   zentalo::platform::Application::RemoveMessageFilter(this);
   watching_ = false;
 }
 
-bool CQuickDialInput::IsForTheBox(HWND window) const {
+bool QuickDialInput::IsForTheBox(HWND window) const {
   return window != nullptr && (window == box_.hwnd() || window == box_.EditWindow() || window == box_.ListWindow());
 }
 
-bool CQuickDialInput::PreTranslate(MSG& message) {
+bool QuickDialInput::PreTranslate(MSG& message) {
   if (!IsForTheBox(message.hwnd)) return false;
   if ((message.message == WM_KEYDOWN && message.wParam == VK_RETURN) || message.message == WM_LBUTTONDBLCLK) {
     box_.DialSelectedEntry();

@@ -16,9 +16,9 @@ class CQuickDialCombo;
 // left-button double click dials the selected entry; any other message
 // reports a newly selected entry's contact, so that the contact list
 // scrolls along with the box.
-class CQuickDialInput : public zentalo::platform::MessageFilter {
+class QuickDialInput : public zentalo::platform::MessageFilter {
  public:
-  explicit CQuickDialInput(CQuickDialCombo& box) : box_(box) {}
+  explicit QuickDialInput(CQuickDialCombo& box) : box_(box) {}
 
   // Watches the user-interface thread's messages until Stop.
   void Start();

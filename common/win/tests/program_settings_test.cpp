@@ -2,21 +2,21 @@
 
 #include <gtest/gtest.h>
 
-#include "common/program_settings.h"
+#include "common/program_settings_keys.h"
 #include "tests/support/test_files.h"
 
-namespace zentalo {
+namespace zentalo::settings {
 namespace {
 
 TEST(ProgramSettings, FileValuesOverrideDefaults) {
-  testing::TempFolder folder;
+  zentalo::testing::TempFolder folder;
   using namespace settings;
   EXPECT_EQ(ReadProgramSetting(folder.path(), kCompanionSection, kUpdateServerKey, kDefaultUpdateServer),
             kDefaultUpdateServer);
   EXPECT_EQ(ReadProgramSettingInt(folder.path(), kAddressBookSection, kCallerNamePortKey, kDefaultCallerNamePort),
             kDefaultCallerNamePort);
 
-  ASSERT_TRUE(testing::WriteFileBytes(folder.path() + kFileName,
+  ASSERT_TRUE(zentalo::testing::WriteFileBytes(folder.path() + kFileName,
                                       "[Companion]\r\nUpdateServer=https://127.0.0.1:8443\r\n"
                                       "[AddressBook]\r\nCallerNamePort=40000\r\n"));
   EXPECT_EQ(ReadProgramSetting(folder.path(), kCompanionSection, kUpdateServerKey, kDefaultUpdateServer),
@@ -26,4 +26,4 @@ TEST(ProgramSettings, FileValuesOverrideDefaults) {
 }
 
 }  // namespace
-}  // namespace zentalo
+}  // namespace zentalo::settings

@@ -22,7 +22,7 @@ const platform::MessageMapEntry<HiddenFrame> HiddenFrame::kMessageMap[] = {{0, n
 
 }  // namespace
 
-int CCompanionApp::Run() {
+int CompanionApp::Run() {
   // Zentalo's own: the link switches. A refused or unconfirmed link,
   // /register and /unregister end here, before anything of the companion
   // exists.

@@ -10,7 +10,7 @@ namespace zentalo::companion {
 inline constexpr char kSingleInstanceMutex[] = "ZentaloPlugin-088FA840-B10D-11D3-BC36-006067709674";
 inline constexpr char kAlreadyRunningMessage[] = "An instance of the application is already running.";
 
-class CCompanionApp {
+class CompanionApp {
  public:
   // Returns the program's exit code.
   int Run();

@@ -1,6 +1,6 @@
 #include "companion/app/win/incoming_call_watch.h"
 
-#include "common/program_settings.h"
+#include "common/program_settings_keys.h"
 #include "common/win/program_settings.h"
 #include "companion/app/caller_name_notice.h"
 #include "companion/bridge/win/call_window_search.h"
@@ -73,7 +73,7 @@ void IncomingCallWatch::SendLookup(const std::string& number) {
 }
 
 void IncomingCallWatch::ShowCallerBalloon(const std::string& name, const std::string& number) {
-  const int wanted = ReadProgramSettingInt(programFolder_, settings::kCompanionSection,
+  const int wanted = settings::ReadProgramSettingInt(programFolder_, settings::kCompanionSection,
                                            settings::kCallerNameBalloonKey, settings::kDefaultCallerNameBalloon);
   if (wanted == 0) return;
   const std::string text = CallerBalloonText(name, number);

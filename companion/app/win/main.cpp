@@ -3,6 +3,6 @@
 #include "companion/app/win/companion_app.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  zentalo::companion::CCompanionApp app;
+  zentalo::companion::CompanionApp app;
   return app.Run();
 }

@@ -3,7 +3,7 @@
 #include <optional>
 #include <utility>
 
-#include "common/program_settings.h"
+#include "common/program_settings_keys.h"
 #include "common/win/program_settings.h"
 #include "companion/app/update_rules.h"
 #include "companion/app/win/system_info.h"
@@ -59,7 +59,7 @@ UpdateCheck::Fetched UpdateCheck::Fetch(std::string* line) {
   }
   request_.reset();
 
-  const std::string server = ReadProgramSetting(programFolder_, settings::kCompanionSection,
+  const std::string server = settings::ReadProgramSetting(programFolder_, settings::kCompanionSection,
                                                 settings::kUpdateServerKey, settings::kDefaultUpdateServer);
   request_ = std::make_unique<UpdateRequest>(BuildUpdateUrl(server, ReadLocalTime()), limits_.stepTimeoutMs);
   if (request_->done() == nullptr) return Fetched::kNoResponse;

@@ -1,4 +1,4 @@
-#include "addressbook/shell/companion_peer.h"
+#include "addressbook/shell/command_text_peer.h"
 
 #include <optional>
 
