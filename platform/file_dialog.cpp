@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/modal_scope.h"
+#include "platform/text_edge.h"
 
 namespace zentalo::platform {
 namespace {
@@ -14,28 +15,30 @@ constexpr DWORD kPathBufferSize = 32768;
 
 std::optional<std::string> Ask(HWND owner, const FileDialogOptions& options, bool save,
                                std::size_t* chosenFilter) {
-  const std::string filter = DialogFilterText(options.filter);
+  const std::wstring filter = Widen(DialogFilterText(options.filter));
   std::string extension = options.defaultExtension;
   if (extension.compare(0, 2, "*.") == 0) extension.erase(0, 2);
-  std::vector<char> path(kPathBufferSize, '\0');
-  options.initialFileName.copy(path.data(), path.size() - 1);
+  const std::wstring wideExtension = Widen(extension);
+  const std::wstring title = Widen(options.title);
+  std::vector<wchar_t> path(kPathBufferSize, L'\0');
+  Widen(options.initialFileName).copy(path.data(), path.size() - 1);
 
-  OPENFILENAMEA ofn{};
+  OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
   ofn.hwndOwner = owner;
   ofn.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
   ofn.lpstrFile = path.data();
   ofn.nMaxFile = static_cast<DWORD>(path.size());
-  ofn.lpstrTitle = options.title.empty() ? nullptr : options.title.c_str();
-  ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  ofn.lpstrDefExt = wideExtension.empty() ? nullptr : wideExtension.c_str();
   ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR;
   if (options.hideReadOnly) ofn.Flags |= OFN_HIDEREADONLY;
   ofn.Flags |= save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST;
   const ModalScope modal;
-  const BOOL chosen = save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
+  const BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
   if (!chosen) return std::nullopt;
   if (chosenFilter != nullptr) *chosenFilter = ofn.nFilterIndex;
-  return std::string(path.data());
+  return Narrow(path.data());
 }
 
 }  // namespace

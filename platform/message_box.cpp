@@ -3,12 +3,13 @@
 #include <atomic>
 
 #include "platform/modal_scope.h"
+#include "platform/text_edge.h"
 
 namespace zentalo::platform {
 namespace {
 
 int RealMessageBox(HWND owner, const std::string& text, const std::string& caption, UINT type) {
-  return MessageBoxA(owner, text.c_str(), caption.c_str(), type);
+  return MessageBoxW(owner, Widen(text).c_str(), Widen(caption).c_str(), type);
 }
 
 std::atomic<MessageBoxHandler> g_handler{&RealMessageBox};

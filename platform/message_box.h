@@ -14,7 +14,7 @@ using MessageBoxHandler = int (*)(HWND owner, const std::string& text,
 int ShowMessageBox(HWND owner, const std::string& text, const std::string& caption,
                    UINT type = MB_OK);
 
-// Replaces the handler (nullptr restores the real MessageBoxA) and returns
+// Replaces the handler (nullptr restores the real message box) and returns
 // the previous one.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 
