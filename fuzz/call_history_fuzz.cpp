@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/call_history.h"
+#include "calls/call_history.h"
 
 using namespace zentalo;
 

@@ -8,7 +8,7 @@
 
 #include "addressbook/shell/caller_lookup.h"
 #include "addressbook/store/person.h"
-#include "common/call_history.h"
+#include "calls/call_history.h"
 
 // Zentalo's own Recent Calls window without its window: the rows it shows
 // from the call history the companion writes, what a row's commands do,

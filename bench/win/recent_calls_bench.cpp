@@ -16,9 +16,9 @@
 #include "addressbook/shell/win/recent_calls_window.h"
 #include "bench/realistic_contacts.h"
 #include "bench/win/window_bench_support.h"
-#include "common/call_history.h"
+#include "calls/call_history.h"
 #include "common/protocol/address_book_controls.h"
-#include "platform/call_history_files.h"
+#include "calls/win/call_history_files.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ std::string WriteHistory(const std::vector<Person>& contacts) {
     content += FormatCallLine({FormatCallTime(2026, 12, 17, static_cast<int>(i / 60) % 24, static_cast<int>(i % 60), 0),
                                i % 3 == 0 ? CallDirection::kOutgoing : CallDirection::kIncoming, number, ""});
   }
-  zentalo::platform::Win32CallHistoryFiles files;
+  zentalo::Win32CallHistoryFiles files;
   files.Replace(path, content);
   return path;
 }

@@ -9,7 +9,7 @@
 #include "addressbook/shell/recent_calls.h"
 #include "addressbook/store/person.h"
 #include "common/protocol/window_names.h"
-#include "platform/call_history_files.h"
+#include "calls/win/call_history_files.h"
 #include "platform/application.h"
 #include "platform/one_shot_timer.h"
 #include "platform/window.h"
@@ -60,7 +60,7 @@ class CRecentCallsWindow : public zentalo::platform::MessageMapped<CRecentCallsW
   int SelectedRow() const;
   HWND Control(int id) const { return GetDlgItem(hwnd(), id); }
 
-  zentalo::platform::Win32CallHistoryFiles files_;
+  zentalo::Win32CallHistoryFiles files_;
   CallHistory history_;
   const std::vector<Person>& contacts_;
   RecentCalls calls_;

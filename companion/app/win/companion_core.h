@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/call_history_files.h"
+#include "calls/win/call_history_files.h"
 #include "companion/app/address_book_opener.h"
 #include "companion/app/command_handler.h"
 #include "companion/app/companion_log.h"
@@ -142,7 +142,7 @@ class CompanionCore : private CommandActions,
   bridge::SoftphoneDialer dialer_;
   platform::OneShotTimer linkDialTimer_{nullptr, kLinkDialTimerId};
   PendingLinkDial linkDial_{*this};
-  zentalo::platform::Win32CallHistoryFiles historyFiles_;
+  zentalo::Win32CallHistoryFiles historyFiles_;
   DWORD uiThreadId_ = 0;
   // The call status window, for the worker threads too.
   std::atomic<HWND> window_{nullptr};

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "common/call_history.h"
+#include "calls/call_history.h"
 #include "common/protocol/address_book_controls.h"
 #include "common/protocol/window_names.h"
 #include "common/win/command_channel.h"

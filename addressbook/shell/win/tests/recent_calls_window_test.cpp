@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "addressbook/shell/win/tests/frame_over_file.h"
-#include "common/call_history.h"
+#include "calls/call_history.h"
 #include "common/command_text.h"
 #include "common/protocol/address_book_controls.h"
 #include "common/protocol/verbs.h"
 #include "common/protocol/window_names.h"
-#include "platform/call_history_files.h"
+#include "calls/win/call_history_files.h"
 #include "common/win/command_channel.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
@@ -83,7 +83,7 @@ class RecentCallsWindowTest : public ::testing::Test, public FrameOverFile {
   }
   void Click(int id) { SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
-  zentalo::platform::Win32CallHistoryFiles files;
+  zentalo::Win32CallHistoryFiles files;
   CallHistory history;
   platform::MessageBoxHandler previous_ = nullptr;
 };
@@ -139,7 +139,7 @@ TEST_F(RecentCallsWindowTest, AClearThatFailsSaysWhyAndKeepsTheCalls) {
   std::promise<bool> held;
   std::promise<void> release;
   std::thread other([&, path = history.Path()] {
-    const platform::CallHistoryReplaceLock lock(path);
+    const CallHistoryReplaceLock lock(path);
     held.set_value(lock.held());
     release.get_future().wait();
   });

@@ -1,4 +1,4 @@
-#include "common/call_history.h"
+#include "calls/call_history.h"
 
 #include <cstdio>
 #include <limits>

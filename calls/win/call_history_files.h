@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "common/call_history.h"
+#include "calls/call_history.h"
 #include "platform/scoped_handle.h"
 
 // The call history's files on Win32. Every open lets the others read,
 // write and replace the file meanwhile (the companion appends while the
 // address book reads), and is closed before the call returns.
-namespace zentalo::platform {
+namespace zentalo {
 
 // Held by every replacing of one history file, in whichever process (the
 // companion's trim, the address book's Clear), so that a trim's comparison
@@ -27,11 +27,11 @@ class CallHistoryReplaceLock {
   bool held() const { return held_; }
 
  private:
-  ScopedHandle mutex_;
+  platform::ScopedHandle mutex_;
   bool held_ = false;
 };
 
-class Win32CallHistoryFiles final : public zentalo::CallHistoryFiles {
+class Win32CallHistoryFiles final : public CallHistoryFiles {
  public:
   bool Append(const std::string& path, std::string_view text) override;
   std::optional<char> LastByte(const std::string& path) override;
@@ -49,4 +49,4 @@ class Win32CallHistoryFiles final : public zentalo::CallHistoryFiles {
   std::string lastFailure_;
 };
 
-}  // namespace zentalo::platform
+}  // namespace zentalo

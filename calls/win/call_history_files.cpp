@@ -1,10 +1,10 @@
-#include "platform/call_history_files.h"
+#include "calls/win/call_history_files.h"
 
 #include <windows.h>
 
 #include <cstdint>
 
-namespace zentalo::platform {
+namespace zentalo {
 namespace {
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -53,10 +53,10 @@ CallHistoryReplaceLock::~CallHistoryReplaceLock() {
   if (held_) ReleaseMutex(mutex_.get());
 }
 
-void Win32CallHistoryFiles::NoteSystemFailure() { lastFailure_ = SystemErrorText(GetLastError()); }
+void Win32CallHistoryFiles::NoteSystemFailure() { lastFailure_ = platform::SystemErrorText(GetLastError()); }
 
 bool Win32CallHistoryFiles::Append(const std::string& path, std::string_view text) {
-  const ScopedHandle file(
+  const platform::ScopedHandle file(
       CreateFileA(path.c_str(), FILE_APPEND_DATA, kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   // Flushed at once: a crash loses at most the line being written.
   if (file && WriteAll(file.get(), text) && FlushFileBuffers(file.get())) return true;
@@ -65,7 +65,7 @@ bool Win32CallHistoryFiles::Append(const std::string& path, std::string_view tex
 }
 
 std::optional<char> Win32CallHistoryFiles::LastByte(const std::string& path) {
-  const ScopedHandle file(
+  const platform::ScopedHandle file(
       CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size{};
   if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return std::nullopt;
@@ -81,7 +81,7 @@ std::optional<char> Win32CallHistoryFiles::LastByte(const std::string& path) {
 }
 
 std::optional<std::string> Win32CallHistoryFiles::Read(const std::string& path) {
-  const ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+  const platform::ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) {
     const DWORD error = GetLastError();
@@ -145,7 +145,7 @@ bool Win32CallHistoryFiles::ReplaceIfUnchanged(const std::string& path, std::str
 bool Win32CallHistoryFiles::ReplaceLocked(const std::string& path, std::string_view content) {
   // Written beside the file and moved over it: one rename on one volume.
   const std::string temporary = path + ".new";
-  ScopedHandle file(
+  platform::ScopedHandle file(
       CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
     NoteSystemFailure();
@@ -169,4 +169,4 @@ std::uint64_t Win32CallHistoryFiles::Size(const std::string& path) {
   return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-}  // namespace zentalo::platform
+}  // namespace zentalo

@@ -1,4 +1,4 @@
-#include "platform/call_history_files.h"
+#include "calls/win/call_history_files.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -28,7 +28,7 @@ class LockHolder {
  public:
   explicit LockHolder(const std::string& path)
       : thread_([this, path] {
-          const platform::CallHistoryReplaceLock lock(path);
+          const CallHistoryReplaceLock lock(path);
           held_.set_value(lock.held());
           release_.get_future().wait();
         }) {}
@@ -47,7 +47,7 @@ class LockHolder {
 
 TEST(Win32CallHistoryFiles, RecordsLoadsAndClearsOnDisk) {
   testing::TempFolder folder;
-  platform::Win32CallHistoryFiles files;
+  Win32CallHistoryFiles files;
   CallHistory history(files, CallHistoryPathFor(folder.path(), "555"));
   EXPECT_TRUE(history.Load().empty());  // no file yet
   ASSERT_EQ(history.Record(Call("5550100")), RecordResult::kRecorded);
@@ -63,7 +63,7 @@ TEST(Win32CallHistoryFiles, RecordsLoadsAndClearsOnDisk) {
 
 TEST(Win32CallHistoryFiles, LockedFileLosesOnlyTheNewLine) {
   testing::TempFolder folder;
-  platform::Win32CallHistoryFiles files;
+  Win32CallHistoryFiles files;
   CallHistory history(files, CallHistoryPathFor(folder.path(), "555"));
   ASSERT_EQ(history.Record(Call("5550100")), RecordResult::kRecorded);
   {
@@ -90,7 +90,7 @@ TEST(Win32CallHistoryFiles, ATornLastLineOnDiskIsEndedBeforeTheNextCall) {
   };
   for (const auto& c : cases) {
     testing::TempFolder folder;
-    platform::Win32CallHistoryFiles files;
+    Win32CallHistoryFiles files;
     CallHistory history(files, CallHistoryPathFor(folder.path(), "555"));
     ASSERT_TRUE(testing::WriteFileBytes(history.Path(), first + c.tail)) << c.what;
     EXPECT_EQ(files.LastByte(history.Path()), std::optional<char>(c.tail.back())) << c.what;
@@ -102,7 +102,7 @@ TEST(Win32CallHistoryFiles, ATornLastLineOnDiskIsEndedBeforeTheNextCall) {
 
 TEST(Win32CallHistoryFiles, ATrimReplacesOnlyTheFileItRead) {
   testing::TempFolder folder;
-  platform::Win32CallHistoryFiles files;
+  Win32CallHistoryFiles files;
   const std::string path = CallHistoryPathFor(folder.path(), "555");
   const std::string read = FormatCallLine(Call("5550100")) + FormatCallLine(Call("5550101"));
   ASSERT_TRUE(testing::WriteFileBytes(path, ""));  // cleared since it was read
@@ -115,7 +115,7 @@ TEST(Win32CallHistoryFiles, ATrimReplacesOnlyTheFileItRead) {
 
 TEST(Win32CallHistoryFiles, NoReplaceWhileAnotherHoldsTheLockAndAClearSaysWhy) {
   testing::TempFolder folder;
-  platform::Win32CallHistoryFiles files;
+  Win32CallHistoryFiles files;
   CallHistory history(files, CallHistoryPathFor(folder.path(), "555"));
   ASSERT_EQ(history.Record(Call("5550100")), RecordResult::kRecorded);
   const std::string before = testing::ReadFileBytes(history.Path());
