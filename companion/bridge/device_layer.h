@@ -35,4 +35,31 @@ class DeviceLayer {
   virtual bool ReadSerial(DeviceHandle device, std::string& serial) = 0;
 };
 
+// Owns an open device: closes it through its layer when it goes, however
+// a scan or a watch ends. Moves, never copies.
+class OpenDevice {
+ public:
+  OpenDevice(DeviceLayer& layer, DeviceHandle handle) : layer_(&layer), handle_(handle) {}
+  OpenDevice(const OpenDevice&) = delete;
+  OpenDevice& operator=(const OpenDevice&) = delete;
+  OpenDevice(OpenDevice&& other) noexcept : layer_(other.layer_), handle_(other.Release()) {}
+  OpenDevice& operator=(OpenDevice&&) = delete;
+  ~OpenDevice() {
+    if (handle_ != kNoDevice) layer_->Close(handle_);
+  }
+
+  DeviceHandle get() const { return handle_; }
+  explicit operator bool() const { return handle_ != kNoDevice; }
+  // Hands the device on to an owner of its own.
+  DeviceHandle Release() {
+    const DeviceHandle handle = handle_;
+    handle_ = kNoDevice;
+    return handle;
+  }
+
+ private:
+  DeviceLayer* layer_;
+  DeviceHandle handle_;
+};
+
 }  // namespace zentalo::bridge

@@ -69,10 +69,13 @@ ScanResult ScanForTelephone(DeviceLayer& layer) {
   std::vector<std::string> paths;
   if (!layer.ListHidInterfaces(paths)) return result;
   for (const std::string& path : paths) {
-    const DeviceHandle device = layer.Open(path);
-    if (device == kNoDevice) continue;
-    if (Accept(layer, device, result)) break;
-    layer.Close(device);
+    OpenDevice device(layer, layer.Open(path));
+    if (!device) continue;
+    if (Accept(layer, device.get(), result)) {
+      // The watch that follows owns it now.
+      device.Release();
+      break;
+    }
   }
   return result;
 }

@@ -61,9 +61,9 @@ DeviceHandle HidDeviceLayer::Open(const std::string& path) {
   return reinterpret_cast<DeviceHandle>(device);
 }
 
+// Every Open is closed once, by the OpenDevice that owns it.
 void HidDeviceLayer::Close(DeviceHandle device) {
-  // Taken back by an owner that closes it as it goes.
-  if (device != kNoDevice) platform::ScopedHandle closing(ToHandle(device));
+  if (device != kNoDevice) CloseHandle(ToHandle(device));
 }
 
 bool HidDeviceLayer::ReadAttributes(DeviceHandle device, DeviceAttributes& attributes) {
