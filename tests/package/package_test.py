@@ -351,7 +351,7 @@ class PackageTest(unittest.TestCase):
         self.assertLessEqual(imports, WINDOWS_DLLS)
 
     def test_default_settings_are_the_programs_defaults(self):
-        header = (ROOT / "common/program_settings.h").read_text()
+        header = (ROOT / "common/program_settings_keys.h").read_text()
         constants = dict(re.findall(r'inline constexpr (?:char|int) (k\w+)(?:\[\])? = "?([^";]*)"?;', header))
         expected = {
             (constants["kCompanionSection"], constants["kUpdateServerKey"]): constants["kDefaultUpdateServer"],
