@@ -51,10 +51,10 @@ const TextFold& Fold() {
 // digits with punctuation, and a text nothing holds.
 const char* const kTexts[] = {"m", "mar", "mar street", "555-01", "zqxj"};
 
-// One keystroke that starts afresh: `text` after a text it does not narrow.
-void Keystroke(benchmark::State& state) {
+// One keystroke that starts afresh: `text` after an empty filter. Returns
+// how many contacts it shows.
+std::size_t FreshKeystroke(benchmark::State& state, const std::string& text) {
   Book& book = TheBook();
-  const char* text = kTexts[state.range(0)];
   ContactFilter filter(book.document, Fold());
   std::size_t shown = 0;
   for (auto _ : state) {
@@ -66,25 +66,20 @@ void Keystroke(benchmark::State& state) {
     book.rows.SetFilter(&filter, {});
     shown = static_cast<std::size_t>(book.rows.Count());
   }
-  state.SetLabel(std::string(text) + ": " + std::to_string(shown) + " shown");
+  return shown;
+}
+
+void Keystroke(benchmark::State& state) {
+  const std::string text = kTexts[state.range(0)];
+  const std::size_t shown = FreshKeystroke(state, text);
+  state.SetLabel(text + ": " + std::to_string(shown) + " shown");
 }
 
 // Fifteen thousand words pasted into the box, most of them repeated.
 void PastedText(benchmark::State& state) {
-  Book& book = TheBook();
   std::string text;
   for (int i = 0; i < 15000; ++i) text += i % 3 == 0 ? "mar " : i % 3 == 1 ? "ma " : "street ";
-  ContactFilter filter(book.document, Fold());
-  std::size_t shown = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    filter.SetText("");
-    book.rows.SetFilter(nullptr, {});
-    state.ResumeTiming();
-    filter.SetText(text);
-    book.rows.SetFilter(&filter, {});
-    shown = static_cast<std::size_t>(book.rows.Count());
-  }
+  const std::size_t shown = FreshKeystroke(state, text);
   state.SetLabel("15,000 words: " + std::to_string(shown) + " shown");
 }
 
