@@ -1,6 +1,8 @@
 #include "platform/application.h"
 
 #include <algorithm>
+
+#include "platform/text_edge.h"
 #include <vector>
 
 namespace zentalo::platform {
@@ -14,16 +16,16 @@ std::vector<MessageFilter*>& Filters() {
 
 }  // namespace
 
-HINSTANCE Application::Instance() { return GetModuleHandleA(nullptr); }
+HINSTANCE Application::Instance() { return GetModuleHandleW(nullptr); }
 
 std::string Application::ModulePath(HMODULE module) {
   // Grow the buffer until the path fits; MAX_PATH is not a real limit.
-  std::vector<char> buffer(MAX_PATH);
+  std::vector<wchar_t> buffer(MAX_PATH);
   for (;;) {
-    const DWORD length = GetModuleFileNameA(module, buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD length = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
     if (length == 0) return std::string();
-    if (length < buffer.size()) return std::string(buffer.data(), length);
-    if (buffer.size() >= 32768) return std::string(buffer.data(), length);
+    if (length < buffer.size()) return Narrow(std::wstring_view(buffer.data(), length));
+    if (buffer.size() >= 32768) return Narrow(std::wstring_view(buffer.data(), length));
     buffer.resize(buffer.size() * 2);
   }
 }
@@ -41,15 +43,15 @@ bool Application::PreTranslate(MSG& message, HWND frame, HACCEL accelerators) {
   for (auto it = filters.rbegin(); it != filters.rend(); ++it) {
     if ((*it)->PreTranslate(message)) return true;
   }
-  return accelerators != nullptr && frame != nullptr && TranslateAcceleratorA(frame, accelerators, &message);
+  return accelerators != nullptr && frame != nullptr && TranslateAcceleratorW(frame, accelerators, &message);
 }
 
 int Application::RunMessageLoop(HWND frame, HACCEL accelerators) {
   MSG msg;
-  while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
     if (PreTranslate(msg, frame, accelerators)) continue;
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
   }
   return static_cast<int>(msg.wParam);
 }

@@ -7,7 +7,7 @@ namespace zentalo::platform {
 
 INT_PTR Dialog::RunModal(int templateId, HWND parent) {
   const ModalScope modal;
-  return DialogBoxParamA(Application::Instance(), MAKEINTRESOURCEA(templateId), parent,
+  return DialogBoxParamW(Application::Instance(), MAKEINTRESOURCEW(templateId), parent,
                          &Dialog::DialogProc, reinterpret_cast<LPARAM>(this));
 }
 
@@ -25,21 +25,21 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPAR
 INT_PTR Dialog::Handle(Dialog* self, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG && self != nullptr) {
     self->hwnd_ = hwnd;
-    SetWindowLongPtrA(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
+    SetWindowLongPtrW(hwnd, DWLP_USER, reinterpret_cast<LONG_PTR>(self));
   } else {
-    self = reinterpret_cast<Dialog*>(GetWindowLongPtrA(hwnd, DWLP_USER));
+    self = reinterpret_cast<Dialog*>(GetWindowLongPtrW(hwnd, DWLP_USER));
   }
   if (self == nullptr) return FALSE;
 
   LRESULT result = 0;
   const bool handled = self->Dispatch(message, wParam, lParam, result);
   if (message == WM_NCDESTROY) {
-    SetWindowLongPtrA(hwnd, DWLP_USER, 0);
+    SetWindowLongPtrW(hwnd, DWLP_USER, 0);
     self->hwnd_ = nullptr;
   }
   if (!handled) return message == WM_INITDIALOG ? TRUE : FALSE;
   if (message == WM_INITDIALOG) return static_cast<INT_PTR>(result);
-  SetWindowLongPtrA(hwnd, DWLP_MSGRESULT, result);
+  SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
   return TRUE;
 }
 

@@ -4,17 +4,17 @@ namespace zentalo::platform {
 namespace {
 
 bool IsDialogWindow(HWND window) {
-  char className[8] = {};
-  return GetClassNameA(window, className, sizeof className) > 0 && lstrcmpA(className, "#32770") == 0;
+  wchar_t className[8] = {};
+  return GetClassNameW(window, className, ARRAYSIZE(className)) > 0 && lstrcmpW(className, L"#32770") == 0;
 }
 
 void Dispatch(MSG& msg) {
   // A dialog's own modal loop gives it Tab, Enter and Escape; a wait that
   // runs inside that loop must do the same.
   HWND root = msg.hwnd != nullptr ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-  if (root != nullptr && IsDialogWindow(root) && IsDialogMessageA(root, &msg)) return;
+  if (root != nullptr && IsDialogWindow(root) && IsDialogMessageW(root, &msg)) return;
   TranslateMessage(&msg);
-  DispatchMessageA(&msg);
+  DispatchMessageW(&msg);
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ WaitEnd WaitWithMessageLoop(HANDLE handle, DWORD timeoutMs, const std::function<
     if (stop && stop()) return WaitEnd::kStopped;
     if (signalled()) return WaitEnd::kSignalled;
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message == WM_QUIT) {
         PostQuitMessage(static_cast<int>(msg.wParam));
         return WaitEnd::kQuit;

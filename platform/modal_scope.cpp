@@ -11,9 +11,9 @@ namespace {
 thread_local int t_depth = 0;
 
 BOOL CALLBACK CollectDialog(HWND window, LPARAM found) {
-  char name[16] = {};
-  GetClassNameA(window, name, sizeof name);
-  if (lstrcmpA(name, "#32770") == 0) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, ARRAYSIZE(name));
+  if (lstrcmpW(name, L"#32770") == 0) reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
   return TRUE;
 }
 
@@ -31,8 +31,8 @@ void CancelModalDialogs() {
   for (HWND dialog : dialogs) {
     if (!IsWindow(dialog)) continue;
     // A property sheet runs its own loop, which EndDialog does not end.
-    if (FindWindowExA(dialog, nullptr, WC_TABCONTROLA, nullptr) != nullptr) {
-      SendMessageA(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+    if (FindWindowExW(dialog, nullptr, WC_TABCONTROLW, nullptr) != nullptr) {
+      SendMessageW(dialog, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
     } else {
       EndDialog(dialog, 0);
     }

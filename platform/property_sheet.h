@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <prsht.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,11 @@ class ModalPropertySheet {
   INT_PTR RunModal(HWND parent, const std::string& caption, DWORD flags = PSH_NOAPPLYNOW);
 
  private:
-  std::vector<PROPSHEETPAGEA> pages_;
+  // `text` in the wide form, kept as long as the sheet's pages point to it.
+  const wchar_t* Kept(const char* text);
+
+  std::vector<PROPSHEETPAGEW> pages_;
+  std::deque<std::wstring> texts_;  // a deque never moves what it holds
 };
 
 }  // namespace zentalo::platform

@@ -3,15 +3,19 @@
 #include <commctrl.h>
 
 #include "platform/application.h"
+#include "platform/text_edge.h"
 
 namespace zentalo::platform {
 namespace {
 
 // The object behind a window. A property rather than GWLP_USERDATA, which a
 // subclassed system control may use for itself.
-constexpr char kObjectProperty[] = "ZentaloWindowObject";
+constexpr wchar_t kObjectProperty[] = L"ZentaloWindowObject";
 // Our one subclass of a window, told apart from others by this id.
 constexpr UINT_PTR kSubclassId = 0x5A54;
+
+// A window without a title gets an empty one, as a null title gives.
+std::wstring OptionalWide(const char* text) { return text != nullptr ? Widen(text) : std::wstring(); }
 
 }  // namespace
 
@@ -25,31 +29,33 @@ Window::~Window() {
 
 bool Window::Create(const char* className, const char* title, DWORD style, DWORD exStyle,
                     int x, int y, int width, int height, HWND parent, HMENU menuOrId) {
-  WNDCLASSEXA existing{};
+  const std::wstring wideClass = Widen(className);
+  WNDCLASSEXW existing{};
   existing.cbSize = sizeof existing;
-  if (!GetClassInfoExA(Application::Instance(), className, &existing)) {
-    WNDCLASSEXA wc{};
+  if (!GetClassInfoExW(Application::Instance(), wideClass.c_str(), &existing)) {
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = &Window::WindowProc;
     wc.hInstance = Application::Instance();
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = className;
-    if (!RegisterClassExA(&wc)) return false;
+    wc.lpszClassName = wideClass.c_str();
+    if (!RegisterClassExW(&wc)) return false;
   } else if (existing.lpfnWndProc != &Window::WindowProc) {
     // A system class: Create would leave this object unbound.
     return CreateControl(className, title, style, exStyle, x, y, width, height, parent,
                          static_cast<int>(reinterpret_cast<INT_PTR>(menuOrId)));
   }
-  return CreateWindowExA(exStyle, className, title, style, x, y, width, height, parent,
-                         menuOrId, Application::Instance(), this) != nullptr &&
+  return CreateWindowExW(exStyle, wideClass.c_str(), OptionalWide(title).c_str(), style, x, y, width, height,
+                         parent, menuOrId, Application::Instance(), this) != nullptr &&
          hwnd_ != nullptr;
 }
 
 bool Window::CreateControl(const char* className, const char* title, DWORD style, DWORD exStyle,
                            int x, int y, int width, int height, HWND parent, int id) {
-  HWND hwnd = CreateWindowExA(exStyle, className, title, style, x, y, width, height, parent,
+  HWND hwnd = CreateWindowExW(exStyle, Widen(className).c_str(), OptionalWide(title).c_str(), style, x, y, width,
+                              height, parent,
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Application::Instance(),
                               nullptr);
   if (hwnd == nullptr) return false;
@@ -73,12 +79,12 @@ void Window::Destroy() {
 }
 
 Window* Window::FromHandle(HWND hwnd) {
-  return hwnd != nullptr ? static_cast<Window*>(GetPropA(hwnd, kObjectProperty)) : nullptr;
+  return hwnd != nullptr ? static_cast<Window*>(GetPropW(hwnd, kObjectProperty)) : nullptr;
 }
 
 void Window::Bind(HWND hwnd) {
   hwnd_ = hwnd;
-  SetPropA(hwnd, kObjectProperty, this);
+  SetPropW(hwnd, kObjectProperty, this);
 }
 
 void Window::Unbind() {
@@ -87,7 +93,7 @@ void Window::Unbind() {
     RemoveWindowSubclass(hwnd_, &Window::SubclassProc, kSubclassId);
     subclassed_ = false;
   }
-  RemovePropA(hwnd_, kObjectProperty);
+  RemovePropW(hwnd_, kObjectProperty);
   hwnd_ = nullptr;
 }
 
@@ -95,7 +101,7 @@ bool Window::Dispatch(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 LRESULT Window::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (subclassed_) return DefSubclassProc(hwnd_, message, wParam, lParam);
-  return DefWindowProcA(hwnd_, message, wParam, lParam);
+  return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 bool Window::Reflect(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -126,12 +132,12 @@ bool Window::Reflect(HWND parent, UINT message, WPARAM wParam, LPARAM lParam, LR
 LRESULT CALLBACK Window::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   Window* self = nullptr;
   if (message == WM_NCCREATE && FromHandle(hwnd) == nullptr) {
-    self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    self = static_cast<Window*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
     if (self != nullptr) self->Bind(hwnd);
   } else {
     self = FromHandle(hwnd);
   }
-  if (self == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
+  if (self == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
   return Route(self, hwnd, message, wParam, lParam);
 }
 

@@ -17,15 +17,16 @@ class ComboBox : public Control {
   std::string ItemText(int item) const {
     const LRESULT length = Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(item));
     if (length == CB_ERR) return std::string();
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     const LRESULT read = Send(CB_GETLBTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.data()));
     text.resize(read == CB_ERR ? 0 : static_cast<std::size_t>(read));
-    return text;
+    return Narrow(text);
   }
   // The first item from the top that begins with `prefix` in any case, or
   // -1.
   int FindPrefix(const std::string& prefix) const {
-    const LRESULT found = Send(CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(prefix.c_str()));
+    const std::wstring wide = Widen(prefix);
+    const LRESULT found = Send(CB_FINDSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(wide.c_str()));
     return found == CB_ERR ? -1 : static_cast<int>(found);
   }
 
@@ -33,7 +34,7 @@ class ComboBox : public Control {
   // when there is none.
   HWND EditWindow() const {
     HWND edit = GetDlgItem(hwnd(), kEditId);
-    return edit != nullptr ? edit : FindWindowExA(hwnd(), nullptr, "Edit", nullptr);
+    return edit != nullptr ? edit : FindWindowExW(hwnd(), nullptr, L"Edit", nullptr);
   }
   HWND ListWindow() const {
     COMBOBOXINFO info{};

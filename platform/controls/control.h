@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/text_edge.h"
+
 // Thin typed wrappers of the system controls the programs drive: each holds
 // a control's window, which it does not own, and turns the control's
 // messages into calls with their own types, so that callers need neither
@@ -20,13 +22,13 @@ class Control {
 
   // The window text, read whole (only a control of this process answers).
   std::string Text() const {
-    const int length = GetWindowTextLengthA(hwnd_);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const int read = GetWindowTextA(hwnd_, text.data(), length + 1);
+    const int length = GetWindowTextLengthW(hwnd_);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int read = GetWindowTextW(hwnd_, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(read > 0 ? read : 0));
-    return text;
+    return Narrow(text);
   }
-  void SetText(const std::string& text) const { SetWindowTextA(hwnd_, text.c_str()); }
+  void SetText(const std::string& text) const { SetWindowTextW(hwnd_, Widen(text).c_str()); }
 
   HFONT Font() const { return reinterpret_cast<HFONT>(Send(WM_GETFONT)); }
   // The control keeps `font` without owning it: it must outlive its use.
@@ -36,7 +38,7 @@ class Control {
 
  protected:
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
-    return SendMessageA(hwnd_, message, wParam, lParam);
+    return SendMessageW(hwnd_, message, wParam, lParam);
   }
 
  private:

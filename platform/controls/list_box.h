@@ -20,15 +20,16 @@ class ListBox : public Control {
   LPARAM ItemData(int item) const { return Send(LB_GETITEMDATA, static_cast<WPARAM>(item)); }
   void SetItemData(int item, LPARAM data) const { Send(LB_SETITEMDATA, static_cast<WPARAM>(item), data); }
 
-  // Makes room for `items` more items of `bytes` of text in all, ahead of
-  // adding them.
-  void InitStorage(std::size_t items, std::size_t bytes) const {
-    Send(LB_INITSTORAGE, items, static_cast<LPARAM>(bytes));
+  // Makes room for `items` more items of `characters` of text in all,
+  // ahead of adding them.
+  void InitStorage(std::size_t items, std::size_t characters) const {
+    Send(LB_INITSTORAGE, items, static_cast<LPARAM>(characters * sizeof(wchar_t)));
   }
   // Puts `text` at `item` (-1: at the end), even in a sorted box; returns
   // its place, or a negative number when the box is out of memory.
   int InsertString(int item, const std::string& text) const {
-    return static_cast<int>(Send(LB_INSERTSTRING, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.c_str())));
+    const std::wstring wide = Widen(text);
+    return static_cast<int>(Send(LB_INSERTSTRING, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(wide.c_str())));
   }
   // The locale a sorted box compares its strings by.
   LCID Locale() const { return static_cast<LCID>(Send(LB_GETLOCALE)); }

@@ -22,14 +22,15 @@ class StatusBar : public Control {
     Send(SB_SETPARTS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(rightEdges));
   }
   void SetPartText(int part, const std::string& text) const {
-    Send(SB_SETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text.c_str()));
+    const std::wstring wide = Widen(text);
+    Send(SB_SETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(wide.c_str()));
   }
   std::string PartText(int part) const {
-    const LRESULT length = LOWORD(Send(SB_GETTEXTLENGTHA, static_cast<WPARAM>(part)));
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    Send(SB_GETTEXTA, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT length = LOWORD(Send(SB_GETTEXTLENGTHW, static_cast<WPARAM>(part)));
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    Send(SB_GETTEXTW, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(length));
-    return text;
+    return Narrow(text);
   }
 };
 

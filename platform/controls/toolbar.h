@@ -22,10 +22,10 @@ class Toolbar : public Control {
   void SetImageList(HIMAGELIST images) const { Send(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images)); }
   void SetButtonSize(int width, int height) const { Send(TB_SETBUTTONSIZE, 0, MAKELPARAM(width, height)); }
   bool AddButtons(const TBBUTTON* buttons, std::size_t count) const {
-    return Send(TB_ADDBUTTONSA, count, reinterpret_cast<LPARAM>(buttons)) != 0;
+    return Send(TB_ADDBUTTONSW, count, reinterpret_cast<LPARAM>(buttons)) != 0;
   }
   void InsertButton(int place, const TBBUTTON& button) const {
-    Send(TB_INSERTBUTTONA, static_cast<WPARAM>(place), reinterpret_cast<LPARAM>(&button));
+    Send(TB_INSERTBUTTONW, static_cast<WPARAM>(place), reinterpret_cast<LPARAM>(&button));
   }
   void DeleteButton(int place) const { Send(TB_DELETEBUTTON, static_cast<WPARAM>(place)); }
   // The place of the button with `command`, or -1.
