@@ -19,6 +19,22 @@ std::wstring OptionalWide(const char* text) { return text != nullptr ? Widen(tex
 
 }  // namespace
 
+bool RegisterDefaultClass(const char* className, UINT style, HBRUSH background) {
+  const std::wstring wideClass = Widen(className);
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(Application::Instance(), wideClass.c_str(), &existing)) return true;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = style;
+  wc.lpfnWndProc = DefWindowProcW;
+  wc.hInstance = Application::Instance();
+  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  wc.hbrBackground = background;
+  wc.lpszClassName = wideClass.c_str();
+  return RegisterClassExW(&wc) != 0;
+}
+
 Window::~Window() {
   if (hwnd_ == nullptr) return;
   // Too late for this object's handlers: the derived parts are gone.

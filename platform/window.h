@@ -76,6 +76,12 @@ class Window {
   UINT currentMessage_ = 0;
 };
 
+// Registers `className` once per process with the default window
+// procedure, for windows of a look of their own (class `style`, a
+// `background` brush) that CreateControl then binds to an object. True when
+// the class is there.
+bool RegisterDefaultClass(const char* className, UINT style, HBRUSH background);
+
 // One entry of a message-map table. Plain messages match by message;
 // WM_COMMAND entries also by control id (and notification code), WM_NOTIFY
 // entries by control id and notification code, so handlers never need a

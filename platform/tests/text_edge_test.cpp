@@ -30,5 +30,14 @@ TEST(TextEdge, TheCodePagesTextBothWays) {
   EXPECT_EQ(Narrow(L"\u0141ukasz \u6771"), "Lukasz ?");
 }
 
+TEST(TextEdge, WidenIntoCutsToTheBufferAndEndsIt) {
+  wchar_t buffer[4] = {L'x', L'x', L'x', L'x'};
+  EXPECT_EQ(WidenInto("Ann Lee", buffer, 4), 3);
+  EXPECT_EQ(std::wstring(buffer), L"Ann");
+  EXPECT_EQ(WidenInto("", buffer, 4), 0);
+  EXPECT_EQ(buffer[0], L'\0');
+  EXPECT_EQ(WidenInto("abc", buffer, 0), 0);
+}
+
 }  // namespace
 }  // namespace zentalo::platform

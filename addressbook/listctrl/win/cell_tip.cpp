@@ -2,7 +2,8 @@
 
 #include <windowsx.h>
 
-#include "platform/application.h"
+#include "platform/controls/control.h"
+#include "platform/gdi_text.h"
 #include "platform/scoped_handle.h"
 
 namespace zentalo::addressbook {
@@ -26,19 +27,9 @@ const MessageMapEntry<CCellTip> CCellTip::kMessageMap[] = {
 
 bool CCellTip::Create(HWND list) {
   list_ = list;
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof existing;
-  if (!GetClassInfoExA(zentalo::platform::Application::Instance(), kClassName, &existing)) {
-    // Registered here for its own look: saved bits, tooltip colours.
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_SAVEBITS;
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = zentalo::platform::Application::Instance();
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    wc.hbrBackground = GetSysColorBrush(COLOR_INFOBK);
-    wc.lpszClassName = kClassName;
-    if (!RegisterClassExA(&wc)) return false;
+  // A class of its own for its look: saved bits, tooltip colours.
+  if (!zentalo::platform::RegisterDefaultClass(kClassName, CS_DBLCLKS | CS_SAVEBITS, GetSysColorBrush(COLOR_INFOBK))) {
+    return false;
   }
   return CreateControl(kClassName, "", WS_POPUP | WS_BORDER, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, 0, 0, 0, 0, list, 0);
 }
@@ -53,8 +44,8 @@ bool CCellTip::ShowTip(const RECT& cell, const std::string& text, int margin) {
   SIZE extent{};
   {
     zentalo::platform::WindowDc dc(list_);
-    SelectedObject font(dc.get(), reinterpret_cast<HFONT>(SendMessageA(list_, WM_GETFONT, 0, 0)));
-    GetTextExtentPoint32A(dc.get(), text.data(), static_cast<int>(text.size()), &extent);
+    SelectedObject font(dc.get(), zentalo::platform::Control(list_).Font());
+    extent = zentalo::platform::TextExtent(dc.get(), text);
   }
   const int width = extent.cx;
   if (cell.right - cell.left - 2 * margin >= width + 3) return false;  // it fits
@@ -82,12 +73,12 @@ void CCellTip::Hide() {
 
 LRESULT CCellTip::OnPaint(WPARAM, LPARAM) {
   zentalo::platform::PaintDc dc(hwnd());
-  SelectedObject font(dc.get(), reinterpret_cast<HFONT>(SendMessageA(list_, WM_GETFONT, 0, 0)));
+  SelectedObject font(dc.get(), zentalo::platform::Control(list_).Font());
   SetBkMode(dc.get(), TRANSPARENT);
   SetTextColor(dc.get(), GetSysColor(COLOR_INFOTEXT));
   RECT client{};
   GetClientRect(hwnd(), &client);
-  DrawTextA(dc.get(), text_.data(), static_cast<int>(text_.size()), &client, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
+  zentalo::platform::PaintText(dc.get(), text_, client, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
   return 0;
 }
 
@@ -109,7 +100,7 @@ LRESULT CCellTip::OnButton(WPARAM wParam, LPARAM lParam) {
 LRESULT CCellTip::OnKey(WPARAM wParam, LPARAM lParam) {
   const UINT message = currentMessage();
   Hide();
-  PostMessageA(list_, message, wParam, lParam);
+  PostMessageW(list_, message, wParam, lParam);
   return 0;
 }
 
@@ -126,19 +117,19 @@ void CCellTip::PassOn(UINT message, WPARAM wParam, POINT ownPoint) {
   ClientToScreen(hwnd(), &screen);
   HWND target = WindowFromPoint(screen);
   if (target == nullptr || target == hwnd()) return;
-  const LRESULT hit = SendMessageA(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+  const LRESULT hit = SendMessageW(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
   if (hit != HTCLIENT && message != WM_LBUTTONDBLCLK) {
     // Over a frame, a caption or a scroll bar: the non-client form.
     UINT nonClient = WM_NCMOUSEMOVE;
     if (message == WM_LBUTTONDOWN) nonClient = WM_NCLBUTTONDOWN;
     if (message == WM_RBUTTONDOWN) nonClient = WM_NCRBUTTONDOWN;
     if (message == WM_MBUTTONDOWN) nonClient = WM_NCMBUTTONDOWN;
-    PostMessageA(target, nonClient, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
+    PostMessageW(target, nonClient, static_cast<WPARAM>(hit), MAKELPARAM(screen.x, screen.y));
     return;
   }
   POINT client = screen;
   ScreenToClient(target, &client);
-  PostMessageA(target, message, wParam, MAKELPARAM(client.x, client.y));
+  PostMessageW(target, message, wParam, MAKELPARAM(client.x, client.y));
 }
 
 }  // namespace zentalo::addressbook

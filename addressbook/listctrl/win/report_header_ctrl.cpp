@@ -5,6 +5,7 @@
 #include <string>
 
 #include "addressbook/listctrl/list_rules.h"
+#include "platform/gdi_text.h"
 #include "platform/scoped_handle.h"
 #include "platform/screen_dpi.h"
 
@@ -37,15 +38,11 @@ const MessageMapEntry<CReportHeaderCtrl> CReportHeaderCtrl::kMessageMap[] = {
 };
 
 int CReportHeaderCtrl::ItemCount() const {
-  return hwnd() != nullptr ? static_cast<int>(SendMessageA(hwnd(), HDM_GETITEMCOUNT, 0, 0)) : 0;
+  return hwnd() != nullptr ? Header().ItemCount() : 0;
 }
 
 void CReportHeaderCtrl::MakeOwnerDrawn(int position) {
-  HDITEMA item{};
-  item.mask = HDI_FORMAT;
-  SendMessageA(hwnd(), HDM_GETITEMA, position, reinterpret_cast<LPARAM>(&item));
-  item.fmt |= HDF_OWNERDRAW;
-  SendMessageA(hwnd(), HDM_SETITEMA, position, reinterpret_cast<LPARAM>(&item));
+  Header().SetItemFormat(position, Header().ItemFormat(position) | HDF_OWNERDRAW);
 }
 
 void CReportHeaderCtrl::SetSortColumn(int position, bool ascending) {
@@ -60,19 +57,14 @@ bool CReportHeaderCtrl::RefusesWidth(int position, int width) const {
 }
 
 int CReportHeaderCtrl::HitTest(POINT point, UINT* flags) const {
-  HDHITTESTINFO hit{};
-  hit.pt = point;
-  const int item = static_cast<int>(SendMessageA(hwnd(), HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-  if (flags != nullptr) *flags = hit.flags;
-  return item;
+  return Header().HitTest(point, flags);
 }
 
 bool CReportHeaderCtrl::OverFixedDivider(POINT point) const {
   const int half = GetSystemMetrics(SM_CXCURSOR) / 2;
   for (int position = 0; position < ItemCount(); ++position) {
     if (!IsFixedWidth(position)) continue;
-    RECT rect{};
-    SendMessageA(hwnd(), HDM_GETITEMRECT, position, reinterpret_cast<LPARAM>(&rect));
+    const RECT rect = Header().ItemRect(position);
     if (point.x >= rect.right - half && point.x <= rect.right + half && point.y >= rect.top && point.y < rect.bottom) {
       return true;
     }
@@ -89,17 +81,11 @@ LRESULT CReportHeaderCtrl::OnDrawItem(WPARAM, LPARAM lParam) {
   RECT rect = draw.rcItem;
   FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
 
-  char caption[256] = {};
-  HDITEMA item{};
-  item.mask = HDI_TEXT | HDI_FORMAT;
-  item.pszText = caption;
-  item.cchTextMax = sizeof caption;
-  SendMessageA(hwnd(), HDM_GETITEMA, position, reinterpret_cast<LPARAM>(&item));
+  const std::string caption = Header().ItemText(position);
+  const int format = Header().ItemFormat(position);
 
-  HFONT font = reinterpret_cast<HFONT>(SendMessageA(hwnd(), WM_GETFONT, 0, 0));
-  SelectedObject selectFont(dc, font);
-  SIZE space{};
-  GetTextExtentPoint32A(dc, " ", 1, &space);
+  SelectedObject selectFont(dc, Header().Font());
+  const SIZE space = zentalo::platform::TextExtent(dc, " ");
   RECT text = rect;
   text.left += 2 * space.cx;
   text.right -= 2 * space.cx;
@@ -107,12 +93,12 @@ LRESULT CReportHeaderCtrl::OnDrawItem(WPARAM, LPARAM lParam) {
   if (position == sortColumn_) text.right -= 6 * space.cx;
   if (draw.itemState & ODS_SELECTED) OffsetRect(&text, 1, 2);
   UINT align = DT_LEFT;
-  if ((item.fmt & HDF_JUSTIFYMASK) == HDF_CENTER) align = DT_CENTER;
-  if ((item.fmt & HDF_JUSTIFYMASK) == HDF_RIGHT) align = DT_RIGHT;
+  if ((format & HDF_JUSTIFYMASK) == HDF_CENTER) align = DT_CENTER;
+  if ((format & HDF_JUSTIFYMASK) == HDF_RIGHT) align = DT_RIGHT;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   // No header image list is ever installed: a "3_" caption is drawn as text.
-  DrawTextA(dc, caption, -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align);
+  zentalo::platform::PaintText(dc, caption, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align);
   if (dragging_ && position == source_) InvertRect(dc, &rect);
   return TRUE;
 }
@@ -165,8 +151,7 @@ void CReportHeaderCtrl::StartDrag(POINT point) {
   SetCapture(hwnd());
   widths_.clear();
   for (int position = 0; position < ItemCount(); ++position) {
-    RECT rect{};
-    SendMessageA(hwnd(), HDM_GETITEMRECT, position, reinterpret_cast<LPARAM>(&rect));
+    const RECT rect = Header().ItemRect(position);
     widths_.push_back(rect.right - rect.left);
     MakeOwnerDrawn(position);
   }
@@ -290,7 +275,7 @@ LRESULT CReportHeaderCtrl::OnSetCursor(WPARAM wParam, LPARAM lParam) {
   GetCursorPos(&point);
   ScreenToClient(hwnd(), &point);
   if (OverFixedDivider(point)) {
-    SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
     return TRUE;
   }
   return Default(wParam, lParam);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/controls/list_view.h"
 #include "platform/window.h"
 
 namespace zentalo::addressbook {
@@ -40,6 +41,7 @@ class CReportHeaderCtrl : public zentalo::platform::MessageMapped<CReportHeaderC
   static const zentalo::platform::MessageMapEntry<CReportHeaderCtrl> kMessageMap[];
 
  private:
+  zentalo::platform::HeaderControl Header() const { return zentalo::platform::HeaderControl(hwnd()); }
   LRESULT OnDrawItem(WPARAM, LPARAM lParam);
   LRESULT OnLButtonDown(WPARAM, LPARAM lParam);
   LRESULT OnMouseMove(WPARAM, LPARAM lParam);

@@ -17,25 +17,23 @@ bool CReportListCtrl::ApplyLayout(const ColumnLayout& layout) {
   if (header_.hwnd() == nullptr) return false;
   ResetMasks();
   const int before = ColumnCount();
-  SendMessageA(hwnd(), WM_SETREDRAW, FALSE, 0);
+  View().SetRedraw(false);
   std::vector<int> ids;
   for (int id : layout.shown()) {
     const int index = layout.FindColumn(id);
     if (index < 0) continue;
     const ColumnDef& def = layout.definition(index);
     const std::string caption = def.caption.value_or(std::string());
-    LVCOLUMNA column{};
-    column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+    zentalo::platform::ListView::Column column;
     // Left, right or centre only: a hand-edited value must not switch on
     // other list view formats.
-    column.fmt = def.format & LVCFMT_JUSTIFYMASK;
+    column.format = def.format & LVCFMT_JUSTIFYMASK;
     // The layout keeps widths at 96 DPI, so that one settings file suits
     // every screen.
-    column.cx = zentalo::platform::ScaleToScreen(def.width);
-    column.pszText = const_cast<char*>(caption.c_str());
-    column.iSubItem = def.id;
-    const int position = static_cast<int>(SendMessageA(hwnd(), LVM_INSERTCOLUMNA, before + ids.size(),
-                                                       reinterpret_cast<LPARAM>(&column)));
+    column.width = zentalo::platform::ScaleToScreen(def.width);
+    column.caption = caption;
+    column.subItem = def.id;
+    const int position = View().InsertColumn(before + static_cast<int>(ids.size()), column);
     if (position < 0) continue;
     ids.push_back(def.id);
     const std::uint32_t bit = ColumnBit(def.id);
@@ -45,17 +43,13 @@ bool CReportListCtrl::ApplyLayout(const ColumnLayout& layout) {
     header_.MakeOwnerDrawn(position);
     if (def.flags & kColumnHeaderImage) {
       // The header shows the image of that number instead of the caption.
-      std::string number = std::to_string(def.image) + "_";
-      HDITEMA item{};
-      item.mask = HDI_TEXT;
-      item.pszText = number.data();
-      SendMessageA(header_.hwnd(), HDM_SETITEMA, position, reinterpret_cast<LPARAM>(&item));
+      zentalo::platform::HeaderControl(header_.hwnd()).SetItemText(position, std::to_string(def.image) + "_");
     }
   }
-  for (int i = 0; i < before; ++i) SendMessageA(hwnd(), LVM_DELETECOLUMN, 0, 0);
+  for (int i = 0; i < before; ++i) View().DeleteColumn(0);
   columnIds_ = ids;
   if (focusColumn_ >= ColumnCount()) focusColumn_ = ColumnCount() - 1;
-  SendMessageA(hwnd(), WM_SETREDRAW, TRUE, 0);
+  View().SetRedraw(true);
   InvalidateRect(header_.hwnd(), nullptr, TRUE);
   InvalidateRect(hwnd(), nullptr, TRUE);
   return true;
@@ -65,13 +59,11 @@ bool CReportListCtrl::CaptureLayout(ColumnLayout& layout) const {
   if (header_.hwnd() == nullptr) return false;
   const int count = header_.ItemCount();
   std::vector<int> order(static_cast<std::size_t>(std::max(count, 0)));
-  if (count > 0) SendMessageA(header_.hwnd(), HDM_GETORDERARRAY, count, reinterpret_cast<LPARAM>(order.data()));
+  const zentalo::platform::HeaderControl header(header_.hwnd());
+  if (count > 0) header.OrderArray(order.data(), count);
   std::vector<ShownColumn> shown;
   for (int item : order) {
-    HDITEMA header{};
-    header.mask = HDI_WIDTH;
-    SendMessageA(header_.hwnd(), HDM_GETITEMA, item, reinterpret_cast<LPARAM>(&header));
-    shown.push_back(ShownColumn{ColumnIdAt(item), zentalo::platform::ScaleFromScreen(header.cxy)});
+    shown.push_back(ShownColumn{ColumnIdAt(item), zentalo::platform::ScaleFromScreen(header.ItemWidth(item))});
   }
   layout.SetShownAndWidths(shown);
   return true;
@@ -82,18 +74,15 @@ bool CReportListCtrl::CaptureLayout(ColumnLayout& layout) const {
 LRESULT CReportListCtrl::OnHeaderNotify(WPARAM wParam, LPARAM lParam) {
   const NMHDR* notify = reinterpret_cast<const NMHDR*>(lParam);
   if (notify == nullptr || notify->hwndFrom != header_.hwnd()) return Default(wParam, lParam);
-  const auto* change = reinterpret_cast<const NMHEADERA*>(lParam);
+  const auto* change = reinterpret_cast<const NMHEADERW*>(lParam);
   switch (notify->code) {
-    case HDN_BEGINTRACKA:
     case HDN_BEGINTRACKW:
       if (header_.IsFixedWidth(change->iItem)) return TRUE;  // refused
       SetFocus(hwnd());
       break;
-    case HDN_DIVIDERDBLCLICKA:
     case HDN_DIVIDERDBLCLICKW:
       if (header_.IsFixedWidth(change->iItem)) return 0;  // no auto-size
       break;
-    case HDN_ITEMCHANGINGA:
     case HDN_ITEMCHANGINGW:
       if (change->pitem != nullptr && (change->pitem->mask & HDI_WIDTH) &&
           (header_.RefusesWidth(change->iItem, change->pitem->cxy))) {
@@ -104,10 +93,9 @@ LRESULT CReportListCtrl::OnHeaderNotify(WPARAM wParam, LPARAM lParam) {
       POINT point{};
       GetCursorPos(&point);
       ScreenToClient(header_.hwnd(), &point);
-      HDHITTESTINFO hit{};
-      hit.pt = point;
-      const int item = static_cast<int>(SendMessageA(header_.hwnd(), HDM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
-      contextColumn_ = (hit.flags & (HHT_ONHEADER | HHT_ONDIVIDER | HHT_ONDIVOPEN)) ? item : -1;
+      UINT flags = 0;
+      const int item = zentalo::platform::HeaderControl(header_.hwnd()).HitTest(point, &flags);
+      contextColumn_ = (flags & (HHT_ONHEADER | HHT_ONDIVIDER | HHT_ONDIVOPEN)) ? item : -1;
       break;
     }
     default:
@@ -120,22 +108,17 @@ void CReportListCtrl::MoveColumn(int source, int drop) {
   SetFocus(hwnd());
   const ColumnMove move = PlanColumnMove(source, drop);
   if (!move.moves || source >= ColumnCount()) return;
-  SendMessageA(hwnd(), WM_SETREDRAW, FALSE, 0);
-  char caption[256] = {};
-  LVCOLUMNA column{};
-  column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
-  column.pszText = caption;
-  column.cchTextMax = sizeof caption;
-  SendMessageA(hwnd(), LVM_GETCOLUMNA, source, reinterpret_cast<LPARAM>(&column));
-  column.iSubItem = ColumnIdAt(source);
-  const int inserted = static_cast<int>(
-      SendMessageA(hwnd(), LVM_INSERTCOLUMNA, move.insertAt, reinterpret_cast<LPARAM>(&column)));
+  View().SetRedraw(false);
+  zentalo::platform::ListView::Column column;
+  View().GetColumn(source, column);
+  column.subItem = ColumnIdAt(source);
+  const int inserted = View().InsertColumn(move.insertAt, column);
   if (inserted >= 0) {
     header_.MakeOwnerDrawn(inserted);
-    SendMessageA(hwnd(), LVM_DELETECOLUMN, move.removeFrom, 0);
+    View().DeleteColumn(move.removeFrom);
     ApplyColumnMove(columnIds_, move);
   }
-  SendMessageA(hwnd(), WM_SETREDRAW, TRUE, 0);
+  View().SetRedraw(true);
   InvalidateRect(hwnd(), nullptr, TRUE);
   InvalidateRect(header_.hwnd(), nullptr, TRUE);
 }

@@ -6,6 +6,9 @@
 
 #include "addressbook/listctrl/list_rules.h"
 #include "platform/application.h"
+#include "platform/controls/list_view.h"
+#include "platform/gdi_text.h"
+#include "platform/text_edge.h"
 #include "platform/screen_dpi.h"
 
 namespace zentalo::addressbook {
@@ -19,21 +22,11 @@ namespace {
 // Cell texts read through the list view; longer ones are cut.
 constexpr int kCellTextBuffer = 4096;
 
-HFONT DeriveFont(HFONT base, LONG weight, BYTE italic, BYTE underline) {
-  LOGFONTA font{};
-  GetObjectA(base, sizeof font, &font);
-  if (weight != 0) font.lfWeight = weight;
-  font.lfItalic = italic;
-  font.lfUnderline = underline;
-  return CreateFontIndirectA(&font);
-}
-
 }  // namespace
 
 const MessageMapEntry<CReportListCtrl> CReportListCtrl::kMessageMap[] = {
     {kReflectBase + WM_MEASUREITEM, &CReportListCtrl::OnMeasureItem},
     {kReflectBase + WM_DRAWITEM, &CReportListCtrl::OnDrawItem},
-    OnNotifyCode<CReportListCtrl>(LVN_GETDISPINFOA, &CReportListCtrl::OnGetDispInfoA),
     OnNotifyCode<CReportListCtrl>(LVN_GETDISPINFOW, &CReportListCtrl::OnGetDispInfoW),
     OnNotifyCode<CReportListCtrl>(NM_CLICK, &CReportListCtrl::OnClick),
     OnNotifyCode<CReportListCtrl>(LVN_KEYDOWN, &CReportListCtrl::OnListKeyDown),
@@ -58,10 +51,10 @@ CReportListCtrl::CReportListCtrl()
     : rowBackground_(GetSysColor(COLOR_WINDOW)),
       selectionBackground_(GetSysColor(COLOR_HIGHLIGHT)) {
   HFONT gui = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-  normalFont_.reset(DeriveFont(gui, 0, FALSE, FALSE));
-  boldFont_.reset(DeriveFont(gui, FW_BOLD, FALSE, FALSE));
-  underlineFont_.reset(DeriveFont(gui, 0, FALSE, TRUE));
-  italicFont_.reset(DeriveFont(gui, 0, TRUE, FALSE));
+  normalFont_.reset(zentalo::platform::DerivedFont(gui, 0, false, false));
+  boldFont_.reset(zentalo::platform::DerivedFont(gui, FW_BOLD, false, false));
+  underlineFont_.reset(zentalo::platform::DerivedFont(gui, 0, false, true));
+  italicFont_.reset(zentalo::platform::DerivedFont(gui, 0, true, false));
   gridPen_.reset(CreatePen(PS_SOLID, 1, RGB(192, 192, 192)));
   header_.SetColumnMover([this](int source, int drop) { MoveColumn(source, drop); });
   header_.SetFixedWidthQuery([this](int position) {
@@ -77,22 +70,21 @@ CReportListCtrl::~CReportListCtrl() { Destroy(); }
 bool CReportListCtrl::Create(HWND parent, int id, const RECT& rect) {
   const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL |
                       LVS_SHOWSELALWAYS | LVS_OWNERDRAWFIXED | LVS_OWNERDATA;
-  if (!CreateControl(WC_LISTVIEWA, "", style, 0, rect.left, rect.top, rect.right - rect.left,
+  if (!CreateControl("SysListView32", "", style, 0, rect.left, rect.top, rect.right - rect.left,
                      rect.bottom - rect.top, parent, id)) {
     return false;
   }
-  SendMessageA(hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(normalFont_.get()), FALSE);
+  View().SetFont(normalFont_.get(), false);
   return AttachHeader();
 }
 
 bool CReportListCtrl::AttachHeader() {
-  if (hwnd() == nullptr || (GetWindowLongA(hwnd(), GWL_STYLE) & LVS_TYPEMASK) != LVS_REPORT) return false;
+  if (hwnd() == nullptr || (GetWindowLongW(hwnd(), GWL_STYLE) & LVS_TYPEMASK) != LVS_REPORT) return false;
   if (header_.hwnd() == nullptr) {
-    HWND header = reinterpret_cast<HWND>(SendMessageA(hwnd(), LVM_GETHEADER, 0, 0));
-    if (!header_.Subclass(header)) return false;
+    if (!header_.Subclass(View().Header())) return false;
   }
   if (tip_.hwnd() == nullptr && !tip_.Create(hwnd())) return false;
-  SetWindowLongA(hwnd(), GWL_STYLE, GetWindowLongA(hwnd(), GWL_STYLE) | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
+  SetWindowLongW(hwnd(), GWL_STYLE, GetWindowLongW(hwnd(), GWL_STYLE) | WS_CLIPCHILDREN | WS_CLIPSIBLINGS);
   return true;
 }
 
@@ -145,7 +137,7 @@ void CReportListCtrl::SortContextColumn(bool ascending) {
     const int index = layout_->FindColumn(id);
     if (index >= 0 && !(layout_->definition(index).flags & kColumnSortable)) return;
   }
-  HCURSOR previousCursor = SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT)));
+  HCURSOR previousCursor = SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
   header_.SetSortColumn(contextColumn_, ascending);
 
   const RowModel::Marks before = CurrentMarks();
@@ -166,7 +158,7 @@ void CReportListCtrl::SortContextColumn(bool ascending) {
 RowModel::Marks CReportListCtrl::CurrentMarks() const {
   const int focused =
       hwnd() != nullptr
-          ? static_cast<int>(SendMessageA(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED))
+          ? View().NextItem(-1, LVNI_FOCUSED)
           : -1;
   return RowModel::Marks{SelectedRow(), focused};
 }
@@ -174,23 +166,17 @@ RowModel::Marks CReportListCtrl::CurrentMarks() const {
 void CReportListCtrl::PlaceMarks(const RowModel::Marks& marks, bool hadSelection) {
   // The list view keeps selection and focus by index: they follow their rows.
   if (marks.focused >= 0) {
-    LVITEMA state{};
-    state.stateMask = LVIS_FOCUSED;
-    state.state = LVIS_FOCUSED;
-    SendMessageA(hwnd(), LVM_SETITEMSTATE, marks.focused, reinterpret_cast<LPARAM>(&state));
+    View().SetItemState(marks.focused, LVIS_FOCUSED, LVIS_FOCUSED);
   }
   if (hadSelection) SelectRow(marks.selected);
   const int first = SelectedRow();
-  if (first >= 0) SendMessageA(hwnd(), LVM_ENSUREVISIBLE, first, FALSE);
+  if (first >= 0) View().EnsureVisible(first);
 }
 
 // Rows ----------------------------------------------------------------------
 
 void CReportListCtrl::SetItemStateOf(int row, UINT mask, UINT state) {
-  LVITEMA item{};
-  item.stateMask = mask;
-  item.state = state;
-  SendMessageA(hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+  View().SetItemState(row, mask, state);
 }
 
 void CReportListCtrl::SetRowFilter(const RowFilter* filter) {
@@ -206,18 +192,18 @@ void CReportListCtrl::SetRowFilter(const RowFilter* filter) {
   if (before.selected >= 0) SetItemStateOf(before.selected, LVIS_SELECTED | LVIS_FOCUSED, 0);
   if (before.focused >= 0) SetItemStateOf(before.focused, LVIS_FOCUSED, 0);
   const RowModel::Marks after = rows_.SetFilter(filter, before);
-  SendMessageA(hwnd(), LVM_SETITEMCOUNT, static_cast<WPARAM>(rows_.Count()), LVSICF_NOSCROLL);
+  View().SetItemCount(rows_.Count(), LVSICF_NOSCROLL);
   if (after.focused >= 0) SetItemStateOf(after.focused, LVIS_FOCUSED, LVIS_FOCUSED);
   if (after.selected >= 0) {
     SetItemStateOf(after.selected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    SendMessageA(hwnd(), LVM_ENSUREVISIBLE, after.selected, FALSE);
+    View().EnsureVisible(after.selected);
   }
   InvalidateRect(hwnd(), nullptr, TRUE);
 }
 
 void CReportListCtrl::RefreshItemCount() {
   if (hwnd() == nullptr) return;
-  SendMessageA(hwnd(), LVM_SETITEMCOUNT, static_cast<WPARAM>(rows_.Count()), LVSICF_NOSCROLL);
+  View().SetItemCount(rows_.Count(), LVSICF_NOSCROLL);
 }
 
 void CReportListCtrl::AppendRows(const std::vector<std::uint32_t>& itemData) {
@@ -227,7 +213,7 @@ void CReportListCtrl::AppendRows(const std::vector<std::uint32_t>& itemData) {
 
 void CReportListCtrl::DeleteAllRows() {
   rows_.Clear();
-  if (hwnd() != nullptr) SendMessageA(hwnd(), LVM_DELETEALLITEMS, 0, 0);
+  if (hwnd() != nullptr) View().DeleteAllItems();
   RefreshItemCount();
 }
 
@@ -237,19 +223,14 @@ int CReportListCtrl::FindRow(std::uint32_t itemData) const { return rows_.FindRo
 
 int CReportListCtrl::SelectedRow() const {
   if (hwnd() == nullptr) return -1;
-  return static_cast<int>(SendMessageA(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+  return View().NextItem(-1, LVNI_SELECTED);
 }
 
 void CReportListCtrl::SelectRow(int row) {
   if (hwnd() == nullptr) return;
-  LVITEMA none{};
-  none.stateMask = LVIS_SELECTED;
-  SendMessageA(hwnd(), LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+  View().SetItemState(-1, LVIS_SELECTED, 0);
   if (row < 0 || row >= RowCount()) return;
-  LVITEMA state{};
-  state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-  state.state = LVIS_SELECTED | LVIS_FOCUSED;
-  SendMessageA(hwnd(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&state));
+  View().SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
 }
 
 // Cells ---------------------------------------------------------------------
@@ -259,31 +240,27 @@ int CReportListCtrl::ColumnIdAt(int position) const {
 }
 
 RECT CReportListCtrl::CellRect(int row, int column) const {
-  RECT rect{};
-  if (hwnd() == nullptr || row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return rect;
-  rect.left = LVIR_BOUNDS;
-  SendMessageA(hwnd(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+  if (hwnd() == nullptr || row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount()) return RECT{};
+  RECT rect = View().ItemRect(row, LVIR_BOUNDS);
   int left = rect.left;
-  for (int i = 0; i < column; ++i) left += static_cast<int>(SendMessageA(hwnd(), LVM_GETCOLUMNWIDTH, i, 0));
+  for (int i = 0; i < column; ++i) left += View().ColumnWidth(i);
   rect.left = left;
-  rect.right = left + static_cast<int>(SendMessageA(hwnd(), LVM_GETCOLUMNWIDTH, column, 0));
+  rect.right = left + View().ColumnWidth(column);
   return rect;
 }
 
 CReportListCtrl::Cell CReportListCtrl::HitTestCell(POINT point) const {
   Cell cell;
   if (hwnd() == nullptr) return cell;
-  const int top = static_cast<int>(SendMessageA(hwnd(), LVM_GETTOPINDEX, 0, 0));
-  const int perPage = static_cast<int>(SendMessageA(hwnd(), LVM_GETCOUNTPERPAGE, 0, 0));
+  const int top = View().TopIndex();
+  const int perPage = View().CountPerPage();
   const int last = std::min(top + perPage + 1, RowCount());
   for (int row = std::max(top, 0); row < last; ++row) {
-    RECT rect{};
-    rect.left = LVIR_BOUNDS;
-    SendMessageA(hwnd(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&rect));
+    const RECT rect = View().ItemRect(row, LVIR_BOUNDS);
     if (point.y < rect.top || point.y >= rect.bottom) continue;
     int left = rect.left;
     for (int column = 0; column < ColumnCount(); ++column) {
-      const int right = left + static_cast<int>(SendMessageA(hwnd(), LVM_GETCOLUMNWIDTH, column, 0));
+      const int right = left + View().ColumnWidth(column);
       if (point.x >= left && point.x <= right) {
         cell.row = row;
         cell.column = column;
@@ -298,14 +275,7 @@ CReportListCtrl::Cell CReportListCtrl::HitTestCell(POINT point) const {
 
 std::string CReportListCtrl::GetCellText(int row, int column) const {
   if (hwnd() == nullptr) return {};
-  std::string buffer(kCellTextBuffer, '\0');
-  LVITEMA item{};
-  item.iSubItem = column;
-  item.pszText = buffer.data();
-  item.cchTextMax = kCellTextBuffer;
-  const int length = static_cast<int>(SendMessageA(hwnd(), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item)));
-  buffer.resize(static_cast<std::size_t>(std::clamp(length, 0, kCellTextBuffer - 1)));
-  return buffer;
+  return View().ItemText(row, column, kCellTextBuffer - 1);
 }
 
 LRESULT CReportListCtrl::OnGetDispInfoW(WPARAM, LPARAM lParam) {
@@ -313,32 +283,9 @@ LRESULT CReportListCtrl::OnGetDispInfoW(WPARAM, LPARAM lParam) {
   if (item.mask & LVIF_PARAM) item.lParam = static_cast<LPARAM>(ItemData(item.iItem));
   if (item.mask & LVIF_IMAGE) item.iImage = 0;
   if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0) {
-    // Converted whole, then cut to the caller's buffer and always ended:
-    // the conversion itself fails rather than cut a text that does not fit.
     std::string scratch;
-    const std::string_view text = Text(item.iItem, ColumnIdAt(item.iSubItem), scratch);
-    const int size = static_cast<int>(std::min<std::size_t>(text.size(), 0x7FFFFFFF));
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    const int converted = size == 0 ? 0 : MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), size);
-    const std::size_t length = std::min(static_cast<std::size_t>(std::max(converted, 0)),
-                                        static_cast<std::size_t>(item.cchTextMax - 1));
-    wide.copy(item.pszText, length);
-    item.pszText[length] = L'\0';
-  }
-  return 0;
-}
-
-LRESULT CReportListCtrl::OnGetDispInfoA(WPARAM, LPARAM lParam) {
-  LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(lParam)->item;
-  if (item.mask & LVIF_PARAM) item.lParam = static_cast<LPARAM>(ItemData(item.iItem));
-  if (item.mask & LVIF_IMAGE) item.iImage = 0;
-  if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0) {
-    // Cut to the caller's buffer, always ended.
-    std::string scratch;
-    const std::string_view text = Text(item.iItem, ColumnIdAt(item.iSubItem), scratch);
-    const std::size_t length = std::min(text.size(), static_cast<std::size_t>(item.cchTextMax - 1));
-    text.copy(item.pszText, length);
-    item.pszText[length] = '\0';
+    zentalo::platform::WidenInto(Text(item.iItem, ColumnIdAt(item.iSubItem), scratch), item.pszText,
+                                 item.cchTextMax);
   }
   return 0;
 }
@@ -351,7 +298,7 @@ LRESULT CReportListCtrl::OnClick(WPARAM, LPARAM) {
   ScreenToClient(hwnd(), &point);
   const Cell cell = HitTestCell(point);
   if (cell.row < 0) return 0;
-  const int focused = static_cast<int>(SendMessageA(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  const int focused = View().NextItem(-1, LVNI_FOCUSED);
   if (cell.column != focusColumn_) {
     const int old = focusColumn_;
     focusColumn_ = cell.column;
@@ -365,7 +312,7 @@ LRESULT CReportListCtrl::OnClick(WPARAM, LPARAM) {
 LRESULT CReportListCtrl::OnListKeyDown(WPARAM, LPARAM lParam) {
   const auto* key = reinterpret_cast<const NMLVKEYDOWN*>(lParam);
   if (key->wVKey != VK_LEFT && key->wVKey != VK_RIGHT) return 0;
-  const int focused = static_cast<int>(SendMessageA(hwnd(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+  const int focused = View().NextItem(-1, LVNI_FOCUSED);
   const int old = focusColumn_;
   focusColumn_ = MoveFocusColumn(focusColumn_, key->wVKey == VK_LEFT ? -1 : +1, ColumnCount());
   ScrollColumnIntoView(focusColumn_);
@@ -382,17 +329,17 @@ void CReportListCtrl::RepaintCell(int row, int column) {
 
 void CReportListCtrl::ScrollColumnIntoView(int column) {
   if (column < 0 || column >= ColumnCount()) return;
-  const int width = static_cast<int>(SendMessageA(hwnd(), LVM_GETCOLUMNWIDTH, column, 0));
+  const int width = View().ColumnWidth(column);
   if (width < 5) return;
   RECT client{};
   GetClientRect(hwnd(), &client);
   // The columns' left edge in client coordinates follows the horizontal scroll.
   int left = -GetScrollPos(hwnd(), SB_HORZ);
-  for (int i = 0; i < column; ++i) left += static_cast<int>(SendMessageA(hwnd(), LVM_GETCOLUMNWIDTH, i, 0));
+  for (int i = 0; i < column; ++i) left += View().ColumnWidth(i);
   if (left < client.left) {
-    SendMessageA(hwnd(), LVM_SCROLL, left - client.left, 0);
+    View().Scroll(left - client.left, 0);
   } else if (left + width > client.right) {
-    SendMessageA(hwnd(), LVM_SCROLL, left + width - client.right, 0);
+    View().Scroll(left + width - client.right, 0);
   }
 }
 
@@ -400,7 +347,7 @@ LRESULT CReportListCtrl::OnKeyDown(WPARAM wParam, LPARAM lParam) {
   tip_.Hide();
   if (wParam == VK_RETURN && (style_ & RLS_ENTER_NOTIFY)) {
     NMHDR notify{hwnd(), static_cast<UINT_PTR>(id()), static_cast<UINT>(NM_DBLCLK)};
-    SendMessageA(owner(), WM_NOTIFY, notify.idFrom, reinterpret_cast<LPARAM>(&notify));
+    SendMessageW(owner(), WM_NOTIFY, notify.idFrom, reinterpret_cast<LPARAM>(&notify));
     return 0;
   }
   return DefaultProc(WM_KEYDOWN, wParam, lParam);

@@ -14,6 +14,7 @@
 #include "addressbook/listctrl/row_model.h"
 #include "addressbook/listctrl/win/cell_tip.h"
 #include "addressbook/listctrl/win/report_header_ctrl.h"
+#include "platform/controls/list_view.h"
 #include "platform/scoped_handle.h"
 #include "platform/window.h"
 
@@ -153,11 +154,11 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   // The owner's answer for one cell's format; false when it did not answer.
   bool AskCellFormat(int row, int columnId, std::uint32_t itemData, CellInfo& info) const;
   HWND owner() const { return GetParent(hwnd()); }
+  zentalo::platform::ListView View() const { return zentalo::platform::ListView(hwnd()); }
 
  private:
   LRESULT OnMeasureItem(WPARAM, LPARAM lParam);
   LRESULT OnDrawItem(WPARAM, LPARAM lParam);
-  LRESULT OnGetDispInfoA(WPARAM, LPARAM lParam);
   LRESULT OnGetDispInfoW(WPARAM, LPARAM lParam);
   LRESULT OnClick(WPARAM, LPARAM);
   LRESULT OnListKeyDown(WPARAM, LPARAM lParam);

@@ -2,6 +2,8 @@
 // bars it always shows, and the row colour an owner sets.
 #include "addressbook/listctrl/win/report_list_ctrl.h"
 
+#include "platform/gdi_text.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -53,10 +55,8 @@ std::vector<CReportListCtrl::PaintColumn> CReportListCtrl::ReadPaintColumns() co
   std::vector<PaintColumn> columns(static_cast<std::size_t>(ColumnCount()));
   for (int column = 0; column < ColumnCount(); ++column) {
     PaintColumn& paint = columns[static_cast<std::size_t>(column)];
-    paint.width = static_cast<int>(SendMessageA(hwnd(), LVM_GETCOLUMNWIDTH, column, 0));
-    LVCOLUMNA format{};
-    format.mask = LVCF_FMT;
-    if (SendMessageA(hwnd(), LVM_GETCOLUMNA, column, reinterpret_cast<LPARAM>(&format))) paint.format = format.fmt;
+    paint.width = View().ColumnWidth(column);
+    paint.format = View().ColumnFormat(column);
   }
   return columns;
 }
@@ -64,15 +64,15 @@ std::vector<CReportListCtrl::PaintColumn> CReportListCtrl::ReadPaintColumns() co
 void CReportListCtrl::ShowScrollBarsAlways(const std::vector<PaintColumn>* columns) {
   if (!(style_ & RLS_SCROLLBARS) || fixingScrollBars_ || hwnd() == nullptr) return;
   fixingScrollBars_ = true;
-  const LONG windowStyle = GetWindowLongA(hwnd(), GWL_STYLE);
+  const LONG windowStyle = GetWindowLongW(hwnd(), GWL_STYLE);
   if ((windowStyle & (WS_VSCROLL | WS_HSCROLL)) != (WS_VSCROLL | WS_HSCROLL)) ShowScrollBar(hwnd(), SB_BOTH, TRUE);
-  const int perPage = static_cast<int>(SendMessageA(hwnd(), LVM_GETCOUNTPERPAGE, 0, 0));
+  const int perPage = View().CountPerPage();
   if (RowCount() < perPage) EnableScrollBar(hwnd(), SB_VERT, ESB_DISABLE_BOTH);
   int rowWidth = 0;
   if (columns != nullptr) {
     for (const PaintColumn& column : *columns) rowWidth += column.width;
   } else {
-    for (int i = 0; i < ColumnCount(); ++i) rowWidth += static_cast<int>(SendMessageA(hwnd(), LVM_GETCOLUMNWIDTH, i, 0));
+    for (int i = 0; i < ColumnCount(); ++i) rowWidth += View().ColumnWidth(i);
   }
   RECT client{};
   GetClientRect(hwnd(), &client);
@@ -134,9 +134,8 @@ void CReportListCtrl::DrawRow(const DRAWITEMSTRUCT& item, const std::vector<Pain
   if (row < 0 || row >= RowCount()) return;
   const std::uint32_t data = rows_.ItemData(row);
   const bool hasFocus = GetFocus() == hwnd();
-  const bool showSelAlways = (GetWindowLongA(hwnd(), GWL_STYLE) & LVS_SHOWSELALWAYS) != 0;
-  const UINT state = static_cast<UINT>(SendMessageA(hwnd(), LVM_GETITEMSTATE, row, LVIS_SELECTED | LVIS_FOCUSED |
-                                                                                     LVIS_DROPHILITED));
+  const bool showSelAlways = (GetWindowLongW(hwnd(), GWL_STYLE) & LVS_SHOWSELALWAYS) != 0;
+  const UINT state = View().ItemState(row, LVIS_SELECTED | LVIS_FOCUSED | LVIS_DROPHILITED);
   const bool highlighted = ((state & LVIS_SELECTED) && (hasFocus || showSelAlways)) || (state & LVIS_DROPHILITED);
   const bool focusedRow = (state & LVIS_FOCUSED) != 0;
   const COLORREF background = highlighted ? selectionBackground_ : rowBackground_;
@@ -190,7 +189,7 @@ void CReportListCtrl::DrawRow(const DRAWITEMSTRUCT& item, const std::vector<Pain
       SetTextColor(dc, cellText);
       UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | AlignmentFlags(paint.format);
       if (column != 0) flags |= DT_END_ELLIPSIS;
-      DrawTextA(dc, cellString.data(), static_cast<int>(cellString.size()), &textRect, flags);
+      zentalo::platform::PaintText(dc, cellString, textRect, flags);
     }
   }
 
