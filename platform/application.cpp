@@ -30,6 +30,22 @@ std::string Application::ModulePath(HMODULE module) {
   }
 }
 
+std::string Application::Arguments() {
+  const wchar_t* line = GetCommandLineW();
+  if (line == nullptr) return std::string();
+  // The program's name ends at its closing quote, or else at the first
+  // blank; the blanks after it go too.
+  if (*line == L'"') {
+    ++line;
+    while (*line != L'\0' && *line != L'"') ++line;
+    if (*line == L'"') ++line;
+  } else {
+    while (*line != L'\0' && *line != L' ' && *line != L'\t') ++line;
+  }
+  while (*line == L' ' || *line == L'\t') ++line;
+  return Narrow(line);
+}
+
 void Application::AddMessageFilter(MessageFilter* filter) { Filters().push_back(filter); }
 
 void Application::RemoveMessageFilter(MessageFilter* filter) {

@@ -22,6 +22,10 @@ class Application {
   static HINSTANCE Instance();
   // The full path of the running executable (or of `module`).
   static std::string ModulePath(HMODULE module = nullptr);
+  // This process's command line after the program's name, as WinMain's
+  // lpCmdLine has it, but read through the wide call so that no character
+  // is lost.
+  static std::string Arguments();
   // Pumps messages until WM_QUIT; offers each to the filters, then
   // translates `accelerators` for `frame`.
   static int RunMessageLoop(HWND frame = nullptr, HACCEL accelerators = nullptr);

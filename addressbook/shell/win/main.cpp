@@ -1,7 +1,8 @@
 #include <windows.h>
 
 #include "addressbook/shell/win/address_app.h"
+#include "platform/application.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
-  return zentalo::addressbook::TheApp().Run(commandLine != nullptr ? commandLine : "");
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  return zentalo::addressbook::TheApp().Run(zentalo::platform::Application::Arguments());
 }
