@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+#include "platform/file_system.h"
+#include "platform/named_mutex.h"
+
 namespace zentalo {
 namespace {
 
@@ -41,7 +44,7 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 }  // namespace
 
 CallHistoryReplaceLock::CallHistoryReplaceLock(const std::string& historyPath)
-    : mutex_(CreateMutexA(nullptr, FALSE, ReplaceLockName(historyPath).c_str())) {
+    : mutex_(platform::CreateNamedMutex(ReplaceLockName(historyPath), false)) {
   if (!mutex_) return;
   // Abandoned: its holder ended mid-way, which a replace in one rename
   // survives; the lock is this one's now.
@@ -56,8 +59,7 @@ CallHistoryReplaceLock::~CallHistoryReplaceLock() {
 void Win32CallHistoryFiles::NoteSystemFailure() { lastFailure_ = platform::SystemErrorText(GetLastError()); }
 
 bool Win32CallHistoryFiles::Append(const std::string& path, std::string_view text) {
-  const platform::ScopedHandle file(
-      CreateFileA(path.c_str(), FILE_APPEND_DATA, kShareAll, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const platform::ScopedHandle file = platform::OpenFile(path, FILE_APPEND_DATA, kShareAll, OPEN_ALWAYS);
   // Flushed at once: a crash loses at most the line being written.
   if (file && WriteAll(file.get(), text) && FlushFileBuffers(file.get())) return true;
   NoteSystemFailure();
@@ -65,8 +67,7 @@ bool Win32CallHistoryFiles::Append(const std::string& path, std::string_view tex
 }
 
 std::optional<char> Win32CallHistoryFiles::LastByte(const std::string& path) {
-  const platform::ScopedHandle file(
-      CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const platform::ScopedHandle file = platform::OpenFile(path, GENERIC_READ, kShareAll, OPEN_EXISTING);
   LARGE_INTEGER size{};
   if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return std::nullopt;
   LARGE_INTEGER last{};
@@ -81,8 +82,8 @@ std::optional<char> Win32CallHistoryFiles::LastByte(const std::string& path) {
 }
 
 std::optional<std::string> Win32CallHistoryFiles::Read(const std::string& path) {
-  const platform::ScopedHandle file(CreateFileA(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  const platform::ScopedHandle file = platform::OpenFile(path, GENERIC_READ, kShareAll, OPEN_EXISTING,
+                                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
   if (!file) {
     const DWORD error = GetLastError();
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::string();
@@ -144,29 +145,14 @@ bool Win32CallHistoryFiles::ReplaceIfUnchanged(const std::string& path, std::str
 
 bool Win32CallHistoryFiles::ReplaceLocked(const std::string& path, std::string_view content) {
   // Written beside the file and moved over it: one rename on one volume.
-  const std::string temporary = path + ".new";
-  platform::ScopedHandle file(
-      CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) {
-    NoteSystemFailure();
-    return false;
-  }
-  const bool written = WriteAll(file.get(), content) && FlushFileBuffers(file.get());
-  if (!written) NoteSystemFailure();
-  file.reset();
-  if (!written ||
-      !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    if (written) NoteSystemFailure();
-    DeleteFileA(temporary.c_str());
-    return false;
-  }
-  return true;
+  const DWORD failure = platform::ReplaceFileContents(path, path + ".new", content);
+  if (failure == ERROR_SUCCESS) return true;
+  lastFailure_ = platform::SystemErrorText(failure);
+  return false;
 }
 
 std::uint64_t Win32CallHistoryFiles::Size(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
-  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  return platform::FileSize(path).value_or(0);
 }
 
 }  // namespace zentalo

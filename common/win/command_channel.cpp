@@ -1,30 +1,32 @@
 #include "common/win/command_channel.h"
 
 #include "common/command_text.h"
+#include "platform/window_lookup.h"
 
 namespace zentalo {
 
 bool SendCommand(HWND target, const std::string& text, WPARAM wParam) {
   if (target == nullptr) return false;
+  // The block's bytes are the 8-bit command text, which peers read as it
+  // is: WM_COPYDATA is never converted, whichever call sends it.
   COPYDATASTRUCT block{};
   block.dwData = 0;
   block.cbData = static_cast<DWORD>(text.size() + 1);
   block.lpData = const_cast<char*>(text.c_str());
-  return SendMessageA(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&block)) != FALSE;
+  return SendMessageW(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&block)) != FALSE;
 }
 
 HWND FindCallStatusWindow() {
-  return FindWindowA(protocol::kCallStatusWindowClass, protocol::kCallStatusWindowTitle);
+  return platform::FindTopLevelWindow(protocol::kCallStatusWindowClass, protocol::kCallStatusWindowTitle);
 }
 
 HWND FindAddressBookWindow() {
   // The address book's message boxes carry its title too; a command sent to
   // one of them would be lost, and hiding one would strand the user.
-  for (HWND window = FindWindowExA(nullptr, nullptr, nullptr, protocol::kAddressBookWindowTitle); window != nullptr;
-       window = FindWindowExA(nullptr, window, nullptr, protocol::kAddressBookWindowTitle)) {
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (lstrcmpA(className, protocol::kDialogWindowClass) != 0) return window;
+  using platform::FindNextWindow;
+  for (HWND window = FindNextWindow(nullptr, nullptr, nullptr, protocol::kAddressBookWindowTitle); window != nullptr;
+       window = FindNextWindow(nullptr, window, nullptr, protocol::kAddressBookWindowTitle)) {
+    if (platform::WindowClassName(window) != protocol::kDialogWindowClass) return window;
   }
   return nullptr;
 }

@@ -1,10 +1,7 @@
 #include "common/win/program_settings.h"
 
-#include <windows.h>
-
-#include <vector>
-
 #include "common/program_settings_keys.h"
+#include "platform/private_profile.h"
 
 namespace zentalo::settings {
 namespace {
@@ -19,16 +16,12 @@ std::string SettingsPath(const std::string& programFolder) {
 
 std::string ReadProgramSetting(const std::string& programFolder, const char* section,
                                const char* key, const std::string& fallback) {
-  std::vector<char> value(2048);
-  GetPrivateProfileStringA(section, key, fallback.c_str(), value.data(),
-                           static_cast<DWORD>(value.size()), SettingsPath(programFolder).c_str());
-  return std::string(value.data());
+  return platform::ReadProfileValue(SettingsPath(programFolder), section, key, fallback);
 }
 
 int ReadProgramSettingInt(const std::string& programFolder, const char* section,
                           const char* key, int fallback) {
-  return static_cast<int>(GetPrivateProfileIntA(section, key, fallback,
-                                                SettingsPath(programFolder).c_str()));
+  return platform::ReadProfileInt(SettingsPath(programFolder), section, key, fallback);
 }
 
 }  // namespace zentalo::settings

@@ -1,7 +1,6 @@
 // keyrelay.dll: the get-message and call-window hooks that run inside the
 // softphone's process, and the two exports the companion calls.
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,9 @@
 #include "keyrelay/keyrelay.h"
 #include "keyrelay/relay_rules.h"
 #include "keyrelay/shared_section.h"
+#include "platform/application.h"
+#include "platform/shell_open.h"
+#include "platform/window_lookup.h"
 
 namespace {
 
@@ -45,17 +47,11 @@ void Notify(const std::string& text) {
                        static_cast<WPARAM>(static_cast<std::intptr_t>(g_shared.softphoneWindow)));
 }
 
-// Read into a buffer well beyond the shared one, so that a path too long to
-// keep is seen as such rather than silently cut to a wrong path.
-std::string CurrentExecutablePath() {
-  char path[1024] = {};
-  const DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
-  return std::string(path, length < sizeof path ? length : sizeof path - 1);
-}
-
 void Attach() {
   g_shared.attached = 1;
-  const std::string path = CurrentExecutablePath();
+  // Read whole, so that a path too long to keep is seen as such rather than
+  // silently cut to a wrong path.
+  const std::string path = zentalo::platform::Application::ModulePath();
   const std::string stored = zentalo::keyrelay::StoredSoftphonePath(path);
   std::memset(g_shared.softphonePath, 0, sizeof g_shared.softphonePath);
   std::memcpy(g_shared.softphonePath, stored.data(), stored.size());
@@ -74,7 +70,7 @@ LRESULT CALLBACK GetMessageHook(int code, WPARAM wParam, LPARAM lParam) {
         char path[sizeof g_shared.softphonePath];
         std::memcpy(path, g_shared.softphonePath, sizeof path);
         path[sizeof path - 1] = '\0';
-        ShellExecuteA(nullptr, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
+        zentalo::platform::OpenWithShell(path);
       }
     }
   }
@@ -89,9 +85,10 @@ void OnChildClicked(LPARAM point) {
   const HWND child = ChildWindowFromPoint(softphone, at);
   if (child == nullptr) return;
   using namespace zentalo::softphone;
-  if (child == FindWindowExA(softphone, nullptr, kWidgetClass, kContactsWidget)) {
+  using zentalo::platform::FindNextWindow;
+  if (child == FindNextWindow(softphone, nullptr, kWidgetClass, kContactsWidget)) {
     Notify(zentalo::BuildCommandText(zentalo::protocol::verb::kOpenContacts, zentalo::kShortCommandBufferSize));
-  } else if (child == FindWindowExA(softphone, nullptr, kWidgetClass, kStopWidget)) {
+  } else if (child == FindNextWindow(softphone, nullptr, kWidgetClass, kStopWidget)) {
     Notify(zentalo::BuildCommandText(zentalo::protocol::verb::kStopDialing, zentalo::kShortCommandBufferSize));
   }
 }
@@ -141,8 +138,11 @@ extern "C" int __stdcall setMyHook(int notifyWindow, int softphoneWindow) {
   // a notify window that is not set yet.
   g_shared.notifyWindow = notifyWindow;
   g_shared.softphoneWindow = softphoneWindow;
-  g_getMessageHook = SetWindowsHookExA(WH_GETMESSAGE, GetMessageHook, g_module, thread);
-  g_callWindowHook = SetWindowsHookExA(WH_CALLWNDPROC, CallWindowHook, g_module, thread);
+  // The hooks read only the numbers of messages that carry no text (the
+  // handset key, the relaunch, a child's click), which the wide hooks see
+  // exactly as the 8-bit ones did.
+  g_getMessageHook = SetWindowsHookExW(WH_GETMESSAGE, GetMessageHook, g_module, thread);
+  g_callWindowHook = SetWindowsHookExW(WH_CALLWNDPROC, CallWindowHook, g_module, thread);
   if (g_getMessageHook == nullptr || g_callWindowHook == nullptr) {
     clearMyHook(0);
     return 0;
@@ -150,7 +150,7 @@ extern "C" int __stdcall setMyHook(int notifyWindow, int softphoneWindow) {
   // The library is loaded into the softphone, and reports the attachment,
   // only when the softphone's thread next takes a message from its queue;
   // an idle softphone would never be reported. This one is taken at once.
-  PostMessageA(ToWindow(softphoneWindow), WM_NULL, 0, 0);
+  PostMessageW(ToWindow(softphoneWindow), WM_NULL, 0, 0);
   return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "addressbook/store/win/contact_file_system_win32.h"
 
 #include "common/program_folder.h"
+#include "platform/file_system.h"
 #include "platform/scoped_handle.h"
 
 namespace zentalo::addressbook {
@@ -15,24 +16,12 @@ bool Fail(std::string& error) {
   return false;
 }
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const std::size_t chunk = bytes.size() - done < 0x40000000 ? bytes.size() - done : 0x40000000;
-    DWORD written = 0;
-    if (!WriteFile(file, bytes.data() + done, static_cast<DWORD>(chunk), &written, nullptr) || written == 0) {
-      return false;
-    }
-    done += written;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool Win32ContactFileSystem::ReadWhole(const std::string& path, std::string& bytes, std::string& error) {
-  const ScopedHandle owner(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  const ScopedHandle owner =
+      platform::OpenFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN);
   if (!owner) return Fail(error);
   HANDLE file = owner.get();
   LARGE_INTEGER size{};
@@ -62,29 +51,19 @@ bool Win32ContactFileSystem::ReplaceWhole(const std::string& path, const std::st
   // rename on one volume and either fully happens or not at all. Its name
   // is fixed: a save cut short leaves one file that the next save reuses,
   // never a pile of them.
-  const std::string temporary = UnfinishedSavePath(path);
-  ScopedHandle file(
-      CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return Fail(error);
-  const bool written = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
-  const DWORD writeError = GetLastError();
-  file.reset();  // closed before it is moved into place
-  if (!written ||
-      !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    error = SystemErrorText(written ? GetLastError() : writeError);
-    DeleteFileA(temporary.c_str());
-    return false;
-  }
-  return true;
+  const DWORD failure = platform::ReplaceFileContents(path, UnfinishedSavePath(path), bytes);
+  if (failure == ERROR_SUCCESS) return true;
+  error = SystemErrorText(failure);
+  return false;
 }
 
 void Win32ContactFileSystem::DiscardUnfinishedSave(const std::string& path) {
-  DeleteFileA(UnfinishedSavePath(path).c_str());
+  platform::RemoveFile(UnfinishedSavePath(path));
 }
 
 ContactFileSystem::CopyResult Win32ContactFileSystem::CopyIfAbsent(const std::string& from, const std::string& to,
                                                                    std::string& error) {
-  if (CopyFileA(from.c_str(), to.c_str(), TRUE)) return CopyResult::kCopied;
+  if (platform::CopyFileIfAbsent(from, to)) return CopyResult::kCopied;
   const DWORD code = GetLastError();
   if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return CopyResult::kTargetExists;
   error = SystemErrorText(code);
@@ -92,9 +71,8 @@ ContactFileSystem::CopyResult Win32ContactFileSystem::CopyIfAbsent(const std::st
 }
 
 bool Win32ContactFileSystem::CreateEmptyIfMissing(const std::string& path, std::string& error) {
-  if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
-  const ScopedHandle file(
-      CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (platform::PathExists(path)) return true;
+  const ScopedHandle file = platform::OpenFile(path, GENERIC_WRITE, 0, CREATE_NEW);
   if (!file) {
     // Someone else may have made it in the meantime; that is just as good.
     if (GetLastError() == ERROR_FILE_EXISTS) return true;

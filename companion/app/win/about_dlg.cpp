@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/release.h"
+#include "platform/controls/control.h"
 #include "resources/zentaloplugin_resource.h"
 
 namespace zentalo::companion {
@@ -17,7 +18,7 @@ const platform::MessageMapEntry<CAboutDlg> CAboutDlg::kMessageMap[] = {
 INT_PTR CAboutDlg::Run(HWND owner) { return RunModal(IDD_ABOUTBOX, owner); }
 
 LRESULT CAboutDlg::OnInitDialog(WPARAM, LPARAM) {
-  SetDlgItemTextA(hwnd(), IDC_ABOUT_RELEASE, (std::string("Release: ") + kRelease).c_str());
+  platform::Control(GetDlgItem(hwnd(), IDC_ABOUT_RELEASE)).SetText(std::string("Release: ") + kRelease);
   return TRUE;
 }
 

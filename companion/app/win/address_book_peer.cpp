@@ -1,12 +1,12 @@
 #include "companion/app/win/address_book_peer.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include "common/command_text.h"
 #include "common/protocol/verbs.h"
 #include "common/win/command_channel.h"
 #include "companion/app/address_book_launch.h"
+#include "platform/shell_open.h"
 
 namespace zentalo::companion {
 
@@ -15,8 +15,7 @@ bool AddressBookPeer::Running() { return FindAddressBookWindow() != nullptr; }
 void AddressBookPeer::Start(const std::string& userId, StartShown shown) {
   const std::string program = programFolder_ + kAddressBookProgram;
   const std::string parameters = AddressBookParameters(userId);
-  ShellExecuteA(nullptr, "open", program.c_str(), parameters.c_str(), nullptr,
-                shown == StartShown::kHidden ? SW_HIDE : SW_SHOWNORMAL);
+  platform::OpenWithShell(program, parameters, shown == StartShown::kHidden ? SW_HIDE : SW_SHOWNORMAL);
 }
 
 void AddressBookPeer::BringForward() {

@@ -6,6 +6,7 @@
 #include "companion/app/win/this_start.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "platform/named_mutex.h"
 #include "platform/scoped_handle.h"
 #include "platform/window.h"
 
@@ -35,10 +36,9 @@ int CompanionApp::Run() {
   // The handle stays open until the process ends, keeping the name alive;
   // ownership is given back at once so nobody waits on it.
   static platform::ScopedHandle instanceMutex;
-  HANDLE mutex = CreateMutexA(nullptr, TRUE, kSingleInstanceMutex);
-  const bool alreadyRunning = GetLastError() == ERROR_ALREADY_EXISTS;
-  instanceMutex.reset(mutex);
-  if (mutex != nullptr) ReleaseMutex(mutex);
+  bool alreadyRunning = false;
+  instanceMutex = platform::CreateNamedMutex(kSingleInstanceMutex, true, &alreadyRunning);
+  if (instanceMutex) ReleaseMutex(instanceMutex.get());
   if (alreadyRunning && linkDial) {
     // Zentalo's own: a link clicked while the companion runs goes to it.
     ForwardLinkDial(*linkDial);

@@ -8,7 +8,9 @@
 #include "companion/app/win/system_info.h"
 #include "companion/app/win/tray_menu.h"
 #include "keyrelay/keyrelay.h"
+#include "platform/controls/control.h"
 #include "platform/message_box.h"
+#include "platform/shell_open.h"
 #include "resources/zentaloplugin_resource.h"
 
 namespace zentalo::companion {
@@ -66,8 +68,8 @@ void CompanionCore::PlaceOutOfSight() {
   const int x = GetSystemMetrics(SM_CXSCREEN) - width - 10;
   const int y = GetSystemMetrics(SM_CYSCREEN) - height - 50;
   SetWindowPos(window, HWND_TOPMOST, x, y, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
-  const LONG_PTR exStyle = GetWindowLongPtrA(window, GWL_EXSTYLE);
-  SetWindowLongPtrA(window, GWL_EXSTYLE, exStyle & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW));
+  const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+  SetWindowLongPtrW(window, GWL_EXSTYLE, exStyle & ~static_cast<LONG_PTR>(WS_EX_APPWINDOW));
 }
 
 void CompanionCore::LogEvent(const std::string& event) { log_.LogEvent(event); }
@@ -85,11 +87,11 @@ void CompanionCore::ShowStateLine(const std::string& line) {
   HWND window = window_.load();
   if (window == nullptr) return;
   if (GetCurrentThreadId() == uiThreadId_) {
-    SetDlgItemTextA(window, IDC_STATE_LINE, line.c_str());
+    platform::Control(GetDlgItem(window, IDC_STATE_LINE)).SetText(line);
   } else {
     // A worker holds the log's lock here; sending to the window could wait
     // for a user-interface thread that is itself waiting to log.
-    PostMessageA(window, WM_STATE_LINE_CHANGED, 0, 0);
+    PostMessageW(window, WM_STATE_LINE_CHANGED, 0, 0);
   }
 }
 
@@ -99,7 +101,7 @@ void CompanionCore::OnStateLineChanged() {
     std::lock_guard<std::mutex> lock(stateLineMutex_);
     line = stateLine_;
   }
-  SetDlgItemTextA(window_.load(), IDC_STATE_LINE, line.c_str());
+  platform::Control(GetDlgItem(window_.load(), IDC_STATE_LINE)).SetText(line);
 }
 
 void CompanionCore::OnTrayNotify(UINT mouseMessage) {
@@ -168,8 +170,7 @@ void CompanionCore::ShowRecentCalls() {
 }
 
 bool CompanionCore::OpenWithShell(const std::string& target) {
-  const HINSTANCE result = ShellExecuteA(nullptr, "open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-  return reinterpret_cast<INT_PTR>(result) > 32;
+  return platform::OpenWithShell(target);
 }
 
 void CompanionCore::SettleAddressBook() { addressBook_.Hide(); }
@@ -214,7 +215,7 @@ void CompanionCore::ShowAbout() {
 void CompanionCore::ShowHelp() {
   const std::string page = programFolder_ + "help.html";
   // A missing page is the shell's to report, or not: nothing is shown here.
-  ShellExecuteA(nullptr, "open", page.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  platform::OpenWithShell(page);
   LogEvent("HelpRequest");
 }
 

@@ -16,7 +16,7 @@ bool DeviceWatcher::Start(HWND callStatusWindow) {
   window_ = callStatusWindow;
   devices_ = bridge::CreateDeviceLayer(ThisStart().simulatedTelephoneFile);
   state_.watcherStop = false;
-  wake_.reset(CreateEventA(nullptr, TRUE, FALSE, nullptr));
+  wake_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   return thread_.Start([this] { bridge::RunDeviceWatcher(*devices_, *this); }, THREAD_PRIORITY_TIME_CRITICAL);
 }
 
@@ -54,8 +54,8 @@ void DeviceWatcher::ClearDevice() {
   });
 }
 
-void DeviceWatcher::PostDeviceAdded() { PostMessageA(window_, WM_DEVICE_ADDED, 0, 0); }
+void DeviceWatcher::PostDeviceAdded() { PostMessageW(window_, WM_DEVICE_ADDED, 0, 0); }
 
-void DeviceWatcher::PostDeviceRemoved() { PostMessageA(window_, WM_DEVICE_REMOVED, 0, 0); }
+void DeviceWatcher::PostDeviceRemoved() { PostMessageW(window_, WM_DEVICE_REMOVED, 0, 0); }
 
 }  // namespace zentalo::companion

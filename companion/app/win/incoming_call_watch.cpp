@@ -5,6 +5,7 @@
 #include "companion/app/caller_name_notice.h"
 #include "companion/bridge/win/call_window_search.h"
 #include "platform/application.h"
+#include "platform/controls/control.h"
 
 namespace zentalo::companion {
 
@@ -81,11 +82,11 @@ void IncomingCallWatch::ShowCallerBalloon(const std::string& name, const std::st
 
   HWND record = GetDlgItem(callStatusWindow_, kCallerBalloonRecordId);
   if (record == nullptr) {
-    record = CreateWindowExA(0, "Static", "", WS_CHILD, 0, 0, 0, 0, callStatusWindow_,
+    record = CreateWindowExW(0, L"Static", L"", WS_CHILD, 0, 0, 0, 0, callStatusWindow_,
                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(kCallerBalloonRecordId)),
                              platform::Application::Instance(), nullptr);
   }
-  if (record != nullptr) SetWindowTextA(record, (std::string(kCallerBalloonTitle) + "\n" + text).c_str());
+  if (record != nullptr) platform::Control(record).SetText(std::string(kCallerBalloonTitle) + "\n" + text);
 }
 
 }  // namespace zentalo::companion

@@ -2,34 +2,28 @@
 
 #include <windows.h>
 
+#include <cstddef>
+
 #include "companion/app/link_claim.h"
-#include "platform/scoped_handle.h"
+#include "platform/registry.h"
 
 namespace zentalo::companion {
 namespace {
 
 constexpr char kOpenCommandKey[] = "\\shell\\open\\command";
 
+// Longer open commands than this are not read: no handler of ours, nor one
+// to leave alone, is that long.
+constexpr std::size_t kLongestCommand = 1022;
+
 // Creates (or opens) the key and sets one string value; an empty name is
 // the key's default value.
 bool SetString(const std::string& key, const char* name, const std::string& value) {
-  HKEY handle = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr) !=
-      ERROR_SUCCESS) {
-    return false;
-  }
-  const platform::ScopedRegKey owner(handle);
-  return RegSetValueExA(handle, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                        static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
+  return platform::WriteRegistryString(HKEY_CURRENT_USER, key, name, value);
 }
 
 std::string ReadDefaultString(HKEY root, const std::string& key) {
-  char value[1024] = {};
-  DWORD size = sizeof value - 1;
-  if (RegGetValueA(root, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) {
-    return std::string();
-  }
-  return value;
+  return platform::ReadRegistryString(root, key, "", kLongestCommand).value_or(std::string());
 }
 
 // The scheme's open command as the shell finds it: the user's own, else
@@ -51,22 +45,10 @@ bool WriteHandler(const std::string& key, const std::string& description, bool s
          SetString(key + kOpenCommandKey, "", LinkOpenCommand(companionPath));
 }
 
-bool DeleteTree(const std::string& key) {
-  const LONG result = RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str());
-  if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) return false;
-  // RegDeleteTree leaves the key itself.
-  const LONG removed = RegDeleteKeyA(HKEY_CURRENT_USER, key.c_str());
-  return removed == ERROR_SUCCESS || removed == ERROR_FILE_NOT_FOUND;
-}
+bool DeleteTree(const std::string& key) { return platform::DeleteRegistryTree(HKEY_CURRENT_USER, key); }
 
 bool DeleteValue(const std::string& key, const char* name) {
-  HKEY handle = nullptr;
-  const LONG opened = RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_SET_VALUE, &handle);
-  if (opened == ERROR_FILE_NOT_FOUND) return true;
-  if (opened != ERROR_SUCCESS) return false;
-  const platform::ScopedRegKey owner(handle);
-  const LONG result = RegDeleteValueA(handle, name);
-  return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+  return platform::DeleteRegistryValue(HKEY_CURRENT_USER, key, name);
 }
 
 }  // namespace
@@ -103,7 +85,7 @@ bool UnregisterLinks() {
   removed = DeleteValue(kRegisteredApplicationsKey, kRegisteredApplicationName) && removed;
   removed = DeleteTree(kCapabilitiesKey) && removed;
   // Software\Zentalo goes too when nothing else of ours is in it.
-  RegDeleteKeyA(HKEY_CURRENT_USER, "Software\\Zentalo");
+  platform::DeleteRegistryKey(HKEY_CURRENT_USER, "Software\\Zentalo");
   return removed;
 }
 

@@ -2,19 +2,21 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "companion/app/softphone_version.h"
-#include "platform/scoped_handle.h"
+#include "platform/registry.h"
 
 namespace zentalo::companion {
 
 std::string WindowsVersionText() {
-  OSVERSIONINFOEXA extended{};
+  OSVERSIONINFOEXW extended{};
   extended.dwOSVersionInfoSize = sizeof extended;
-  OSVERSIONINFOA& basic = reinterpret_cast<OSVERSIONINFOA&>(extended);
-  if (!GetVersionExA(&basic)) {
+  OSVERSIONINFOW& basic = reinterpret_cast<OSVERSIONINFOW&>(extended);
+  if (!GetVersionExW(&basic)) {
     // Older systems know only the basic record.
-    basic.dwOSVersionInfoSize = sizeof(OSVERSIONINFOA);
-    if (!GetVersionExA(&basic)) return std::string();
+    basic.dwOSVersionInfoSize = sizeof(OSVERSIONINFOW);
+    if (!GetVersionExW(&basic)) return std::string();
   }
   return std::to_string(basic.dwMajorVersion) + "." + std::to_string(basic.dwMinorVersion);
 }
@@ -34,19 +36,12 @@ LocalTime ReadLocalTime() {
 }
 
 bool ReadSoftphoneVersion(std::string* version) {
-  HKEY opened = nullptr;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSoftphoneRegistryKey, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) {
-    return false;
-  }
-  const platform::ScopedRegKey key(opened);
-  char buffer[kSoftphoneVersionBufferSize] = {};
-  DWORD type = 0;
-  DWORD size = sizeof buffer;
-  const LONG status = RegQueryValueExA(key.get(), kSoftphoneRegistryValue, nullptr, &type,
-                                       reinterpret_cast<BYTE*>(buffer), &size);
-  // ERROR_MORE_DATA (too long for the buffer) counts as unreadable.
-  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
-  *version = SoftphoneVersionFromValue(buffer, size);
+  // A value too long for the buffer counts as unreadable.
+  const std::optional<std::string> value =
+      platform::ReadRegistryString(HKEY_CURRENT_USER, kSoftphoneRegistryKey, kSoftphoneRegistryValue,
+                                   kSoftphoneVersionBufferSize - 1, platform::RegistryStringTypes::kPlainOrExpandable);
+  if (!value) return false;
+  *version = SoftphoneVersionFromValue(value->data(), value->size());
   return true;
 }
 

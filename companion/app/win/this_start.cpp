@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/environment.h"
+
 namespace zentalo::companion {
 namespace {
 
@@ -30,14 +32,8 @@ std::string AnsiOfUtf8(const std::string& utf8) {
   return ansi;
 }
 
-std::string SimulationVariable() {
-  char value[8] = {};
-  const DWORD length = GetEnvironmentVariableA(kSimulationVariable, value, sizeof value);
-  return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
-}
-
 StartSwitches Read() {
-  StartSwitches switches = ReadStartSwitches(Utf8Of(GetCommandLineW()), SimulationVariable());
+  StartSwitches switches = ReadStartSwitches(Utf8Of(GetCommandLineW()), platform::EnvironmentVariable(kSimulationVariable));
   switches.simulatedTelephoneFile = AnsiOfUtf8(switches.simulatedTelephoneFile);
   return switches;
 }

@@ -1,22 +1,20 @@
 #include "companion/app/win/tray_icon.h"
 
-#include <shellapi.h>
-
-#include <cstring>
-
 #include "companion/app/win/companion_ids.h"
 #include "platform/application.h"
+#include "platform/notify_icon.h"
 
 namespace zentalo::companion {
 namespace {
 
 // How long the shell keeps a balloon up at most (it may shorten it).
 constexpr UINT kBalloonTimeoutMs = 15000;
+constexpr UINT kIconId = 1;
 
 }  // namespace
 
 UINT TaskbarCreatedMessage() {
-  static const UINT message = RegisterWindowMessageA("TaskbarCreated");
+  static const UINT message = RegisterWindowMessageW(L"TaskbarCreated");
   return message;
 }
 
@@ -30,24 +28,14 @@ void TrayIcon::Attach(HWND owner) {
 }
 
 bool TrayIcon::Notify(DWORD message, HICON icon, const char* tip) {
-  NOTIFYICONDATAA data;
-  std::memset(&data, 0, sizeof data);
-  // The basic record: every shell understands it.
-  data.cbSize = NOTIFYICONDATAA_V1_SIZE;
-  data.hWnd = owner_;
-  data.uID = 1;
-  data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-  data.uCallbackMessage = WM_TRAY_NOTIFY;
-  data.hIcon = icon;
-  if (tip != nullptr) lstrcpynA(data.szTip, tip, 64);
-  return Shell_NotifyIconA(message, &data) != FALSE;
+  return platform::NotifyIcon(message, owner_, kIconId, WM_TRAY_NOTIFY, icon, tip);
 }
 
 void TrayIcon::Show(int iconId, const char* tip) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (removed_ || owner_ == nullptr) return;
-  platform::ScopedIcon icon(static_cast<HICON>(LoadImageA(platform::Application::Instance(),
-                                             MAKEINTRESOURCEA(iconId), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+  platform::ScopedIcon icon(static_cast<HICON>(LoadImageW(platform::Application::Instance(),
+                                             MAKEINTRESOURCEW(iconId), IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                              GetSystemMetrics(SM_CYSMICON), 0)));
   if (added_) Notify(NIM_DELETE, nullptr, nullptr);
   // Kept even when the shell refuses it (no notification area yet at
@@ -80,18 +68,7 @@ std::string TrayIcon::ShownTip() const {
 bool TrayIcon::ShowBalloon(const std::string& title, const std::string& text) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (!added_ || removed_) return false;
-  NOTIFYICONDATAA data;
-  std::memset(&data, 0, sizeof data);
-  // The balloon fields came with the second version of the record.
-  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
-  data.hWnd = owner_;
-  data.uID = 1;
-  data.uFlags = NIF_INFO;
-  lstrcpynA(data.szInfoTitle, title.c_str(), sizeof data.szInfoTitle);
-  lstrcpynA(data.szInfo, text.c_str(), sizeof data.szInfo);
-  data.uTimeout = kBalloonTimeoutMs;
-  data.dwInfoFlags = NIIF_INFO;
-  return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+  return platform::ShowNotifyBalloon(owner_, kIconId, title, text, kBalloonTimeoutMs);
 }
 
 void TrayIcon::Remove() {

@@ -12,7 +12,7 @@ void ShowTrayMenu(HWND owner, bool ready) {
   SetForegroundWindow(owner);
   POINT cursor{};
   GetCursorPos(&cursor);
-  const platform::ScopedMenu menu(LoadMenuA(platform::Application::Instance(), MAKEINTRESOURCEA(IDR_TRAY_MENU)));
+  const platform::ScopedMenu menu(LoadMenuW(platform::Application::Instance(), MAKEINTRESOURCEW(IDR_TRAY_MENU)));
   if (!menu) return;
   HMENU popup = GetSubMenu(menu.get(), 0);
   if (popup != nullptr) {
@@ -24,7 +24,7 @@ void ShowTrayMenu(HWND owner, bool ready) {
     TrackPopupMenu(popup, TPM_RIGHTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, owner, nullptr);
   }
   // Lets the menu's modal loop finish cleanly before the next tray click.
-  PostMessageA(owner, WM_NULL, 0, 0);
+  PostMessageW(owner, WM_NULL, 0, 0);
 }
 
 }  // namespace zentalo::companion

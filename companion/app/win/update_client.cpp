@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "companion/app/update_rules.h"
+#include "platform/internet.h"
 #include "platform/scoped_handle.h"
 
 namespace zentalo::companion {
@@ -52,9 +53,9 @@ struct UpdateRequest::Shared {
 
   void SetTimeouts(HINTERNET handle) const {
     DWORD timeout = stepTimeoutMs;
-    InternetSetOptionA(handle, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
-    InternetSetOptionA(handle, INTERNET_OPTION_SEND_TIMEOUT, &timeout, sizeof timeout);
-    InternetSetOptionA(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
+    InternetSetOptionW(handle, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof timeout);
+    InternetSetOptionW(handle, INTERNET_OPTION_SEND_TIMEOUT, &timeout, sizeof timeout);
+    InternetSetOptionW(handle, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof timeout);
   }
 
   std::optional<std::string> Fetch();
@@ -69,40 +70,31 @@ constexpr DWORD kMaxBodyBytes = 8192;
 }  // namespace
 
 std::optional<std::string> UpdateRequest::Shared::Fetch() {
-  // Host, path and query as pointers into the address: no length limit of
-  // our own on what the setting holds.
-  URL_COMPONENTSA parts{};
-  parts.dwStructSize = sizeof parts;
-  parts.dwHostNameLength = 1;
-  parts.dwUrlPathLength = 1;
-  parts.dwExtraInfoLength = 1;
-  if (!InternetCrackUrlA(url.c_str(), 0, 0, &parts)) return std::nullopt;
-  if (parts.nScheme != INTERNET_SCHEME_HTTP && parts.nScheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
-  const std::string host(parts.lpszHostName, parts.dwHostNameLength);
-  std::string object(parts.lpszUrlPath, parts.dwUrlPathLength);
-  object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
-  if (object.empty()) object = "/";
+  const std::optional<platform::UrlParts> parts = platform::CrackUrl(url);
+  if (!parts) return std::nullopt;
+  if (parts->scheme != INTERNET_SCHEME_HTTP && parts->scheme != INTERNET_SCHEME_HTTPS) return std::nullopt;
+  const std::string object = parts->pathAndQuery.empty() ? std::string("/") : parts->pathAndQuery;
 
-  HINTERNET session = InternetOpenA("ZentaloPlugin", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  HINTERNET session = platform::OpenInternetSession("ZentaloPlugin");
   if (!Keep(session)) return std::nullopt;
   SetTimeouts(session);
   DWORD retries = 1;
-  InternetSetOptionA(session, INTERNET_OPTION_CONNECT_RETRIES, &retries, sizeof retries);
+  InternetSetOptionW(session, INTERNET_OPTION_CONNECT_RETRIES, &retries, sizeof retries);
 
-  HINTERNET connection =
-      InternetConnectA(session, host.c_str(), parts.nPort, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+  HINTERNET connection = platform::ConnectHttp(session, parts->host, parts->port);
   if (!Keep(connection)) return std::nullopt;
 
   DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE |
                 INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_COOKIES;
-  if (parts.nScheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
-  HINTERNET request = HttpOpenRequestA(connection, "GET", object.c_str(), nullptr, nullptr, nullptr, flags, 0);
+  if (parts->scheme == INTERNET_SCHEME_HTTPS) flags |= INTERNET_FLAG_SECURE;
+  HINTERNET request = platform::OpenHttpRequest(connection, "GET", object, flags);
   if (!Keep(request)) return std::nullopt;
   // Some WinINets take the time-outs from the request only, not from the
   // session it belongs to.
   SetTimeouts(request);
-  if (!HttpSendRequestA(request, nullptr, 0, nullptr, 0)) return std::nullopt;
+  if (!HttpSendRequestW(request, nullptr, 0, nullptr, 0)) return std::nullopt;
 
+  // The body's bytes as they come, not converted.
   std::string body;
   char chunk[1024];
   DWORD read = 0;

@@ -5,16 +5,14 @@
 #include "common/protocol/softphone_interface.h"
 #include "companion/bridge/incoming_call.h"
 #include "companion/bridge/win/softphone_search.h"
+#include "platform/window_lookup.h"
 
 namespace zentalo::bridge {
 namespace {
 
 std::string ChildText(HWND child) {
   if (child == nullptr) return std::string();
-  char text[kCallTextBufferSize] = {};
-  SendMessageA(child, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  text[sizeof text - 1] = '\0';
-  return text;
+  return platform::AskWindowText(child, kCallTextBufferSize - 1);
 }
 
 }  // namespace

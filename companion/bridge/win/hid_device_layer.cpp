@@ -1,7 +1,6 @@
 #include "companion/bridge/win/hid_device_layer.h"
 
 #include <windows.h>
-#include <setupapi.h>
 
 extern "C" {
 #include <hidsdi.h>
@@ -9,35 +8,15 @@ extern "C" {
 
 #include <vector>
 
-#include "platform/scoped_handle.h"
+#include "platform/device_interfaces.h"
+#include "platform/file_system.h"
+#include "platform/text_edge.h"
 
 namespace zentalo::bridge {
 namespace {
 
 // GUID_DEVINTERFACE_USB_DEVICE: the USB device interface class.
 const GUID kUsbDeviceInterface = {0xA5DCBF10, 0x6530, 0x11D2, {0x90, 0x1F, 0x00, 0xC0, 0x4F, 0xB9, 0x51, 0xED}};
-
-bool ListInterfaces(const GUID& interfaceClass, std::vector<std::string>& paths) {
-  paths.clear();
-  const platform::ScopedDeviceInfoList owned(
-      SetupDiGetClassDevsA(&interfaceClass, nullptr, nullptr, DIGCF_PRESENT | DIGCF_DEVICEINTERFACE));
-  if (!owned) return false;
-  const HDEVINFO list = owned.get();
-  SP_DEVICE_INTERFACE_DATA item{};
-  item.cbSize = sizeof item;
-  for (DWORD index = 0; SetupDiEnumDeviceInterfaces(list, nullptr, &interfaceClass, index, &item); ++index) {
-    DWORD needed = 0;
-    SetupDiGetDeviceInterfaceDetailA(list, &item, nullptr, 0, &needed, nullptr);
-    if (needed < sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) continue;
-    std::vector<char> buffer(needed);
-    auto* detail = reinterpret_cast<SP_DEVICE_INTERFACE_DETAIL_DATA_A*>(buffer.data());
-    detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A);
-    if (SetupDiGetDeviceInterfaceDetailA(list, &item, detail, needed, nullptr, nullptr)) {
-      paths.emplace_back(detail->DevicePath);
-    }
-  }
-  return true;
-}
 
 HANDLE ToHandle(DeviceHandle device) { return reinterpret_cast<HANDLE>(device); }
 
@@ -46,19 +25,19 @@ HANDLE ToHandle(DeviceHandle device) { return reinterpret_cast<HANDLE>(device); 
 bool HidDeviceLayer::ListHidInterfaces(std::vector<std::string>& paths) {
   GUID hid;
   HidD_GetHidGuid(&hid);
-  return ListInterfaces(hid, paths);
+  return platform::ListDeviceInterfaces(hid, paths);
 }
 
 bool HidDeviceLayer::ListUsbDeviceInterfaces(std::vector<std::string>& paths) {
-  return ListInterfaces(kUsbDeviceInterface, paths);
+  return platform::ListDeviceInterfaces(kUsbDeviceInterface, paths);
 }
 
 DeviceHandle HidDeviceLayer::Open(const std::string& path) {
   // No access rights are needed for attributes, feature reports and strings.
-  const HANDLE device = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OVERLAPPED, nullptr);
-  if (device == INVALID_HANDLE_VALUE || device == nullptr) return kNoDevice;
-  return reinterpret_cast<DeviceHandle>(device);
+  platform::ScopedHandle device =
+      platform::OpenFile(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING, FILE_FLAG_OVERLAPPED);
+  if (!device) return kNoDevice;
+  return reinterpret_cast<DeviceHandle>(device.release());
 }
 
 // Every Open is closed once, by the OpenDevice that owns it.
@@ -86,10 +65,7 @@ bool HidDeviceLayer::ReadSerial(DeviceHandle device, std::string& serial) {
   wchar_t wide[64] = {};
   if (!HidD_GetSerialNumberString(ToHandle(device), wide, sizeof wide - sizeof wide[0])) return false;
   wide[63] = L'\0';
-  char text[128] = {};
-  const int length = WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-  if (length <= 0) return false;
-  serial.assign(text);
+  serial = platform::Narrow(wide);
   return true;
 }
 

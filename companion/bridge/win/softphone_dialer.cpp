@@ -2,6 +2,7 @@
 
 #include "common/protocol/softphone_interface.h"
 #include "companion/bridge/win/softphone_search.h"
+#include "platform/window_lookup.h"
 
 namespace zentalo::bridge {
 namespace {
@@ -10,8 +11,8 @@ namespace {
 // rebuilt its keypad in between. Not found: the message goes nowhere.
 void PostToWidget(HWND softphone, const std::string& title, UINT message) {
   if (softphone == nullptr) return;
-  if (HWND widget = FindWindowExA(softphone, nullptr, softphone::kWidgetClass, title.c_str())) {
-    PostMessageA(widget, message, 0, 0);
+  if (HWND widget = platform::FindNextWindow(softphone, nullptr, softphone::kWidgetClass, title.c_str())) {
+    PostMessageW(widget, message, 0, 0);
   }
 }
 
@@ -37,7 +38,7 @@ SoftphoneView SoftphoneDialer::LookForSoftphone() {
 }
 
 void SoftphoneDialer::RelaunchSoftphone() {
-  if (found_ != nullptr) PostMessageA(found_, softphone::kRelaunchMessage, 0, 0);
+  if (found_ != nullptr) PostMessageW(found_, softphone::kRelaunchMessage, 0, 0);
 }
 
 void SoftphoneDialer::PressKeypadWidget(int widget) {

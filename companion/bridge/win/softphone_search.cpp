@@ -6,6 +6,7 @@
 #include "common/protocol/softphone_interface.h"
 #include "companion/bridge/softphone_rules.h"
 #include "keyrelay/keyrelay.h"
+#include "platform/window_lookup.h"
 
 namespace zentalo::bridge {
 namespace {
@@ -17,14 +18,12 @@ int Handle32(HWND window) { return static_cast<int>(reinterpret_cast<std::intptr
 HWND WalkSoftphoneWindows(
     const char* firstTitle,
     const std::function<bool(HWND window, const char* title, const char* className, std::uint32_t style)>& matches) {
-  for (HWND window = FindWindowA(softphone::kWindowClass, firstTitle); window != nullptr;
+  for (HWND window = platform::FindTopLevelWindow(softphone::kWindowClass, firstTitle); window != nullptr;
        window = GetWindow(window, GW_HWNDNEXT)) {
-    char title[256] = {};
-    char className[255] = {};
-    GetWindowTextA(window, title, sizeof title);
-    GetClassNameA(window, className, sizeof className);
-    const auto style = static_cast<std::uint32_t>(GetWindowLongA(window, GWL_STYLE));
-    if (matches(window, title, className, style)) return window;
+    const std::string title = platform::WindowTitle(window);
+    const std::string className = platform::WindowClassName(window);
+    const auto style = static_cast<std::uint32_t>(GetWindowLongW(window, GWL_STYLE));
+    if (matches(window, title.c_str(), className.c_str(), style)) return window;
   }
   return nullptr;
 }
@@ -37,7 +36,7 @@ HWND FindSoftphoneWindow() {
 }
 
 bool HandsetDriverWindowExists() {
-  return FindWindowA(softphone::kHandsetDriverClass, softphone::kHandsetDriverTitle) != nullptr;
+  return platform::FindTopLevelWindow(softphone::kHandsetDriverClass, softphone::kHandsetDriverTitle) != nullptr;
 }
 
 SoftphoneHooking KeyrelayHooking(bool hookAlwaysFails, std::function<bool(int)> wait) {

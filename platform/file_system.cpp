@@ -1,0 +1,58 @@
+#include "platform/file_system.h"
+
+#include "platform/text_edge.h"
+
+namespace zentalo::platform {
+namespace {
+
+bool WriteAll(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD chunk = bytes.size() < 0x40000000 ? static_cast<DWORD>(bytes.size()) : 0x40000000;
+    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+ScopedHandle OpenFile(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
+  return ScopedHandle(CreateFileW(Widen(path).c_str(), access, share, nullptr, disposition, flags, nullptr));
+}
+
+DWORD ReplaceFileContents(const std::string& path, const std::string& temporary, std::string_view bytes) {
+  const std::wstring temporaryPath = Widen(temporary);
+  ScopedHandle file(
+      CreateFileW(temporaryPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return GetLastError();
+  const bool written = WriteAll(file.get(), bytes) && FlushFileBuffers(file.get());
+  DWORD error = written ? ERROR_SUCCESS : GetLastError();
+  if (!written && error == ERROR_SUCCESS) error = ERROR_WRITE_FAULT;  // a write that took nothing
+  file.reset();  // closed before it is moved into place
+  if (written &&
+      !MoveFileExW(temporaryPath.c_str(), Widen(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    error = GetLastError();
+  }
+  if (error != ERROR_SUCCESS) {
+    DeleteFileW(temporaryPath.c_str());
+    SetLastError(error);
+  }
+  return error;
+}
+
+bool RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str()) != FALSE; }
+
+bool CopyFileIfAbsent(const std::string& from, const std::string& to) {
+  return CopyFileW(Widen(from).c_str(), Widen(to).c_str(), TRUE) != FALSE;
+}
+
+bool PathExists(const std::string& path) { return GetFileAttributesW(Widen(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::optional<std::uint64_t> FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
+  return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+}  // namespace zentalo::platform
