@@ -21,16 +21,6 @@ std::wstring Widen(std::string_view text) {
   return wide;
 }
 
-int WidenInto(std::string_view text, wchar_t* buffer, int size) {
-  if (buffer == nullptr || size < 1) return 0;
-  const std::wstring wide = Widen(text);
-  std::size_t length = wide.size() < static_cast<std::size_t>(size - 1) ? wide.size() : static_cast<std::size_t>(size - 1);
-  if (length > 0 && length < wide.size() && IS_HIGH_SURROGATE(wide[length - 1])) --length;
-  wide.copy(buffer, length);
-  buffer[length] = L'\0';
-  return static_cast<int>(length);
-}
-
 std::string Narrow(std::wstring_view text) {
   if (text.empty() || text.size() > INT_MAX / 4) return std::string();
   const int length = static_cast<int>(text.size());

@@ -14,11 +14,6 @@ namespace zentalo::platform {
 // every byte sequence converts. An embedded NUL is kept.
 std::wstring Widen(std::string_view text);
 
-// `text` widened into a caller's buffer of `size` units, cut to fit and
-// always ended; never cuts between the two halves of a surrogate pair.
-// Returns the units written before the end. Nothing when `size` < 1.
-int WidenInto(std::string_view text, wchar_t* buffer, int size);
-
 // What the code page has no byte for becomes a look-alike or its default
 // character ("?"), exactly as the ANSI (...A) calls give it.
 std::string Narrow(std::wstring_view text);

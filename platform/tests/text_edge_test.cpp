@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/text_buffer.h"
 #include "platform/text_edge.h"
 
 namespace zentalo::platform {
@@ -30,13 +31,39 @@ TEST(TextEdge, TheCodePagesTextBothWays) {
   EXPECT_EQ(Narrow(L"\u0141ukasz \u6771"), "Lukasz ?");
 }
 
-TEST(TextEdge, WidenIntoCutsToTheBufferAndEndsIt) {
-  wchar_t buffer[4] = {L'x', L'x', L'x', L'x'};
-  EXPECT_EQ(WidenInto("Ann Lee", buffer, 4), 3);
-  EXPECT_EQ(std::wstring(buffer), L"Ann");
-  EXPECT_EQ(WidenInto("", buffer, 4), 0);
-  EXPECT_EQ(buffer[0], L'\0');
-  EXPECT_EQ(WidenInto("abc", buffer, 0), 0);
+// A fixed buffer the system hands over is filled and ended, never overrun,
+// and a cut never leaves half a character.
+TEST(TextBuffer, FilledWithinItsRoomAndCutOnACharacter) {
+  struct Case {
+    const char* name;
+    std::wstring text;
+    std::size_t capacity;
+    std::wstring written;
+  };
+  const Case cases[] = {
+      {"fits", L"Ann Lee", 8, L"Ann Lee"},
+      {"cut", L"Ann Lee", 4, L"Ann"},
+      {"only the end mark", L"Ann", 1, L""},
+      {"a pair kept whole", L"a\U0001F600b", 4, L"a\U0001F600"},
+      {"a pair not halved", L"a\U0001F600b", 3, L"a"},
+  };
+  for (const Case& c : cases) {
+    std::wstring buffer(c.capacity + 1, L'#');
+    EXPECT_EQ(CopyToWideBuffer(std::wstring_view(c.text), buffer.data(), c.capacity), c.written.size()) << c.name;
+    EXPECT_EQ(buffer.substr(0, c.written.size() + 1), c.written + L'\0') << c.name;
+    EXPECT_EQ(buffer[c.capacity], L'#') << c.name;
+  }
+  wchar_t untouched = L'#';
+  EXPECT_EQ(CopyToWideBuffer(std::string_view("Ann"), &untouched, 0), 0u);
+  EXPECT_EQ(untouched, L'#');
+
+  // The inside text, through the edge's conversion both ways.
+  wchar_t buffer[8];
+  EXPECT_EQ(CopyToWideBuffer(std::string_view("J\xF6rg"), buffer, 8), 4u);
+  EXPECT_EQ(std::wstring(buffer), L"J\u00F6rg");
+  EXPECT_EQ(WideLength("J\xF6rg"), 4u);
+  EXPECT_EQ(TextOfWide(L"J\u00F6rg"), "J\xF6rg");
+  EXPECT_EQ(TextOfWide(nullptr), "");
 }
 
 }  // namespace

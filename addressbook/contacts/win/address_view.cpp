@@ -2,8 +2,9 @@
 
 #include "addressbook/contacts/contact_columns.h"
 #include "addressbook/contacts/win/person_prop_sheet.h"
-#include "platform/application.h"
+#include "platform/gdi/font.h"
 #include "platform/message_box.h"
+#include "platform/resource_text.h"
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
@@ -16,22 +17,18 @@ constexpr int kReservedRows = 100;
 constexpr int kRowHeight = 17;  // at 96 DPI
 constexpr int kMargin = 2;
 
-std::string ProgramTitle() {
-  char title[64] = {};
-  LoadStringA(zentalo::platform::Application::Instance(), IDR_MAINFRAME, title, sizeof title);
-  return title;
-}
+std::string ProgramTitle() { return zentalo::platform::LoadResourceString(IDR_MAINFRAME); }
 
 HFONT CreatePointFont(int tenthsOfPoint, const char* face) {
   const int height = [&] {
     const zentalo::platform::WindowDc screen(nullptr);
     return -MulDiv(tenthsOfPoint, GetDeviceCaps(screen.get(), LOGPIXELSY), 720);
   }();
-  LOGFONTA font{};
-  font.lfHeight = height;
-  font.lfCharSet = DEFAULT_CHARSET;
-  lstrcpynA(font.lfFaceName, face, LF_FACESIZE);
-  return CreateFontIndirectA(&font);
+  zentalo::platform::FontRequest font;
+  font.height = height;
+  font.face = face;
+  font.charSet = DEFAULT_CHARSET;
+  return zentalo::platform::CreateFontFor(font);
 }
 
 }  // namespace
@@ -277,7 +274,7 @@ void CAddressView::RepaintList() { InvalidateRect(list_.hwnd(), nullptr, TRUE); 
 void CAddressView::ScrollToContact(std::uint32_t contactNumber) { ScrollToRow(list_.FindRow(contactNumber)); }
 
 void CAddressView::ScrollToRow(int row) {
-  if (row >= 0 && row < list_.RowCount()) SendMessageA(list_.hwnd(), LVM_ENSUREVISIBLE, row, TRUE);
+  if (row >= 0 && row < list_.RowCount()) SendMessageW(list_.hwnd(), LVM_ENSUREVISIBLE, row, TRUE);
 }
 
 void CAddressView::ClearSelection() {

@@ -32,7 +32,7 @@ LRESULT CContactListCtrl::OnLButtonDblClk(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CContactListCtrl::OnKeyDown(WPARAM wParam, LPARAM lParam) {
   if (wParam == VK_DELETE) {
-    PostMessageA(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, MAKEWPARAM(ID_CONTACT_DELETE, 0), 0);
+    PostMessageW(GetAncestor(hwnd(), GA_ROOT), WM_COMMAND, MAKEWPARAM(ID_CONTACT_DELETE, 0), 0);
   }
   return BaseHandling(wParam, lParam);
 }

@@ -7,20 +7,16 @@
 #include "addressbook/contacts/win/address_view.h"
 #include "addressbook/contacts/win/ansi_converter_win32.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
-#include "platform/application.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
+#include "platform/resource_text.h"
 #include "resources/zentalo_resource.h"
 
 namespace zentalo::addressbook {
 
 namespace {
 
-std::string ProgramTitle() {
-  char title[64] = {};
-  LoadStringA(zentalo::platform::Application::Instance(), IDR_MAINFRAME, title, sizeof title);
-  return title;
-}
+std::string ProgramTitle() { return zentalo::platform::LoadResourceString(IDR_MAINFRAME); }
 
 }  // namespace
 

@@ -3,7 +3,7 @@
 #include <windowsx.h>
 
 #include "platform/controls/control.h"
-#include "platform/gdi_text.h"
+#include "platform/gdi/text_out.h"
 #include "platform/scoped_handle.h"
 
 namespace zentalo::addressbook {
@@ -78,7 +78,7 @@ LRESULT CCellTip::OnPaint(WPARAM, LPARAM) {
   SetTextColor(dc.get(), GetSysColor(COLOR_INFOTEXT));
   RECT client{};
   GetClientRect(hwnd(), &client);
-  zentalo::platform::PaintText(dc.get(), text_, client, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
+  zentalo::platform::DrawTextIn(dc.get(), text_, client, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
   return 0;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "addressbook/listctrl/list_rules.h"
-#include "platform/gdi_text.h"
+#include "platform/gdi/text_out.h"
 #include "platform/scoped_handle.h"
 #include "platform/screen_dpi.h"
 
@@ -98,7 +98,7 @@ LRESULT CReportHeaderCtrl::OnDrawItem(WPARAM, LPARAM lParam) {
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
   // No header image list is ever installed: a "3_" caption is drawn as text.
-  zentalo::platform::PaintText(dc, caption, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align);
+  zentalo::platform::DrawTextIn(dc, caption, text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | align);
   if (dragging_ && position == source_) InvertRect(dc, &rect);
   return TRUE;
 }

@@ -7,8 +7,8 @@
 #include "addressbook/listctrl/list_rules.h"
 #include "platform/application.h"
 #include "platform/controls/list_view.h"
-#include "platform/gdi_text.h"
-#include "platform/text_edge.h"
+#include "platform/gdi/font.h"
+#include "platform/text_buffer.h"
 #include "platform/screen_dpi.h"
 
 namespace zentalo::addressbook {
@@ -284,8 +284,8 @@ LRESULT CReportListCtrl::OnGetDispInfoW(WPARAM, LPARAM lParam) {
   if (item.mask & LVIF_IMAGE) item.iImage = 0;
   if ((item.mask & LVIF_TEXT) && item.pszText != nullptr && item.cchTextMax > 0) {
     std::string scratch;
-    zentalo::platform::WidenInto(Text(item.iItem, ColumnIdAt(item.iSubItem), scratch), item.pszText,
-                                 item.cchTextMax);
+    zentalo::platform::CopyToWideBuffer(Text(item.iItem, ColumnIdAt(item.iSubItem), scratch), item.pszText,
+                                        static_cast<std::size_t>(item.cchTextMax));
   }
   return 0;
 }

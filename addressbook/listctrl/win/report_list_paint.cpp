@@ -2,7 +2,7 @@
 // bars it always shows, and the row colour an owner sets.
 #include "addressbook/listctrl/win/report_list_ctrl.h"
 
-#include "platform/gdi_text.h"
+#include "platform/gdi/text_out.h"
 
 #include <algorithm>
 #include <string>
@@ -189,7 +189,7 @@ void CReportListCtrl::DrawRow(const DRAWITEMSTRUCT& item, const std::vector<Pain
       SetTextColor(dc, cellText);
       UINT flags = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | AlignmentFlags(paint.format);
       if (column != 0) flags |= DT_END_ELLIPSIS;
-      zentalo::platform::PaintText(dc, cellString, textRect, flags);
+      zentalo::platform::DrawTextIn(dc, cellString, textRect, flags);
     }
   }
 

@@ -8,17 +8,14 @@
 #include "addressbook/shell/win/program_paths.h"
 #include "platform/application.h"
 #include "platform/message_box.h"
+#include "platform/resource_text.h"
 #include "resources/zentalo_resource.h"
 
 namespace zentalo::addressbook {
 
 namespace {
 
-std::string LoadResourceString(UINT id) {
-  char buffer[512] = {};
-  const int length = LoadStringA(zentalo::platform::Application::Instance(), id, buffer, sizeof buffer);
-  return std::string(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
-}
+using zentalo::platform::LoadResourceString;
 
 std::string ProgramTitle() { return LoadResourceString(IDR_MAINFRAME); }
 
@@ -96,7 +93,7 @@ bool AddressApp::InitInstance(const std::string& argumentText) {
   // Without a file behind it the address book would lose every change.
   if (!document_->Open(contactFile)) return false;
   frame_->OnDocumentOpened();
-  accelerators_ = LoadAcceleratorsA(zentalo::platform::Application::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+  accelerators_ = LoadAcceleratorsW(zentalo::platform::Application::Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
 
   ShowWindow(frame_->hwnd(), SW_HIDE);
   UpdateWindow(frame_->hwnd());

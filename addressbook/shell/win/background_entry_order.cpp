@@ -32,7 +32,7 @@ bool BackgroundEntryOrder::Start(SearchEntryList entries, std::size_t contactCou
       load->done = true;
     }
     // Nobody hears it when the box is gone.
-    PostMessageA(box, message, static_cast<WPARAM>(number), 0);
+    PostMessageW(box, message, static_cast<WPARAM>(number), 0);
   });
   if (!started) return false;
   worker.Detach();

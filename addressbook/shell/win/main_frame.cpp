@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "addressbook/shell/win/program_paths.h"
@@ -14,6 +15,7 @@
 #include "platform/scoped_handle.h"
 #include "platform/modal_scope.h"
 #include "platform/screen_dpi.h"
+#include "platform/text_buffer.h"
 #include "resources/zentalo_resource.h"
 
 namespace zentalo::addressbook {
@@ -30,7 +32,7 @@ constexpr UINT kUpdateIndicators = WM_APP + 1;
 // contact (number = index + 1) is scrolled into view.
 void ScrollToContact(CReportListCtrl& list, std::uint32_t contactIndex) {
   const int row = list.FindRow(contactIndex + 1);
-  if (row >= 0) SendMessageA(list.hwnd(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
+  if (row >= 0) SendMessageW(list.hwnd(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(row), FALSE);
 }
 }  // namespace
 
@@ -49,8 +51,8 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     {WM_EXITMENULOOP, &CMainFrame::OnExitMenuLoop},
     {WM_ACTIVATE, &CMainFrame::OnActivate},
     {kUpdateIndicators, &CMainFrame::OnUpdateIndicators},
-    OnNotifyCode<CMainFrame>(TTN_GETDISPINFOA, &CMainFrame::OnToolTipTextA, WM_NOTIFY),
-    OnNotifyCode<CMainFrame>(TTN_GETDISPINFOW, &CMainFrame::OnToolTipTextW, WM_NOTIFY),
+    // The toolbar's tooltips ask a Unicode window in the wide form only.
+    OnNotifyCode<CMainFrame>(TTN_GETDISPINFOW, &CMainFrame::OnToolTipText, WM_NOTIFY),
     OnNotifyCode<CMainFrame>(TBN_HOTITEMCHANGE, &CMainFrame::OnHotItemChange, WM_NOTIFY),
     OnCommandId<CMainFrame>(ID_FILE_OPEN, &CMainFrame::OnFileOpen),
     OnCommandId<CMainFrame>(ID_FILE_SAVE, &CMainFrame::OnFileSave),
@@ -85,12 +87,12 @@ CMainFrame::~CMainFrame() {
 
 bool CMainFrame::CreateHidden() {
   // The window owns the menu once it exists; until then, this does.
-  zentalo::platform::ScopedMenu menu(LoadMenuA(zentalo::platform::Application::Instance(), MAKEINTRESOURCEA(IDR_MAINFRAME)));
+  zentalo::platform::ScopedMenu menu(LoadMenuW(zentalo::platform::Application::Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME)));
   // Exactly "Zentalo": the companion finds the window by this title, so it
   // never carries the document's name.
   // 1000 by 600 at 96 DPI, as much of it as the screen's work area holds.
   RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
   const int width = std::min<int>(zentalo::platform::ScaleToScreen(1000), work.right - work.left);
   const int height = std::min<int>(zentalo::platform::ScaleToScreen(600), work.bottom - work.top);
   if (Create(kClassName, zentalo::protocol::kAddressBookWindowTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, CW_USEDEFAULT,
@@ -100,10 +102,10 @@ bool CMainFrame::CreateHidden() {
     HINSTANCE instance = zentalo::platform::Application::Instance();
     const auto icon = [&](int size) {
       return reinterpret_cast<LPARAM>(
-          LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, size, size, LR_SHARED));
+          LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_ICON, size, size, LR_SHARED));
     };
-    SendMessageA(hwnd(), WM_SETICON, ICON_BIG, icon(GetSystemMetrics(SM_CXICON)));
-    SendMessageA(hwnd(), WM_SETICON, ICON_SMALL, icon(GetSystemMetrics(SM_CXSMICON)));
+    SendMessageW(hwnd(), WM_SETICON, ICON_BIG, icon(GetSystemMetrics(SM_CXICON)));
+    SendMessageW(hwnd(), WM_SETICON, ICON_SMALL, icon(GetSystemMetrics(SM_CXSMICON)));
     return true;
   }
   // A window made and destroyed during its creation took the menu with it.
@@ -329,26 +331,19 @@ LRESULT CMainFrame::OnHotItemChange(WPARAM, LPARAM lParam) {
   return 0;
 }
 
-LRESULT CMainFrame::OnToolTipTextA(WPARAM, LPARAM lParam) {
-  auto* info = reinterpret_cast<NMTTDISPINFOA*>(lParam);
-  const std::string tip = LoadCommandPrompt(static_cast<UINT>(info->hdr.idFrom)).tooltip;
-  lstrcpynA(info->szText, tip.c_str(), sizeof info->szText);
-  return 0;
-}
-
-LRESULT CMainFrame::OnToolTipTextW(WPARAM, LPARAM lParam) {
+LRESULT CMainFrame::OnToolTipText(WPARAM, LPARAM lParam) {
   auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
   const std::string tip = LoadCommandPrompt(static_cast<UINT>(info->hdr.idFrom)).tooltip;
-  const int written = MultiByteToWideChar(CP_ACP, 0, tip.c_str(), -1, info->szText,
-                                          static_cast<int>(sizeof info->szText / sizeof info->szText[0]));
-  if (written == 0) info->szText[0] = L'\0';
+  // The commands' tips are short: the notification's own buffer holds them.
+  info->lpszText = info->szText;
+  zentalo::platform::CopyToWideBuffer(tip, info->szText, std::size(info->szText));
   return 0;
 }
 
 bool CMainFrame::PreTranslate(MSG& message) {
   if ((message.message == WM_KEYUP || message.message == WM_KEYDOWN) &&
       (message.wParam == VK_CAPITAL || message.wParam == VK_NUMLOCK || message.wParam == VK_SCROLL)) {
-    PostMessageA(hwnd(), kUpdateIndicators, 0, 0);
+    PostMessageW(hwnd(), kUpdateIndicators, 0, 0);
   }
   // Esc in the filter empties it (elsewhere the key still does nothing).
   if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE && message.hwnd != nullptr &&
@@ -434,7 +429,7 @@ LRESULT CMainFrame::OnOtherCommand(WPARAM wParam, LPARAM lParam) {
   if (ending_.ending()) return 0;
   const bool fromMenuOrToolbar = lParam == 0 || reinterpret_cast<HWND>(lParam) == toolBar_.hwnd();
   if (view_.hwnd() != nullptr && HIWORD(wParam) <= 1 && fromMenuOrToolbar) {
-    return SendMessageA(view_.hwnd(), WM_COMMAND, wParam, lParam);
+    return SendMessageW(view_.hwnd(), WM_COMMAND, wParam, lParam);
   }
   return Default(wParam, lParam);
 }

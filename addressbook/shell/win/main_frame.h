@@ -90,8 +90,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   LRESULT OnExitMenuLoop(WPARAM, LPARAM);
   LRESULT OnActivate(WPARAM, LPARAM);
   LRESULT OnUpdateIndicators(WPARAM, LPARAM);
-  LRESULT OnToolTipTextA(WPARAM, LPARAM);
-  LRESULT OnToolTipTextW(WPARAM, LPARAM);
+  LRESULT OnToolTipText(WPARAM, LPARAM);
   LRESULT OnHotItemChange(WPARAM, LPARAM);
   LRESULT OnFileOpen(WPARAM, LPARAM);
   LRESULT OnFileSave(WPARAM, LPARAM);

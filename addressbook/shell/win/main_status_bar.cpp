@@ -3,7 +3,7 @@
 #include <commctrl.h>
 
 #include "addressbook/shell/win/main_toolbar.h"
-#include "platform/application.h"
+#include "platform/gdi/text_out.h"
 #include "platform/scoped_handle.h"
 #include "resources/zentalo_resource.h"
 
@@ -41,9 +41,7 @@ int CMainStatusBar::Layout() {
     zentalo::platform::WindowDc dc(hwnd());
     zentalo::platform::SelectedObject font(dc.get(), bar().Font());
     for (int i = 0; i < 3; ++i) {
-      SIZE size{};
-      GetTextExtentPoint32A(dc.get(), indicators_[i].c_str(), static_cast<int>(indicators_[i].size()), &size);
-      widths[i] = size.cx + 12;
+      widths[i] = zentalo::platform::TextExtent(dc.get(), indicators_[i]).cx + 12;
     }
   }
   const int grip = GetSystemMetrics(SM_CXVSCROLL);

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/application.h"
+#include "platform/resource_text.h"
 #include "platform/screen_dpi.h"
 #include "resources/zentalo_resource.h"
 
@@ -41,14 +42,14 @@ constexpr COLORREF kImageBackground = RGB(192, 192, 192);
 HIMAGELIST LoadToolbarImages(int imageWidth, int imageHeight) {
   HINSTANCE instance = zentalo::platform::Application::Instance();
   if (imageWidth == CMainToolBar::kImageWidth && imageHeight == CMainToolBar::kImageHeight) {
-    return ImageList_LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), imageWidth, 0, kImageBackground,
+    return ImageList_LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), imageWidth, 0, kImageBackground,
                                 IMAGE_BITMAP, LR_CREATEDIBSECTION);
   }
   zentalo::platform::ScopedBitmap source(static_cast<HBITMAP>(
-      LoadImageA(instance, MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+      LoadImageW(instance, MAKEINTRESOURCEW(IDR_MAINFRAME), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   if (!source) return nullptr;
   BITMAP info{};
-  GetObjectA(source.get(), sizeof info, &info);
+  GetObjectW(source.get(), sizeof info, &info);
   const int count = info.bmWidth / CMainToolBar::kImageWidth;
   if (count <= 0) return nullptr;
   zentalo::platform::WindowDc screen(nullptr);
@@ -119,9 +120,7 @@ int CMainToolBar::Layout() {
 }
 
 CommandPrompt LoadCommandPrompt(UINT commandId) {
-  char buffer[512] = {};
-  const int length = LoadStringA(zentalo::platform::Application::Instance(), commandId, buffer, sizeof buffer);
-  const std::string text(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
+  const std::string text = zentalo::platform::LoadResourceString(commandId);
   const std::size_t split = text.find('\n');
   if (split == std::string::npos) return CommandPrompt{text, std::string()};
   return CommandPrompt{text.substr(0, split), text.substr(split + 1)};

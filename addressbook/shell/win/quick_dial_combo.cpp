@@ -3,12 +3,15 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "addressbook/shell/win/search_entry_order.h"
 #include "common/dpi_scale.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/text_out.h"
 #include "platform/screen_dpi.h"
+#include "platform/text_buffer.h"
 #include "resources/zentalo_resource.h"
 
 namespace zentalo::addressbook {
@@ -33,12 +36,13 @@ HWND creatingBox = nullptr;
 
 LRESULT CALLBACK MakeListNoData(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND) {
-    const auto* create = reinterpret_cast<const CBT_CREATEWNDA*>(lParam);
-    char className[16] = "";
+    const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
+    wchar_t className[16] = L"";
     HWND window = reinterpret_cast<HWND>(wParam);
-    if (create->lpcs->hwndParent == creatingBox && GetClassNameA(window, className, sizeof className) > 0 &&
-        lstrcmpiA(className, "ComboLBox") == 0) {
-      SetWindowLongA(window, GWL_STYLE, GetWindowLongA(window, GWL_STYLE) | LBS_NODATA);
+    if (create->lpcs->hwndParent == creatingBox &&
+        GetClassNameW(window, className, static_cast<int>(std::size(className))) > 0 &&
+        lstrcmpiW(className, L"ComboLBox") == 0) {
+      SetWindowLongW(window, GWL_STYLE, GetWindowLongW(window, GWL_STYLE) | LBS_NODATA);
     }
   }
   return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -48,7 +52,7 @@ LRESULT CALLBACK MakeListNoData(int code, WPARAM wParam, LPARAM lParam) {
 // created by CreateWindowEx itself, its list is the box's child.
 LRESULT CALLBACK WatchBoxCreation(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HCBT_CREATEWND && creatingBox == nullptr) {
-    const auto* create = reinterpret_cast<const CBT_CREATEWNDA*>(lParam);
+    const auto* create = reinterpret_cast<const CBT_CREATEWNDW*>(lParam);
     if (reinterpret_cast<INT_PTR>(create->lpcs->hMenu) == ID_SEARCH_BOX) {
       creatingBox = reinterpret_cast<HWND>(wParam);
       return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -93,7 +97,7 @@ bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
                       CBS_NOINTEGRALHEIGHT | CBS_OWNERDRAWFIXED;
   bool created = false;
   {
-    zentalo::platform::ScopedHook hook(SetWindowsHookExA(WH_CBT, &WatchBoxCreation, nullptr, GetCurrentThreadId()));
+    zentalo::platform::ScopedHook hook(SetWindowsHookExW(WH_CBT, &WatchBoxCreation, nullptr, GetCurrentThreadId()));
     creatingBox = nullptr;
     created = CreateControl(WC_COMBOBOXA, "", style, 0, rect.left, rect.top, rect.right - rect.left,
                             rect.bottom - rect.top, toolbar, ID_SEARCH_BOX);
@@ -105,7 +109,7 @@ bool CQuickDialCombo::Create(HWND toolbar, const RECT& rect) {
   edit_ = zentalo::platform::Edit(box().EditWindow());
   list_ = zentalo::platform::ListBox(box().ListWindow());
   // A screen reader names the list by its window text.
-  if (list_.hwnd() != nullptr) SetWindowTextA(list_.hwnd(), kListName);
+  if (list_.hwnd() != nullptr) list_.SetText(kListName);
   input_.Start();
   ClickEdit();
   return true;
@@ -127,8 +131,8 @@ std::string CQuickDialCombo::EditText() const { return edit_.Text(); }
 void CQuickDialCombo::ClickEdit() {
   HWND edit = EditWindow();
   if (edit == nullptr) return;
-  PostMessageA(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
-  PostMessageA(edit, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
+  PostMessageW(edit, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 0));
+  PostMessageW(edit, WM_LBUTTONUP, 0, MAKELPARAM(0, 0));
 }
 
 // The box's selection is its list's; asked of the list directly, since the
@@ -208,14 +212,14 @@ LRESULT CQuickDialCombo::OnEntriesBuilt(WPARAM wParam, LPARAM) {
 }
 
 void CQuickDialCombo::SetBoxFont() {
-  LOGFONTA description{};
-  description.lfHeight = zentalo::platform::ScaleToScreen(kFontHeight);
+  zentalo::platform::FontRequest description;
+  description.height = zentalo::platform::ScaleToScreen(kFontHeight);
   const bool designDpi = zentalo::platform::ScreenDpi() == zentalo::kDesignDpi;
-  lstrcpynA(description.lfFaceName, designDpi ? kFontFace : kScalableFontFace, LF_FACESIZE);
+  description.face = designDpi ? kFontFace : kScalableFontFace;
   // Names, kinds and numbers stand in columns only in a fixed-pitch font,
   // so a stand-in for a missing face must be one too.
-  description.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-  zentalo::platform::ScopedFont font(CreateFontIndirectA(&description));
+  description.pitchAndFamily = FIXED_PITCH | FF_MODERN;
+  zentalo::platform::ScopedFont font(zentalo::platform::CreateFontFor(description));
   box().SetFont(font.get(), true);
   // The box uses the new font now; the previous one can go.
   font_ = std::move(font);
@@ -223,8 +227,8 @@ void CQuickDialCombo::SetBoxFont() {
   if (list_.hwnd() != nullptr) {
     zentalo::platform::WindowDc dc(list_.hwnd());
     zentalo::platform::SelectedObject selected(dc.get(), font_.get());
-    TEXTMETRICA metrics{};
-    if (GetTextMetricsA(dc.get(), &metrics)) SendMessageA(hwnd(), CB_SETITEMHEIGHT, 0, metrics.tmHeight);
+    const int height = zentalo::platform::FontCharacterHeight(dc.get());
+    if (height > 0) SendMessageW(hwnd(), CB_SETITEMHEIGHT, 0, height);
   }
 }
 
@@ -274,11 +278,11 @@ void CQuickDialCombo::ShowEntryCount() {
   box().SetRedraw(false);
   box().ResetContent();
   // The list keeps only the number of rows; they are drawn from entries_.
-  if (SendMessageA(list_.hwnd(), LB_SETCOUNT, static_cast<WPARAM>(entries_.Count()), 0) == LB_ERR) {
+  if (SendMessageW(list_.hwnd(), LB_SETCOUNT, static_cast<WPARAM>(entries_.Count()), 0) == LB_ERR) {
     // A list that kept its strings after all: one blank row per entry.
     list_.InitStorage(static_cast<std::size_t>(entries_.Count()), 0);
     for (int i = 0; i < entries_.Count(); ++i) {
-      if (SendMessageA(list_.hwnd(), LB_ADDSTRING, 0, i) < 0) break;
+      if (SendMessageW(list_.hwnd(), LB_ADDSTRING, 0, i) < 0) break;
     }
   }
   box().SetRedraw(true);
@@ -301,8 +305,8 @@ LRESULT CQuickDialCombo::OnDrawItem(WPARAM wParam, LPARAM lParam) {
   const COLORREF oldBack = SetBkColor(item->hDC, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
   const std::string_view text = entries_.Text(static_cast<int>(item->itemID));
   // Where a list of strings puts its text: one pixel in, at the row's top.
-  ExtTextOutA(item->hDC, item->rcItem.left + 1, item->rcItem.top, ETO_OPAQUE | ETO_CLIPPED, &item->rcItem,
-              text.data(), static_cast<UINT>(text.size()), nullptr);
+  zentalo::platform::DrawTextLine(item->hDC, item->rcItem.left + 1, item->rcItem.top, ETO_OPAQUE | ETO_CLIPPED,
+                                  item->rcItem, text);
   if (item->itemState & ODS_FOCUS) DrawFocusRect(item->hDC, &item->rcItem);
   SetTextColor(item->hDC, oldText);
   SetBkColor(item->hDC, oldBack);
@@ -314,18 +318,18 @@ LRESULT CQuickDialCombo::OnDrawItem(WPARAM wParam, LPARAM lParam) {
 LRESULT CQuickDialCombo::OnGetTextLength(WPARAM wParam, LPARAM) {
   const int entry = static_cast<int>(wParam);
   if (entry < 0 || entry >= entries_.Count()) return CB_ERR;
-  return static_cast<LRESULT>(entries_.Text(entry).size());
+  // A Unicode box counts UTF-16 units.
+  return static_cast<LRESULT>(zentalo::platform::WideLength(entries_.Text(entry)));
 }
 
 LRESULT CQuickDialCombo::OnGetText(WPARAM wParam, LPARAM lParam) {
   const int entry = static_cast<int>(wParam);
   if (entry < 0 || entry >= entries_.Count() || lParam == 0) return CB_ERR;
-  // As the box does: the caller's buffer holds the text and its end.
+  // As the box does: the caller's buffer holds the text and its end, as
+  // many units as CB_GETLBTEXTLEN said and one.
   const std::string_view text = entries_.Text(entry);
-  char* buffer = reinterpret_cast<char*>(lParam);
-  std::memcpy(buffer, text.data(), text.size());
-  buffer[text.size()] = '\0';
-  return static_cast<LRESULT>(text.size());
+  return static_cast<LRESULT>(zentalo::platform::CopyToWideBuffer(text, reinterpret_cast<wchar_t*>(lParam),
+                                                                   zentalo::platform::WideLength(text) + 1));
 }
 
 LRESULT CQuickDialCombo::OnGetItemData(WPARAM wParam, LPARAM) {
@@ -336,7 +340,8 @@ LRESULT CQuickDialCombo::OnGetItemData(WPARAM wParam, LPARAM) {
 
 LRESULT CQuickDialCombo::OnFindString(WPARAM wParam, LPARAM lParam) {
   if (lParam == 0) return CB_ERR;
-  const int found = FindEntry(reinterpret_cast<const char*>(lParam), static_cast<int>(wParam));
+  const int found =
+      FindEntry(zentalo::platform::TextOfWide(reinterpret_cast<const wchar_t*>(lParam)), static_cast<int>(wParam));
   return found >= 0 ? found : CB_ERR;
 }
 
@@ -370,7 +375,7 @@ LRESULT CQuickDialCombo::OnListCommand(WPARAM wParam, LPARAM lParam) {
   }
   // The box tells its owner and copies the entry into the edit field, as
   // far as it knows it: the text comes from the entries.
-  const int top = static_cast<int>(SendMessageA(list_.hwnd(), LB_GETTOPINDEX, 0, 0));
+  const int top = static_cast<int>(SendMessageW(list_.hwnd(), LB_GETTOPINDEX, 0, 0));
   const LRESULT result = Default(wParam, lParam);
   const int selected = SelectedEntry();
   if (selected >= 0) {
@@ -397,7 +402,7 @@ LRESULT CQuickDialCombo::OnEditChange(WPARAM, LPARAM) {
   // shows it at its top, as the box does. (A simple combo box does not
   // follow the typing by itself everywhere.)
   const int found = text.empty() ? -1 : FindEntry(text, -1);
-  if (list_.hwnd() != nullptr) SendMessageA(list_.hwnd(), LB_SETTOPINDEX, found < 0 ? 0 : found, 0);
+  if (list_.hwnd() != nullptr) SendMessageW(list_.hwnd(), LB_SETTOPINDEX, found < 0 ? 0 : found, 0);
   SelectInList(found);
   return 0;
 }
@@ -414,7 +419,7 @@ void CQuickDialCombo::ShowEntry(int entry, int top) {
   settingEditText_ = false;
   // The box searches its list for a new edit text itself, without finding
   // anything in a list without strings: the rows stay where they were.
-  if (list_.hwnd() != nullptr) SendMessageA(list_.hwnd(), LB_SETTOPINDEX, top < 0 ? 0 : top, 0);
+  if (list_.hwnd() != nullptr) SendMessageW(list_.hwnd(), LB_SETTOPINDEX, top < 0 ? 0 : top, 0);
   SelectInList(entry);
 }
 
@@ -423,7 +428,7 @@ void CQuickDialCombo::SelectEditTextWhileFocused() {
   // replaces it.
   HWND focus = GetFocus();
   if (focus != nullptr && (focus == hwnd() || focus == EditWindow() || focus == ListWindow())) {
-    SendMessageA(EditWindow(), EM_SETSEL, 0, -1);
+    edit_.SelectAll();
   }
 }
 

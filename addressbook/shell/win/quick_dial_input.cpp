@@ -25,7 +25,7 @@ bool QuickDialInput::PreTranslate(MSG& message) {
   if ((message.message == WM_KEYDOWN && message.wParam == VK_RETURN) || message.message == WM_LBUTTONDBLCLK) {
     box_.DialSelectedEntry();
     TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchMessageW(&message);
     return true;
   }
   const int selected = box_.SelectedEntry();

@@ -3,9 +3,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/application.h"
+#include "platform/file_stamp.h"
 #include "platform/screen_dpi.h"
+#include "platform/text_buffer.h"
 #include "resources/zentalo_resource.h"
 
 namespace zentalo::addressbook {
@@ -18,11 +21,11 @@ using zentalo::platform::ScaleToScreen;
 namespace {
 
 struct ColumnText {
-  const char* title;
+  const wchar_t* title;
   int width;  // at 96 DPI
 };
 constexpr ColumnText kColumns[kRecentCallsColumns] = {
-    {"Time", 130}, {"Direction", 80}, {"Name", 200}, {"Number", 150}};
+    {L"Time", 130}, {L"Direction", 80}, {L"Name", 200}, {L"Number", 150}};
 
 constexpr int kButtonWidth = 110;
 constexpr int kButtonHeight = 25;
@@ -31,11 +34,9 @@ constexpr int kMargin = 8;
 HFONT GuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
 HistoryStamp StampOf(const std::string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return {};
-  return {(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
-          (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-              data.ftLastWriteTime.dwLowDateTime};
+  const std::optional<zentalo::platform::FileStamp> stamp = zentalo::platform::ReadFileStamp(path);
+  if (!stamp) return {};
+  return {stamp->size, stamp->lastWriteTime};
 }
 
 }  // namespace
@@ -46,7 +47,7 @@ const MessageMapEntry<CRecentCallsWindow> CRecentCallsWindow::kMessageMap[] = {
     {WM_TIMER, &CRecentCallsWindow::OnTimer},
     {WM_CLOSE, &CRecentCallsWindow::OnClose},
     {WM_SETFOCUS, &CRecentCallsWindow::OnSetFocus},
-    OnNotify<CRecentCallsWindow>(IDC_RECENT_CALLS_LIST, LVN_GETDISPINFOA, &CRecentCallsWindow::OnGetDispInfo),
+    OnNotify<CRecentCallsWindow>(IDC_RECENT_CALLS_LIST, LVN_GETDISPINFOW, &CRecentCallsWindow::OnGetDispInfo),
     OnNotify<CRecentCallsWindow>(IDC_RECENT_CALLS_LIST, NM_DBLCLK, &CRecentCallsWindow::OnRowActivated),
     OnNotify<CRecentCallsWindow>(IDC_RECENT_CALLS_LIST, NM_RETURN, &CRecentCallsWindow::OnRowActivated),
     OnCommandId<CRecentCallsWindow>(IDC_ADD_TO_CONTACTS, &CRecentCallsWindow::OnAddToContacts),
@@ -89,24 +90,24 @@ LRESULT CRecentCallsWindow::OnCreate(WPARAM, LPARAM) {
   HINSTANCE instance = zentalo::platform::Application::Instance();
   const DWORD listStyle =
       WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA;
-  HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", listStyle, 0, 0, 0, 0, hwnd(),
+  HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", listStyle, 0, 0, 0, 0, hwnd(),
                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_RECENT_CALLS_LIST)), instance, nullptr);
-  HWND add = CreateWindowExA(0, "Button", "Add to Contacts", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
+  HWND add = CreateWindowExW(0, L"Button", L"Add to Contacts", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
                              0, 0, hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_ADD_TO_CONTACTS)),
                              instance, nullptr);
-  HWND clear = CreateWindowExA(0, "Button", "Clear", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+  HWND clear = CreateWindowExW(0, L"Button", L"Clear", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
                                hwnd(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_CLEAR_CALLS)), instance,
                                nullptr);
   if (list == nullptr || add == nullptr || clear == nullptr) return -1;
-  for (HWND control : {list, add, clear}) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont()), FALSE);
+  for (HWND control : {list, add, clear}) SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(GuiFont()), FALSE);
   ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER);
   for (int i = 0; i < static_cast<int>(kRecentCallsColumns); ++i) {
-    LVCOLUMNA column{};
+    LVCOLUMNW column{};
     column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-    column.pszText = const_cast<char*>(kColumns[i].title);
+    column.pszText = const_cast<wchar_t*>(kColumns[i].title);
     column.cx = ScaleToScreen(kColumns[i].width);
     column.iSubItem = i;
-    SendMessageA(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
+    SendMessageW(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&column));
   }
   follow_.SetWindow(hwnd());
   zentalo::platform::Application::AddMessageFilter(this);
@@ -148,15 +149,12 @@ LRESULT CRecentCallsWindow::OnSetFocus(WPARAM, LPARAM) {
 }
 
 LRESULT CRecentCallsWindow::OnGetDispInfo(WPARAM, LPARAM lParam) {
-  auto* info = reinterpret_cast<NMLVDISPINFOA*>(lParam);
+  auto* info = reinterpret_cast<NMLVDISPINFOW*>(lParam);
   if ((info->item.mask & LVIF_TEXT) == 0 || info->item.pszText == nullptr || info->item.cchTextMax <= 0) return 0;
   const int column = std::clamp(info->item.iSubItem, 0, static_cast<int>(kRecentCallsColumns) - 1);
   const std::string& text =
       calls_.Cell(static_cast<std::size_t>(info->item.iItem), static_cast<RecentCallsColumn>(column));
-  const std::size_t room = static_cast<std::size_t>(info->item.cchTextMax) - 1;
-  const std::size_t length = std::min(text.size(), room);
-  text.copy(info->item.pszText, length);
-  info->item.pszText[length] = '\0';
+  zentalo::platform::CopyToWideBuffer(text, info->item.pszText, static_cast<std::size_t>(info->item.cchTextMax));
   return 0;
 }
 
@@ -178,7 +176,7 @@ bool CRecentCallsWindow::PreTranslate(MSG& message) {
   }
   // Only Tab goes to the dialog manager: Enter must reach the list, where
   // it dials the selected row.
-  return message.wParam == VK_TAB && IsDialogMessageA(hwnd(), &message);
+  return message.wParam == VK_TAB && IsDialogMessageW(hwnd(), &message);
 }
 
 LRESULT CRecentCallsWindow::OnAddToContacts(WPARAM, LPARAM) {

@@ -56,7 +56,9 @@ ListBoxCollation::ListBoxCollation(LCID locale) : locale_(locale) {
   // The table stands for whole texts only where no two letters sort as one.
   std::string letters;
   for (int c = 1; c < 256; ++c) {
-    if (IsCharAlphaA(static_cast<CHAR>(c))) letters += static_cast<char>(c);
+    // A letter of the code page: its character is one.
+    ToBoxText(std::string(1, static_cast<char>(c)), wide);
+    if (wide.size() == 1 && IsCharAlphaW(wide[0])) letters += static_cast<char>(c);
   }
   for (const char a : letters) {
     for (const char b : letters) {

@@ -106,6 +106,18 @@ TEST_F(MainFrameTest, MenuToolbarStatusBarAndSearchBox) {
   EXPECT_EQ(frame.statusBar().message(), "Ready");
   EXPECT_EQ(LoadCommandPrompt(57600).tooltip, "New");
   EXPECT_EQ(LoadCommandPrompt(32778).tooltip, "");
+  // The toolbar's tooltips ask the Unicode frame in the wide form.
+  const struct {
+    UINT command;
+    const wchar_t* tip;
+  } tips[] = {{57600, L"New"}, {32778, L""}};
+  for (const auto& t : tips) {
+    NMTTDISPINFOW info{};
+    info.hdr = NMHDR{toolbar, t.command, static_cast<UINT>(TTN_GETDISPINFOW)};
+    SendMessageW(frame.hwnd(), WM_NOTIFY, t.command, reinterpret_cast<LPARAM>(&info));
+    ASSERT_NE(info.lpszText, nullptr) << t.command;
+    EXPECT_STREQ(info.lpszText, t.tip) << t.command;
+  }
 
   // Focus empties the search box's cue text.
   searchBox.SetEditText("To Search Enter Name (First, Last, Nick or Company Name)");

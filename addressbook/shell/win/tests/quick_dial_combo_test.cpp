@@ -24,6 +24,7 @@
 #include "addressbook/store/tests/recording_host.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
 #include "platform/application.h"
+#include "platform/text_edge.h"
 #include "resources/zentalo_resource.h"
 #include "tests/support/test_files.h"
 
@@ -200,11 +201,17 @@ TEST_F(QuickDialComboTest, AnswersAsARealSortedComboBoxOfTheSameEntries) {
                                    frame.hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(reference, nullptr);
   for (const SearchEntry& e : entries) SendMessageA(reference, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
+  // Read as a caller of a Unicode box reads: the length in UTF-16 units,
+  // then a buffer of as many and the end mark, which is never overrun.
   auto text = [](HWND box, LRESULT entry) {
     if (entry < 0) return std::string("(none)");
-    char buffer[512] = {};
-    SendMessageA(box, CB_GETLBTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(buffer));
-    return std::string(buffer);
+    const LRESULT length = SendMessageW(box, CB_GETLBTEXTLEN, static_cast<WPARAM>(entry), 0);
+    if (length < 0) return std::string("(no length)");
+    std::wstring buffer(static_cast<std::size_t>(length) + 2, L'#');
+    const LRESULT read = SendMessageW(box, CB_GETLBTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(buffer.data()));
+    EXPECT_EQ(read, length);
+    EXPECT_EQ(buffer[static_cast<std::size_t>(length) + 1], L'#');
+    return zentalo::platform::Narrow(buffer.substr(0, static_cast<std::size_t>(read < 0 ? 0 : read)));
   };
   const LCID locale = static_cast<LCID>(SendMessageA(reference, CB_GETLOCALE, 0, 0));
   auto same = [&](const std::string& a, const std::string& b) {
@@ -215,7 +222,7 @@ TEST_F(QuickDialComboTest, AnswersAsARealSortedComboBoxOfTheSameEntries) {
   for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
     EXPECT_TRUE(same(text(searchBox.hwnd(), i), text(reference, i)))
         << "entry " << i << ": \"" << text(searchBox.hwnd(), i) << "\" where the box has \"" << text(reference, i) << "\"";
-    EXPECT_EQ(SendMessageA(searchBox.hwnd(), CB_GETLBTEXTLEN, i, 0), SendMessageA(reference, CB_GETLBTEXTLEN, i, 0));
+    EXPECT_EQ(SendMessageW(searchBox.hwnd(), CB_GETLBTEXTLEN, i, 0), SendMessageW(reference, CB_GETLBTEXTLEN, i, 0));
   }
 
   struct Find {
@@ -229,10 +236,11 @@ TEST_F(QuickDialComboTest, AnswersAsARealSortedComboBoxOfTheSameEntries) {
                         {"$", -1},       {"{", -1},     {"_", -1},     {"1", -1},       {"zz", -1},    {"a very long company", -1},
                         {"lee, ann", -1}, {"x", -1},    {"", -1},      {"z", 40},       {"ray", 1000}};
   for (const Find& f : finds) {
-    const LRESULT ours = SendMessageA(searchBox.hwnd(), CB_FINDSTRING, static_cast<WPARAM>(f.start),
-                                      reinterpret_cast<LPARAM>(f.prefix));
+    const std::wstring prefix = zentalo::platform::Widen(f.prefix);
+    const LRESULT ours = SendMessageW(searchBox.hwnd(), CB_FINDSTRING, static_cast<WPARAM>(f.start),
+                                      reinterpret_cast<LPARAM>(prefix.c_str()));
     const LRESULT real =
-        SendMessageA(reference, CB_FINDSTRING, static_cast<WPARAM>(f.start), reinterpret_cast<LPARAM>(f.prefix));
+        SendMessageW(reference, CB_FINDSTRING, static_cast<WPARAM>(f.start), reinterpret_cast<LPARAM>(prefix.c_str()));
     EXPECT_EQ(ours < 0, real < 0) << "\"" << f.prefix << "\" after " << f.start;
     EXPECT_TRUE(same(text(searchBox.hwnd(), ours), text(reference, real)))
         << "\"" << f.prefix << "\" after " << f.start << ": \"" << text(searchBox.hwnd(), ours) << "\" where the box finds \""

@@ -109,6 +109,29 @@ TEST_F(RecentCallsWindowTest, ShownFromTheMenuAndTheCompanionNewestFirstWithCont
   }
 }
 
+// The list asks its Unicode parent for cells in the wide form; a cell
+// longer than the buffer it offers is cut, never written past.
+TEST_F(RecentCallsWindowTest, ACellIsCutToTheListsBufferNeverPastIt) {
+  frame.ShowRecentCalls();
+  const struct {
+    int column;
+    int room;
+    const wchar_t* shown;
+  } cases[] = {{0, 64, L"2026-12-17 09:01:00"}, {0, 5, L"2026"}, {3, 8, L"5550199"}, {3, 1, L""}};
+  for (const auto& c : cases) {
+    std::wstring buffer(static_cast<std::size_t>(c.room) + 1, L'#');
+    NMLVDISPINFOW info{};
+    info.hdr = NMHDR{List(), static_cast<UINT_PTR>(protocol::kRecentCallsListId), static_cast<UINT>(LVN_GETDISPINFOW)};
+    info.item.mask = LVIF_TEXT;
+    info.item.iSubItem = c.column;
+    info.item.pszText = buffer.data();
+    info.item.cchTextMax = c.room;
+    SendMessageW(Window(), WM_NOTIFY, info.hdr.idFrom, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(std::wstring(buffer.c_str()), c.shown) << c.column << ", " << c.room;
+    EXPECT_EQ(buffer[static_cast<std::size_t>(c.room)], L'#') << c.column << ", " << c.room;
+  }
+}
+
 TEST_F(RecentCallsWindowTest, FollowsTheFileWhileOpen) {
   frame.ShowRecentCalls();
   ASSERT_EQ(Rows(), 2);
