@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/file_system.h"
 #include "platform/text_edge.h"
 #include <vector>
 
@@ -18,17 +19,7 @@ std::vector<MessageFilter*>& Filters() {
 
 HINSTANCE Application::Instance() { return GetModuleHandleW(nullptr); }
 
-std::string Application::ModulePath(HMODULE module) {
-  // Grow the buffer until the path fits; MAX_PATH is not a real limit.
-  std::vector<wchar_t> buffer(MAX_PATH);
-  for (;;) {
-    const DWORD length = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
-    if (length == 0) return std::string();
-    if (length < buffer.size()) return Narrow(std::wstring_view(buffer.data(), length));
-    if (buffer.size() >= 32768) return Narrow(std::wstring_view(buffer.data(), length));
-    buffer.resize(buffer.size() * 2);
-  }
-}
+std::string Application::ModulePath(HMODULE module) { return ModuleFilePath(module); }
 
 std::string Application::Arguments() {
   const wchar_t* line = GetCommandLineW();

@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include <vector>
+
 #include "platform/text_edge.h"
 
 namespace zentalo::platform {
@@ -53,6 +55,17 @@ std::optional<std::uint64_t> FileSize(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
   return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+std::string ModuleFilePath(HMODULE module) {
+  // Grow the buffer until the path fits; MAX_PATH is not a real limit.
+  std::vector<wchar_t> buffer(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(module, buffer.data(), static_cast<DWORD>(buffer.size()));
+    if (length == 0) return std::string();
+    if (length < buffer.size() || buffer.size() >= 32768) return Narrow(std::wstring_view(buffer.data(), length));
+    buffer.resize(buffer.size() * 2);
+  }
 }
 
 }  // namespace zentalo::platform

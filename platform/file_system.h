@@ -31,6 +31,10 @@ bool RemoveFile(const std::string& path);
 bool CopyFileIfAbsent(const std::string& from, const std::string& to);
 // A file or a folder.
 bool PathExists(const std::string& path);
+
+// The path of `module`'s file (null: the program's), whatever its length;
+// empty when the system does not tell.
+std::string ModuleFilePath(HMODULE module = nullptr);
 // Nothing when the file cannot be seen.
 std::optional<std::uint64_t> FileSize(const std::string& path);
 

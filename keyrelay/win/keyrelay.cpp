@@ -13,7 +13,7 @@
 #include "keyrelay/keyrelay.h"
 #include "keyrelay/relay_rules.h"
 #include "keyrelay/shared_section.h"
-#include "platform/application.h"
+#include "platform/file_system.h"
 #include "platform/shell_open.h"
 #include "platform/window_lookup.h"
 
@@ -51,7 +51,7 @@ void Attach() {
   g_shared.attached = 1;
   // Read whole, so that a path too long to keep is seen as such rather than
   // silently cut to a wrong path.
-  const std::string path = zentalo::platform::Application::ModulePath();
+  const std::string path = zentalo::platform::ModuleFilePath();
   const std::string stored = zentalo::keyrelay::StoredSoftphonePath(path);
   std::memset(g_shared.softphonePath, 0, sizeof g_shared.softphonePath);
   std::memcpy(g_shared.softphonePath, stored.data(), stored.size());

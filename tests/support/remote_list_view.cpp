@@ -2,10 +2,12 @@
 
 #include <commctrl.h>
 
+#include "tests/support/unicode_text.h"
+
 namespace zentalo::testing {
 namespace {
 
-constexpr SIZE_T kBlockSize = 8192;
+constexpr SIZE_T kBlockSize = 16384;
 constexpr SIZE_T kTextOffset = 1024;
 constexpr int kTextCapacity = 4096;
 
@@ -73,15 +75,15 @@ std::vector<int> RemoteListView::Widths() const {
 }
 
 std::string RemoteListView::CellText(int row, int column) const {
-  LVITEMA item{};
+  LVITEMW item{};
   item.iSubItem = column;
-  item.pszText = memory_ + kTextOffset;
+  item.pszText = reinterpret_cast<wchar_t*>(memory_ + kTextOffset);
   item.cchTextMax = kTextCapacity;
   Write(&item, sizeof item);
-  const int length = static_cast<int>(SendMessageA(list_, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(memory_)));
-  std::string text(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (length > 0) Read(text.data(), text.size(), kTextOffset);
-  return text;
+  const int length = static_cast<int>(SendMessageW(list_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(memory_)));
+  std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0), L'\0');
+  if (length > 0) Read(text.data(), text.size() * sizeof(wchar_t), kTextOffset);
+  return Utf8Of(text);
 }
 
 std::vector<std::string> RemoteListView::Row(int row) const {

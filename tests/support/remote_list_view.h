@@ -24,6 +24,7 @@ class RemoteListView {
   // The header's captions and widths in display order.
   std::vector<std::string> Captions() const;
   std::vector<int> Widths() const;
+  // In UTF-8, read through the wide message.
   std::string CellText(int row, int column) const;
   // One row's texts, every column.
   std::vector<std::string> Row(int row) const;
