@@ -15,14 +15,22 @@ constexpr DWORD kBoxCompareFlags = NORM_IGNORECASE;
 std::wstring ToBoxText(std::string_view text) { return platform::Utf8ToWide(text); }
 
 // The system's sort key of `wide`, appended to `key` without its end mark.
+// Asked once into room that holds most keys, and asked for its size only
+// when it does not fit: text beyond ASCII has every key from the system.
 void AppendSystemKey(LCID locale, const std::wstring& wide, std::string& key) {
-  const int needed =
-      LCMapStringW(locale, LCMAP_SORTKEY | kBoxCompareFlags, wide.data(), static_cast<int>(wide.size()), nullptr, 0);
-  if (needed <= 0) return;
   const std::size_t at = key.size();
-  key.resize(at + static_cast<std::size_t>(needed));
-  const int written = LCMapStringW(locale, LCMAP_SORTKEY | kBoxCompareFlags, wide.data(),
-                                   static_cast<int>(wide.size()), reinterpret_cast<LPWSTR>(key.data() + at), needed);
+  const std::size_t room = wide.size() * 8 + 16;
+  key.resize(at + room);
+  int written = LCMapStringW(locale, LCMAP_SORTKEY | kBoxCompareFlags, wide.data(), static_cast<int>(wide.size()),
+                             reinterpret_cast<LPWSTR>(key.data() + at), static_cast<int>(room));
+  if (written <= 0) {
+    const int needed =
+        LCMapStringW(locale, LCMAP_SORTKEY | kBoxCompareFlags, wide.data(), static_cast<int>(wide.size()), nullptr, 0);
+    key.resize(at + static_cast<std::size_t>(needed > 0 ? needed : 0));
+    written = needed <= 0 ? 0
+                          : LCMapStringW(locale, LCMAP_SORTKEY | kBoxCompareFlags, wide.data(),
+                                         static_cast<int>(wide.size()), reinterpret_cast<LPWSTR>(key.data() + at), needed);
+  }
   key.resize(at + static_cast<std::size_t>(written > 0 ? written - 1 : 0));
 }
 
