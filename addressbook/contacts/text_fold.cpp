@@ -95,10 +95,10 @@ void Encode(char32_t code, FoldedCharacter& out) {
 }
 
 // The character at `at` (where one begins) folded.
-void FoldAt(std::string_view text, std::size_t at, const std::array<unsigned char, 128>& ascii, FoldedCharacter& out) {
+void FoldAt(std::string_view text, std::size_t at, const std::array<unsigned char, 256>& table, FoldedCharacter& out) {
   const auto b = static_cast<unsigned char>(text[at]);
   if (b < 0x80) {
-    out.bytes[0] = ascii[b];
+    out.bytes[0] = table[b];
     out.size = 1;
     out.length = 1;
     return;
@@ -123,8 +123,8 @@ void FoldAt(std::string_view text, std::size_t at, const std::array<unsigned cha
 }  // namespace
 
 TextFold::TextFold() {
-  for (std::size_t c = 0; c < ascii_.size(); ++c) {
-    ascii_[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (std::size_t c = 0; c < table_.size(); ++c) {
+    table_[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   }
 }
 
@@ -133,7 +133,7 @@ std::string TextFold::Folded(std::string_view text) const {
   folded.reserve(text.size());
   FoldedCharacter character;
   for (std::size_t i = 0; i < text.size(); i += character.length) {
-    FoldAt(text, i, ascii_, character);
+    FoldAt(text, i, table_, character);
     folded.append(reinterpret_cast<const char*>(character.bytes), character.size);
   }
   return folded;
@@ -143,7 +143,7 @@ bool TextFold::MatchesAt(std::string_view text, std::size_t at, std::string_view
   FoldedCharacter character;
   for (std::size_t j = 0; j < folded.size(); at += character.length) {
     if (at >= text.size()) return false;
-    FoldAt(text, at, ascii_, character);
+    FoldAt(text, at, table_, character);
     // A character matches whole: a word that ends in the middle of one
     // (an ill-formed byte) does not find it.
     if (character.size > folded.size() - j) return false;
@@ -154,10 +154,10 @@ bool TextFold::MatchesAt(std::string_view text, std::size_t at, std::string_view
   return true;
 }
 
-bool TextFold::ContainsFrom(std::string_view text, std::size_t start, std::string_view folded) const {
+bool TextFold::ContainsDecoding(std::string_view text, std::string_view folded) const {
   FoldedCharacter character;
-  for (std::size_t i = start; i < text.size(); i += character.length) {
-    FoldAt(text, i, ascii_, character);
+  for (std::size_t i = 0; i < text.size(); i += character.length) {
+    FoldAt(text, i, table_, character);
     // A mark folded away begins nothing: the next character does.
     if (character.size != 0 && character.bytes[0] == static_cast<unsigned char>(folded[0]) &&
         MatchesAt(text, i, folded)) {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -26,44 +28,51 @@ class TextFold {
   // True when the text holds `folded` (made by Folded) with case and
   // accents ignored. `folded` is not empty.
   // In the header: it is the filter's inner loop, one call per field.
-  // ASCII goes through a table here; from the first byte beyond it on,
-  // ContainsFrom decodes.
+  // Bytes go through a table, as ASCII folds byte for byte: a match of
+  // ASCII alone is one. Text with bytes beyond ASCII that finds none so,
+  // or finds one over them, is decoded by ContainsDecoding.
   bool Contains(std::string_view text, std::string_view folded) const {
-    const unsigned char* table = ascii_.data();
+    const unsigned char* table = table_.data();
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t size = text.size();
     const std::size_t need = folded.size();
     const auto first = static_cast<unsigned char>(folded[0]);
-    // Starts before `last` leave room for the word in ASCII.
+    // Starts before `last` leave room for the word byte for byte.
     const std::size_t last = size < need ? 0 : size - need + 1;
+    unsigned char seen = 0;  // every byte looked at, or-ed
     std::size_t i = 0;
     for (; i < last; ++i) {
       const unsigned char b = bytes[i];
-      if (b >= 0x80) return ContainsFrom(text, i, folded);
+      seen |= b;
       if (table[b] != first) continue;
       std::size_t j = 1;
-      for (; j < need; ++j) {
-        const unsigned char c = bytes[i + j];
-        if (c >= 0x80) return ContainsFrom(text, i, folded);
-        if (table[c] != static_cast<unsigned char>(folded[j])) break;
+      while (j < need && table[bytes[i + j]] == static_cast<unsigned char>(folded[j])) ++j;
+      if (j == need) {
+        unsigned char span = 0;
+        for (std::size_t k = i; k < i + need; ++k) span |= bytes[k];
+        return span < 0x80 || ContainsDecoding(text, folded);
       }
-      if (j == need) return true;
     }
-    // A character beyond ASCII may fold to more bytes than it has.
-    for (std::size_t k = i; k < size; ++k) {
-      if (bytes[k] >= 0x80) return ContainsFrom(text, i, folded);
+    if (size >= 8) {
+      // The bytes after the last start, as one word.
+      std::uint64_t tail;
+      std::memcpy(&tail, bytes + size - 8, sizeof tail);
+      if ((tail & 0x8080808080808080ULL) != 0) seen |= 0x80;
+    } else {
+      for (; i < size; ++i) seen |= bytes[i];
     }
-    return false;
+    return seen >= 0x80 && ContainsDecoding(text, folded);
   }
   // At most `most` bytes of the text, never half a character.
   std::string_view Cut(std::string_view text, std::size_t most) const;
 
  private:
-  // Contains, for a match that begins at character `start` or later.
-  bool ContainsFrom(std::string_view text, std::size_t start, std::string_view folded) const;
+  // Contains, character by character.
+  bool ContainsDecoding(std::string_view text, std::string_view folded) const;
   bool MatchesAt(std::string_view text, std::size_t at, std::string_view folded) const;
 
-  std::array<unsigned char, 128> ascii_{};
+  // A to Z to lower case; every other byte as it is.
+  std::array<unsigned char, 256> table_{};
 };
 
 }  // namespace zentalo::addressbook
