@@ -28,8 +28,8 @@ struct Book {
   NoHost host;
   AddressDoc document{files, host};
   RowModel rows;
-  Book() {
-    document.contacts() = zentalo::bench::RealisticContacts();
+  explicit Book(unsigned otherScripts = 0) {
+    document.contacts() = zentalo::bench::RealisticContacts(zentalo::bench::kContacts, 20240601, otherScripts);
     std::vector<std::uint32_t> numbers(document.contacts().size());
     for (std::size_t i = 0; i < numbers.size(); ++i) numbers[i] = static_cast<std::uint32_t>(i + 1);
     rows.Append(numbers);
@@ -41,8 +41,13 @@ Book& TheBook() {
   return book;
 }
 
+Book& InternationalBook() {
+  static Book book(30);
+  return book;
+}
+
 const TextFold& Fold() {
-  static const TextFold fold{Windows1252Converter()};
+  static const TextFold fold;
   return fold;
 }
 
@@ -50,11 +55,14 @@ const TextFold& Fold() {
 // that keeps many), a name part typed on, a second word, a phone number's
 // digits with punctuation, and a text nothing holds.
 const char* const kTexts[] = {"m", "mar", "mar street", "555-01", "zqxj"};
+// And over the international book: the same Latin name part, then name
+// parts typed without case or accents in Cyrillic (ан), Greek (αν) and
+// Vietnamese (ngu), and Chinese characters.
+const char* const kInternationalTexts[] = {"mar", u8"\u0430\u043D", u8"\u03B1\u03BD", "ngu", u8"\u4E00"};
 
 // One keystroke that starts afresh: `text` after an empty filter. Returns
 // how many contacts it shows.
-std::size_t FreshKeystroke(benchmark::State& state, const std::string& text) {
-  Book& book = TheBook();
+std::size_t FreshKeystroke(benchmark::State& state, const std::string& text, Book& book = TheBook()) {
   ContactFilter filter(book.document, Fold());
   std::size_t shown = 0;
   for (auto _ : state) {
@@ -72,6 +80,12 @@ std::size_t FreshKeystroke(benchmark::State& state, const std::string& text) {
 void Keystroke(benchmark::State& state) {
   const std::string text = kTexts[state.range(0)];
   const std::size_t shown = FreshKeystroke(state, text);
+  state.SetLabel(text + ": " + std::to_string(shown) + " shown");
+}
+
+void InternationalKeystroke(benchmark::State& state) {
+  const std::string text = kInternationalTexts[state.range(0)];
+  const std::size_t shown = FreshKeystroke(state, text, InternationalBook());
   state.SetLabel(text + ": " + std::to_string(shown) + " shown");
 }
 
@@ -144,6 +158,7 @@ BENCHMARK(Keystroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK(TypingOn)->Unit(benchmark::kMillisecond);
 BENCHMARK(PastedText)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainScan)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(InternationalKeystroke)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,17 +9,21 @@ namespace {
 
 constexpr UINT kInsideCodePage = CP_ACP;
 
-}  // namespace
-
-std::wstring Widen(std::string_view text) {
+std::wstring WidenFrom(UINT codePage, std::string_view text) {
   if (text.empty() || text.size() > INT_MAX) return std::wstring();
   const int length = static_cast<int>(text.size());
-  const int size = MultiByteToWideChar(kInsideCodePage, 0, text.data(), length, nullptr, 0);
+  const int size = MultiByteToWideChar(codePage, 0, text.data(), length, nullptr, 0);
   if (size <= 0) return std::wstring();
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(kInsideCodePage, 0, text.data(), length, wide.data(), size);
+  MultiByteToWideChar(codePage, 0, text.data(), length, wide.data(), size);
   return wide;
 }
+
+}  // namespace
+
+std::wstring Widen(std::string_view text) { return WidenFrom(kInsideCodePage, text); }
+
+std::wstring Utf8ToWide(std::string_view text) { return WidenFrom(CP_UTF8, text); }
 
 std::string Narrow(std::wstring_view text) {
   if (text.empty() || text.size() > INT_MAX / 4) return std::string();

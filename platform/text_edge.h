@@ -18,4 +18,9 @@ std::wstring Widen(std::string_view text);
 // character ("?"), exactly as the ANSI (...A) calls give it.
 std::string Narrow(std::wstring_view text);
 
+// UTF-8 to UTF-16 whatever the code page inside, for code already written
+// for UTF-8 text; an ill-formed byte becomes U+FFFD. Widen does the same
+// once the text inside is UTF-8.
+std::wstring Utf8ToWide(std::string_view text);
+
 }  // namespace zentalo::platform

@@ -49,7 +49,7 @@ std::string FilterStatusText(std::size_t shown, std::size_t total);
 // changes; a file opened or imported is filtered anew.
 class ContactFilter : public RowFilter, public ContactsObserver {
  public:
-  // `fold` is the code page's, built once at start; it outlives the filter.
+  // `fold` outlives the filter.
   ContactFilter(const AddressDoc& document, const TextFold& fold) : document_(document), fold_(fold) {}
 
   // Takes a new filter text; false when its words are those already in

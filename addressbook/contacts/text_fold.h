@@ -2,64 +2,77 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
-#include "addressbook/contacts/ansi_text.h"
-
 namespace zentalo::addressbook {
 
-// Zentalo's own: how the filter ignores case and accents in the ANSI code
-// page in force, one byte looked up in a table of 256.
+// Zentalo's own: how the filter ignores case and accents in UTF-8 text of
+// any script.
 //
-// The table comes from the code page's own characters (see
-// CodePageByte): a byte folds to the byte of its plain lower-case letter
-// ("É" to "e" on 1252, "Č" to "c" on 1250, "Е" to "е" on 1251), else to its
-// lower case, else to itself. A few letters that the system does not write
-// as a letter and an accent fold all the same (ø, đ, ł, ħ, ŧ to o, d, l, h,
-// t). ASCII folds only A to Z, whatever the system says.
+// A character folds to its plain lower-case letter: "É" to "e", "ễ" to "e",
+// "Д" to "д", and "Ł", "Ø", "Đ", "Ħ", "Ŧ" to l, o, d, h, t, though Unicode
+// writes them as letters of their own (scripts/text-fold-table.py has the
+// whole rule). Kana, Hangul and ideographs stay as they are. A nonspacing
+// mark on its own folds to nothing, so decomposed text matches too.
 //
-// On a double-byte code page only single-byte characters fold: a lead byte
-// and the byte after it stay as they are (that trail byte may look like an
-// ASCII letter), and a match begins at a character, never inside one.
+// A match begins at a character, never inside one. A byte that is not part
+// of well-formed UTF-8 stands for itself alone and matches only itself.
 class TextFold {
  public:
-  explicit TextFold(const CodePageBytes& bytes);
-  // The code page `converter` describes.
-  explicit TextFold(const AnsiConverter& converter);
+  TextFold();
 
-  unsigned char Fold(char c) const { return table_[static_cast<unsigned char>(c)]; }
   std::string Folded(std::string_view text) const;
   // True when the text holds `folded` (made by Folded) with case and
   // accents ignored. `folded` is not empty.
   // In the header: it is the filter's inner loop, one call per field.
+  // Bytes go through a table, as ASCII folds byte for byte: a match of
+  // ASCII alone is one. Text with bytes beyond ASCII that finds none so,
+  // or finds one over them, is decoded by ContainsDecoding.
   bool Contains(std::string_view text, std::string_view folded) const {
-    if (doubleByte_) return ContainsDoubleByte(text, folded);
-    if (folded.size() > text.size()) return false;
     const unsigned char* table = table_.data();
-    const unsigned char first = static_cast<unsigned char>(folded[0]);
-    const std::size_t last = text.size() - folded.size();
-    for (std::size_t i = 0; i <= last; ++i) {
-      if (table[static_cast<unsigned char>(text[i])] != first) continue;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    const std::size_t need = folded.size();
+    const auto first = static_cast<unsigned char>(folded[0]);
+    // Starts before `last` leave room for the word byte for byte.
+    const std::size_t last = size < need ? 0 : size - need + 1;
+    unsigned char seen = 0;  // every byte looked at, or-ed
+    std::size_t i = 0;
+    for (; i < last; ++i) {
+      const unsigned char b = bytes[i];
+      seen |= b;
+      if (table[b] != first) continue;
       std::size_t j = 1;
-      while (j < folded.size() &&
-             table[static_cast<unsigned char>(text[i + j])] == static_cast<unsigned char>(folded[j])) {
-        ++j;
+      while (j < need && table[bytes[i + j]] == static_cast<unsigned char>(folded[j])) ++j;
+      if (j == need) {
+        unsigned char span = 0;
+        for (std::size_t k = i; k < i + need; ++k) span |= bytes[k];
+        return span < 0x80 || ContainsDecoding(text, folded);
       }
-      if (j == folded.size()) return true;
     }
-    return false;
+    if (size >= 8) {
+      // The bytes after the last start, as one word.
+      std::uint64_t tail;
+      std::memcpy(&tail, bytes + size - 8, sizeof tail);
+      if ((tail & 0x8080808080808080ULL) != 0) seen |= 0x80;
+    } else {
+      for (; i < size; ++i) seen |= bytes[i];
+    }
+    return seen >= 0x80 && ContainsDecoding(text, folded);
   }
-  // At most `most` bytes of the text, never half a double-byte character.
+  // At most `most` bytes of the text, never half a character.
   std::string_view Cut(std::string_view text, std::size_t most) const;
 
  private:
-  bool Lead(char c) const { return lead_[static_cast<unsigned char>(c)]; }
-  bool ContainsDoubleByte(std::string_view text, std::string_view folded) const;
+  // Contains, character by character.
+  bool ContainsDecoding(std::string_view text, std::string_view folded) const;
+  bool MatchesAt(std::string_view text, std::size_t at, std::string_view folded) const;
 
+  // A to Z to lower case; every other byte as it is.
   std::array<unsigned char, 256> table_{};
-  std::array<bool, 256> lead_{};
-  bool doubleByte_ = false;
 };
 
 }  // namespace zentalo::addressbook

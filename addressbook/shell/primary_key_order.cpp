@@ -26,6 +26,20 @@ bool BytePrimaryWeights::Assign(const std::array<std::string, 256>& weights) {
   return true;
 }
 
+bool BytePrimaryWeights::Covers(std::string_view text) {
+  std::size_t i = 0;
+  // Eight bytes at a time: every entry is asked.
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text.data() + i, sizeof bytes);
+    if ((bytes & 0x8080808080808080ULL) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+  }
+  return true;
+}
+
 void BytePrimaryWeights::AppendKey(std::string_view text, std::string& key) const {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
@@ -116,6 +130,20 @@ int CompareKeys(std::string_view x, std::string_view y, const BytePrimaryWeights
   }
 }
 
+}  // namespace
+
+int BytePrimaryWeights::CompareKey(std::string_view text, std::string_view key) const {
+  KeyCursor cursor{text};
+  for (std::size_t at = 0;; ++at) {
+    const std::uint8_t weight = cursor.Next(*this);
+    if (at == key.size()) return weight == 0 ? 0 : 1;
+    const auto other = static_cast<std::uint8_t>(key[at]);
+    if (weight != other) return weight < other ? -1 : 1;
+  }
+}
+
+namespace {
+
 // How many entries ahead texts are asked for.
 constexpr std::size_t kTextsAhead = 16;
 
@@ -141,8 +169,9 @@ bool SameBytes(std::string_view a, std::string_view b) {
 }  // namespace
 
 void PrimaryKeySorter::Sort(const SearchEntryList& built, const BytePrimaryWeights& weights,
-                            std::vector<std::uint32_t>& order, std::vector<PrimaryTie>& ties) {
-  const std::size_t count = built.BuiltCount();
+                            std::vector<std::uint32_t>& order, std::vector<PrimaryTie>& ties,
+                            std::vector<std::uint32_t>& outside) {
+  const std::size_t builtCount = built.BuiltCount();
   // Most keys differ in their first eight weights: the items are sorted by
   // those as numbers. First into one bucket per value of the first two
   // weights, then each bucket on its own: a sort of the whole would compare
@@ -150,7 +179,16 @@ void PrimaryKeySorter::Sort(const SearchEntryList& built, const BytePrimaryWeigh
   constexpr int kBucketShift = 48;
   constexpr std::size_t kBuckets = std::size_t{1} << (64 - kBucketShift);
   buckets_.assign(kBuckets, 0);
-  for (std::size_t i = 0; i < count; ++i) ++buckets_[FirstWord(built.BuiltText(i), weights) >> kBucketShift];
+  outside.clear();
+  for (std::size_t i = 0; i < builtCount; ++i) {
+    const std::string_view text = built.BuiltText(i);
+    if (BytePrimaryWeights::Covers(text)) {
+      ++buckets_[FirstWord(text, weights) >> kBucketShift];
+    } else {
+      outside.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  const std::size_t count = builtCount - outside.size();
   std::uint32_t start = 0;
   for (std::uint32_t& bucket : buckets_) {
     const std::uint32_t size = bucket;
@@ -158,7 +196,11 @@ void PrimaryKeySorter::Sort(const SearchEntryList& built, const BytePrimaryWeigh
     start += size;
   }
   items_.resize(count);
-  for (std::size_t i = 0; i < count; ++i) {
+  for (std::size_t i = 0, next = 0; i < builtCount; ++i) {
+    if (next < outside.size() && outside[next] == i) {
+      ++next;
+      continue;
+    }
     const std::uint64_t word = FirstWord(built.BuiltText(i), weights);
     items_[buckets_[word >> kBucketShift]++] = Item{word, static_cast<std::uint32_t>(i)};
   }
@@ -210,7 +252,7 @@ void PrimaryKeySorter::Sort(const SearchEntryList& built, const BytePrimaryWeigh
 
 PrimaryOrder OrderByPrimaryKeys(const SearchEntryList& built, const BytePrimaryWeights& weights) {
   PrimaryOrder result;
-  PrimaryKeySorter().Sort(built, weights, result.order, result.ties);
+  PrimaryKeySorter().Sort(built, weights, result.order, result.ties, result.outside);
   return result;
 }
 

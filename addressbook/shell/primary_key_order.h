@@ -12,13 +12,18 @@
 
 namespace zentalo::addressbook {
 
-// The first level of a collation that weighs every byte on its own: each
-// byte's primary weights from a table. A text's primary key is its bytes'
-// weights back to back; two keys order byte by byte, a shorter one before
-// a longer one it begins.
+// The first level of a collation for the texts that it weighs byte by
+// byte, those of ASCII characters alone: each byte's primary weights from a
+// table. Such a text's primary key is its bytes' weights back to back; two
+// keys order byte by byte, a shorter one before a longer one it begins. A
+// byte beyond ASCII is part of a UTF-8 character of several bytes, which
+// only the whole collation can weigh.
 class BytePrimaryWeights {
  public:
   static constexpr std::size_t kMaxWeightsPerByte = 8;
+
+  // Whether the table weighs the whole of `text`: ASCII alone.
+  static bool Covers(std::string_view text);
 
   // `weights[c]`: the weights of byte c, none of them 0, at most
   // kMaxWeightsPerByte. False, and the table left as it was, when one
@@ -26,6 +31,9 @@ class BytePrimaryWeights {
   bool Assign(const std::array<std::string, 256>& weights);
 
   void AppendKey(std::string_view text, std::string& key) const;
+  // The key of covered `text` against `key`, a primary key made elsewhere
+  // of the same weights: -1, 0 or 1, as comparing the keys byte by byte.
+  int CompareKey(std::string_view text, std::string_view key) const;
   // The most weights any byte has.
   std::size_t LongestPerByte() const { return longest_; }
 
@@ -51,11 +59,14 @@ struct PrimaryTie {
 };
 
 struct PrimaryOrder {
-  // Built entries (indices into the list's built entries) in the order of
-  // their primary keys; entries of the same key in the order they were built.
+  // Built entries (indices into the list's built entries) that the table
+  // covers, in the order of their primary keys; entries of the same key in
+  // the order they were built.
   std::vector<std::uint32_t> order;
   // The stretches of `order` that share a key and differ in text, in order.
   std::vector<PrimaryTie> ties;
+  // The built entries the table does not cover, in the order built.
+  std::vector<std::uint32_t> outside;
 };
 
 // Puts built entries in order by their primary keys under a table of
@@ -68,10 +79,11 @@ struct PrimaryOrder {
 // fresh memory costs more than the sort.
 class PrimaryKeySorter {
  public:
-  // `order` receives the order, `ties` the stretches of it that only a
-  // finer level can order; the memory they hold is used again.
+  // `order` receives the order of the covered entries, `ties` the
+  // stretches of it that only a finer level can order, `outside` the
+  // entries not covered; the memory they hold is used again.
   void Sort(const SearchEntryList& built, const BytePrimaryWeights& weights, std::vector<std::uint32_t>& order,
-            std::vector<PrimaryTie>& ties);
+            std::vector<PrimaryTie>& ties, std::vector<std::uint32_t>& outside);
 
  private:
   struct Item {

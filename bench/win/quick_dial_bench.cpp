@@ -12,7 +12,11 @@
 //   empty window alone takes 0.34-0.40 s under this Wine, so no fixed
 //   figure below it could be met);
 // - the process's peak memory with 100,000 contacts loaded either way,
-//   each in a process of its own.
+//   each in a process of its own;
+// - the box's loads and letters again with 30% of the names in Cyrillic,
+//   Greek, Chinese characters and Vietnamese, whose entries the system's
+//   collation orders (reported beside the others, without targets of
+//   their own).
 // Prints the times and the ratios; exits non-zero when a target is missed.
 #include <windows.h>
 #include <commctrl.h>
@@ -320,6 +324,8 @@ int main(int argc, char** argv) {
   const std::vector<Person> small(all.begin(), all.begin() + static_cast<long>(kSmallContacts));
 
   const BoxFigures box = MeasureBox(all);
+  const BoxFigures international =
+      MeasureBox(zentalo::bench::RealisticContacts(zentalo::bench::kContacts, 20240601, 30));
   int oldEntries = 0;
   double oldThread = 0;
   const double oldLoad = MeasureOldLoad(all, &oldEntries, &oldThread);
@@ -350,6 +356,11 @@ int main(int argc, char** argv) {
               "+ %.1f s)\n",
               start, kStartTarget, small.size(), smallStart, smallStartTarget, kSmallStartOverEmpty);
   std::printf("  the same start, no contacts: %.3f s\n", emptyStart);
+  std::printf("30%% other scripts, %d entries: first load %.3f s, rebuild %.3f s (processor %.3f s), "
+              "one contact %.3f, %.3f, %.3f s, typed letter %.1f ms\n",
+              international.entries, international.firstLoad, international.rebuild, international.rebuildThread,
+              international.change[0], international.change[1], international.change[2],
+              international.slowestLetter * 1000.0);
   std::printf("peak memory, %zu contacts: %s MB, the old string box %s MB\n", all.size(), peakNew.c_str(),
               peakOld.c_str());
   const bool ok = box.rebuild <= kLoadTarget && *std::max_element(box.change, box.change + 3) <= kLoadTarget &&

@@ -66,5 +66,11 @@ TEST(TextBuffer, FilledWithinItsRoomAndCutOnACharacter) {
   EXPECT_EQ(TextOfWide(nullptr), "");
 }
 
+TEST(TextEdge, Utf8ToUtf16WhateverTheCodePage) {
+  EXPECT_EQ(Utf8ToWide(u8"\u0141ukasz \u6771 \U0001F600 Jos\u00E9"), L"\u0141ukasz \u6771 \U0001F600 Jos\u00E9");
+  EXPECT_EQ(Utf8ToWide(""), L"");
+  EXPECT_EQ(Utf8ToWide("a\xFF" "b"), L"a\uFFFD" L"b");
+}
+
 }  // namespace
 }  // namespace zentalo::platform

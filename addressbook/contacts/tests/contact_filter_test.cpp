@@ -17,35 +17,14 @@ Person Make(std::initializer_list<std::pair<Person::Field, const char*>> fields)
   return person;
 }
 
-// Windows-1252, as the native builds know it.
-const TextFold& Fold1252() {
-  static const TextFold fold{Windows1252Converter()};
+const TextFold& Fold() {
+  static const TextFold fold;
   return fold;
 }
 
-// A code page as the system would describe it, by the rows that matter
-// (byte, character, lower case, plain letter): ASCII as everywhere, the
-// lead bytes given, every other byte undefined.
-struct Row {
-  unsigned char byte;
-  char16_t character;
-  char16_t lower;
-  char16_t plain;
-};
-TextFold FoldOf(std::initializer_list<Row> rows, unsigned char firstLead = 0, unsigned char lastLead = 0) {
-  CodePageBytes bytes;
-  for (char16_t b = 0; b < 0x80; ++b) {
-    const char16_t lower = b >= 'A' && b <= 'Z' ? static_cast<char16_t>(b + 0x20) : b;
-    bytes[b] = CodePageByte{b, lower, lower, false};
-  }
-  for (const Row& row : rows) bytes[row.byte] = CodePageByte{row.character, row.lower, row.plain, false};
-  for (unsigned b = firstLead; b != 0 && b <= lastLead; ++b) bytes[b] = CodePageByte{0, 0, 0, true};
-  return TextFold(bytes);
-}
-
 TEST(ContactFilter, EveryWordMustBeInSomeFieldCaseAccentsAndPhoneDigitsIgnored) {
-  const Person jose = Make({{Person::FirstName, "Jos\xE9"},
-                            {Person::LastName, "\xD1" "u\xF1" "ez"},
+  const Person jose = Make({{Person::FirstName, u8"Jos\u00E9"},
+                            {Person::LastName, u8"\u00D1u\u00F1ez"},
                             {Person::WorkJobTitle, "Plumber"},
                             {Person::HomeStreet, "12 Maple Avenue\r\nBack door"},
                             {Person::HomePhone, "(555) 010-4477"},
@@ -58,7 +37,7 @@ TEST(ContactFilter, EveryWordMustBeInSomeFieldCaseAccentsAndPhoneDigitsIgnored) 
       {"", true},                       // no filter shows every contact
       {"   ", true},
       {"jose", true},                   // accents and case ignored
-      {"JOS\xC9", true},
+      {u8"JOS\u00C9", true},
       {"nunez", true},
       {"plumber maple", true},          // each word in a field of its own
       {"maple plumber", true},
@@ -80,62 +59,106 @@ TEST(ContactFilter, EveryWordMustBeInSomeFieldCaseAccentsAndPhoneDigitsIgnored) 
       {"jo-se", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ContactMatches(jose, ParseFilterWords(c.filter, Fold1252()), Fold1252()), c.matches) << c.filter;
+    EXPECT_EQ(ContactMatches(jose, ParseFilterWords(c.filter, Fold()), Fold()), c.matches) << c.filter;
   }
 }
 
-TEST(ContactFilter, FoldsTheLatinLettersOfTheAnsiCodePage) {
-  const auto FoldForFilter = [](const char* text) { return Fold1252().Folded(text); };
-  EXPECT_EQ(FoldForFilter("\xC0\xC1\xC2\xC3\xC4\xC5\xE0\xE5"), "aaaaaaaa");
-  EXPECT_EQ(FoldForFilter("\xC7\xE7\xC8\xEB\xCC\xEF\xD2\xF6\xD8\xF8\xD9\xFC\xDD\xFF\x9F"), "cceeiioooouuyyy");
-  EXPECT_EQ(FoldForFilter("\x8A\x9A\x8E\x9E"), "sszz");
-  EXPECT_EQ(FoldForFilter("\xC6\xD0\xDE\x8C\xDF"), "\xE6\xF0\xFE\x9C\xDF");
-  EXPECT_EQ(FoldForFilter("ABC xyz 123 \xD7"), "abc xyz 123 \xD7");
-}
-
-// The code page in force decides, never 1252's letters: the same bytes are
-// other letters on 1250 and 1251.
-TEST(ContactFilter, FoldsTheLettersOfTheCodePageInForce) {
-  const TextFold cyrillic = FoldOf({{0xC5, 0x415, 0x435, 0x435}, {0xCB, 0x41B, 0x43B, 0x43B}, {0xCD, 0x41D, 0x43D, 0x43D},
-                                    {0xC0, 0x410, 0x430, 0x430}, {0xE5, 0x435, 0x435, 0x435}, {0xEB, 0x43B, 0x43B, 0x43B},
-                                    {0xED, 0x43D, 0x43D, 0x43D}, {0xE0, 0x430, 0x430, 0x430}, {0xA8, 0x401, 0x451, 0x435},
-                                    {0xB8, 0x451, 0x451, 0x435}});
-  const TextFold centralEuropean = FoldOf({{0xC8, 0x10C, 0x10D, 'c'}, {0xE8, 0x10D, 0x10D, 'c'},
-                                           {0xA3, 0x141, 0x142, 0x142}, {0xB3, 0x142, 0x142, 0x142}});
+TEST(ContactFilter, FoldsCaseAndAccentsOfEveryScript) {
   struct Case {
-    const TextFold& fold;
     const char* text;
     const char* folded;
   } cases[] = {
-      {cyrillic, "\xC5\xCB\xC5\xCD\xC0 \xA8", "\xE5\xEB\xE5\xED\xE0 \xE5"},  // ЕЛЕНА Ё: елена е
-      {centralEuropean, "\xC8\xE8\xA3\xB3", "ccll"},                            // Č č Ł ł
-      {Fold1252(), "\xC8\xE8", "ee"},                                           // È è
+      {u8"\u0141ukasz Nowak", "lukasz nowak"},                                  // Łukasz Nowak
+      {u8"Nguy\u1EC5n V\u0103n An", "nguyen van an"},                            // Nguyễn Văn An
+      {u8"\u6771\u4EAC \u592A\u90CE", u8"\u6771\u4EAC \u592A\u90CE"},            // 東京 太郎 as it is
+      {u8"\u0414\u043C\u0438\u0442\u0440\u0438\u0439 \u0418\u0432\u0430\u043D\u043E\u0432",
+       u8"\u0434\u043C\u0438\u0442\u0440\u0438\u0438 \u0438\u0432\u0430\u043D\u043E\u0432"},  // Дмитрий Иванов: дмитрии иванов
+      {u8"Jos\u00C9", "jose"},                                                   // JosÉ
+      {u8"Jose\u0301", "jose"},                                                  // written decomposed
+      {u8"\u00D8\u00F8\u0110\u0111\u0141\u0142\u0126\u0127\u0166\u0167", "ooddllhhtt"},  // ØøĐđŁłĦħŦŧ
+      {u8"\u039F\u03B4\u03C5\u03C3\u03C3\u03AD\u03B1\u03C2",
+       u8"\u03BF\u03B4\u03C5\u03C3\u03C3\u03B5\u03B1\u03C2"},                 // Οδυσσέας: οδυσσεας
+      {u8"\u30AC\uAC00", u8"\u30AC\uAC00"},                                      // ガ가: kana and Hangul as they are
+      {u8"ABC xyz 123 \u00D7 \U0001F600", u8"abc xyz 123 \u00D7 \U0001F600"},  // × and an emoji as they are
   };
-  for (const Case& c : cases) EXPECT_EQ(c.fold.Folded(c.text), c.folded) << c.text;
-
-  const Person elena = Make({{Person::FirstName, "\xC5\xEB\xE5\xED\xE0"}});  // Елена
-  EXPECT_FALSE(ContactMatches(elena, ParseFilterWords("a", cyrillic), cyrillic));
-  EXPECT_TRUE(ContactMatches(elena, ParseFilterWords("\xC5\xCB\xC5\xCD\xC0", cyrillic), cyrillic));
-  EXPECT_TRUE(ContactMatches(elena, ParseFilterWords("a", Fold1252()), Fold1252()));  // what 1252 wrongly found
+  for (const Case& c : cases) EXPECT_EQ(Fold().Folded(c.text), c.folded) << c.text;
 }
 
-// A double-byte code page: the trail byte of a character is no letter.
-// Shift-JIS writes katakana "a" as 83 41, whose 41 is an ASCII "A".
-TEST(ContactFilter, LeavesDoubleByteCharactersAsTheyAre) {
-  const TextFold japanese = FoldOf({}, 0x81, 0x9F);
-  EXPECT_EQ(japanese.Folded("\x83\x41" "A"), "\x83\x41" "a");
-  EXPECT_FALSE(japanese.Contains("\x83\x41", "a"));
-  EXPECT_FALSE(japanese.Contains("\x83\x41", japanese.Folded("\x83\x61")));
-  EXPECT_TRUE(japanese.Contains("x\x83\x41" "A", "a"));
-  EXPECT_TRUE(japanese.Contains("xa\x83\x41", japanese.Folded("A\x83\x41")));
-  EXPECT_EQ(japanese.Cut("ab\x83\x41", 3), "ab");
+TEST(ContactFilter, FindsNamesOfEveryScriptTypedWithoutCaseOrAccents) {
+  const char* const lukasz = u8"\u0141ukasz Nowak";
+  const char* const nguyen = u8"Nguy\u1EC5n V\u0103n An";
+  const char* const tokyo = u8"\u6771\u4EAC \u592A\u90CE";
+  const char* const dmitry = u8"\u0414\u043C\u0438\u0442\u0440\u0438\u0439 \u0418\u0432\u0430\u043D\u043E\u0432";
+  const char* const jose = u8"Jos\u00E9";
+  struct Case {
+    const char* name;
+    const char* typed;
+    bool matches;
+  } cases[] = {
+      {lukasz, u8"\u0142ukasz", true},  // łukasz
+      {lukasz, "lukasz nowak", true},
+      {lukasz, u8"\u0141UKASZ", true},
+      {nguyen, "nguyen", true},
+      {nguyen, u8"NGUY\u1EC4N v\u0103n", true},  // NGUYỄN văn
+      {nguyen, u8"nguy\u00EAn", true},             // nguyên
+      {tokyo, u8"\u4EAC", true},                    // 京
+      {tokyo, u8"\u592A\u90CE \u6771", true},
+      {tokyo, u8"\u897F", false},                   // 西
+      {dmitry, u8"\u0434\u043C\u0438\u0442\u0440\u0438\u0439", true},  // дмитрий
+      {dmitry, u8"\u0414\u041C\u0418\u0422\u0420\u0418\u0419", true},  // ДМИТРИЙ
+      {dmitry, u8"\u0438\u0432\u0430\u043D", true},                      // иван
+      {dmitry, "dmitrij", false},
+      {dmitry, "a", false},
+      {jose, "jose", true},
+      {jose, u8"JOS\u00C9", true},
+      {jose, u8"jos\u00E8", true},  // josè
+      {jose, u8"Jose\u0301", true},  // typed decomposed
+      {jose, "josef", false},
+  };
+  for (const Case& c : cases) {
+    const Person person = Make({{Person::FirstName, c.name}});
+    EXPECT_EQ(ContactMatches(person, ParseFilterWords(c.typed, Fold()), Fold()), c.matches) << c.name << " / " << c.typed;
+  }
+}
+
+// The bytes after a character's first never begin a match, and a byte that
+// is no part of well-formed UTF-8 matches only itself.
+TEST(ContactFilter, MatchesBeginAtCharactersAndIllFormedBytesMatchOnlyThemselves) {
+  struct Case {
+    const char* text;
+    const char* typed;
+    bool matches;
+  } cases[] = {
+      {u8"\u6771", "\x9D\xB1", false},      // the last two bytes of 東 (E6 9D B1)
+      {u8"\u0434", "\xB4", false},           // the last byte of д
+      {u8"\u00C4", "\x84", false},           // the last byte of Ä
+      {u8"x\u00E9", "\xC3", false},          // the first byte of é
+      {"Jos\xE9", "\xE9", true},              // é written in 1252: itself
+      {"Jos\xE9", "jose", false},
+      {"Jos\xE9", u8"jos\u00E9", false},
+      {"ab\xFF" "cd\xC3", "b\xFF" "c", true},
+      {"ab\xFF" "cd\xC3", "d\xC3", true},     // a lead byte cut off at the end
+      {"\xC3(\xE2\x82", "\xC3(", true},
+      {"\xC3(\xE2\x82", "(\xE2", true},
+      {"\xF4\x90\x80\x80", "\x90\x80", true},  // past U+10FFFF: four bytes of their own
+      {"\xED\xA0\x80", "\xA0", true},             // a surrogate: likewise
+      {"\x80\x80\xBF", "\x80\xBF", true},
+  };
+  for (const Case& c : cases) {
+    const std::string folded = Fold().Folded(c.typed);
+    EXPECT_EQ(Fold().Contains(c.text, folded), c.matches) << c.text << " / " << c.typed;
+  }
+  // A character is never cut in half, at the end of a text too long.
+  EXPECT_EQ(Fold().Cut(u8"ab\u0434", 3), "ab");
+  EXPECT_EQ(Fold().Cut(u8"ab\u6771", 4), "ab");
+  EXPECT_EQ(Fold().Cut("ab\xFF\xFF", 3), "ab\xFF");
 }
 
 TEST(ContactFilter, ALongTextCountsItsDistinctWordsUpToTheLimit) {
   std::string pasted;
   while (pasted.size() < 100000) pasted += "smith SMI 555 jo 5-5 smith ";
-  const std::vector<FilterWord> words = ParseFilterWords(pasted, Fold1252());
-  const std::vector<FilterWord> distinct = ParseFilterWords("smith 555 jo 5-5", Fold1252());
+  const std::vector<FilterWord> words = ParseFilterWords(pasted, Fold());
+  const std::vector<FilterWord> distinct = ParseFilterWords("smith 555 jo 5-5", Fold());
   ASSERT_EQ(words.size(), distinct.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
     EXPECT_EQ(words[i].folded, distinct[i].folded);
@@ -145,11 +168,11 @@ TEST(ContactFilter, ALongTextCountsItsDistinctWordsUpToTheLimit) {
                            Make({{Person::LastName, "Smithers"}, {Person::FirstName, "Jo"}}),
                            Make({{Person::LastName, "Smith"}, {Person::Notes, "jo 555"}, {Person::WorkFax, "555"}})};
   for (const Person& person : people) {
-    EXPECT_EQ(ContactMatches(person, words, Fold1252()), ContactMatches(person, distinct, Fold1252()));
+    EXPECT_EQ(ContactMatches(person, words, Fold()), ContactMatches(person, distinct, Fold()));
   }
   // A word past the limit does not count, and neither does the part of one.
   const std::vector<FilterWord> cut =
-      ParseFilterWords(std::string(kMaxFilterText - 3, ' ') + "abcdef zzz", Fold1252());
+      ParseFilterWords(std::string(kMaxFilterText - 3, ' ') + "abcdef zzz", Fold());
   ASSERT_EQ(cut.size(), 1u);
   EXPECT_EQ(cut[0].folded, "abc");
 }
@@ -171,7 +194,7 @@ class ContactFilterFollowing : public ::testing::Test {
   NoFiles files;
   NoHost host;
   AddressDoc document{files, host};
-  ContactFilter filter{document, Fold1252()};
+  ContactFilter filter{document, Fold()};
 };
 
 TEST_F(ContactFilterFollowing, ShowsMatchesAndKeepsNewAndChangedContactsUntilTheTextChanges) {
@@ -209,7 +232,7 @@ TEST_F(ContactFilterFollowing, TypingOnGivesWhatFilteringFromScratchGives) {
                                 "5a",  "55",   "555-",   "555-12",     "1555123456",  "15551234567", "155512345678"};
   for (const char* text : kTyped) {
     filter.SetText(text);
-    ContactFilter fresh(document, Fold1252());
+    ContactFilter fresh(document, Fold());
     fresh.SetText(text);
     for (std::uint32_t n = 1; n <= document.contacts().size(); ++n) {
       EXPECT_EQ(filter.Shows(n), fresh.Shows(n)) << text << " contact " << n;

@@ -128,8 +128,8 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   zentalo::platform::ScopedFont cellFont_;
   CContactListCtrl list_;
   Win32AnsiConverter converter_;
-  // The code page's folding for the filter, built once.
-  const TextFold fold_{converter_};
+  // The filter's folding, shared by every filter text.
+  const TextFold fold_;
   std::function<void()> selectionChanged_;
   std::unique_ptr<ContactCommands> commands_;
   // Told of the document's changes before the view, so the rows follow it.

@@ -12,15 +12,15 @@ namespace {
 using namespace zentalo::addressbook;
 
 // A table as a list box's locale gives one: case ignored, hyphens and
-// apostrophes without weight, "\xC6" weighed as "ae" (two weights).
+// apostrophes without weight, "&" weighed as "ae" (two weights).
 BytePrimaryWeights FoldingWeights() {
   std::array<std::string, 256> table;
-  for (int c = 1; c < 256; ++c) {
+  for (int c = 1; c < 128; ++c) {
     if (c == '-' || c == '\'') continue;
     const int folded = c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
     table[static_cast<std::size_t>(c)] = std::string(1, static_cast<char>(folded));
   }
-  table[0xC6] = "ae";
+  table['&'] = "ae";
   BytePrimaryWeights weights;
   EXPECT_TRUE(weights.Assign(table));
   return weights;
@@ -40,14 +40,15 @@ PrimaryOrder ByMadeKeys(const std::vector<std::string>& texts, const BytePrimary
   std::vector<std::string> keys(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) weights.AppendKey(texts[i], keys[i]);
   PrimaryOrder expected;
-  expected.order.resize(texts.size());
-  std::iota(expected.order.begin(), expected.order.end(), 0u);
+  for (std::uint32_t i = 0; i < texts.size(); ++i) {
+    (BytePrimaryWeights::Covers(texts[i]) ? expected.order : expected.outside).push_back(i);
+  }
   std::stable_sort(expected.order.begin(), expected.order.end(),
                    [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
-  for (std::size_t first = 0; first < texts.size();) {
+  for (std::size_t first = 0; first < expected.order.size();) {
     std::size_t last = first + 1;
     bool differ = false;
-    for (; last < texts.size() && keys[expected.order[last]] == keys[expected.order[first]]; ++last) {
+    for (; last < expected.order.size() && keys[expected.order[last]] == keys[expected.order[first]]; ++last) {
       differ = differ || texts[expected.order[last]] != texts[expected.order[first]];
     }
     if (differ) expected.ties.push_back(PrimaryTie{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)});
@@ -59,7 +60,7 @@ PrimaryOrder ByMadeKeys(const std::vector<std::string>& texts, const BytePrimary
 TEST(BytePrimaryWeights, MakesKeysFromTheTableAndRefusesAZeroWeightOrTooMany) {
   const BytePrimaryWeights weights = FoldingWeights();
   std::string key;
-  weights.AppendKey("O'B-\xC6x", key);
+  weights.AppendKey("O'B-&x", key);
   EXPECT_EQ(key, "obaex");
   EXPECT_EQ(weights.LongestPerByte(), 2u);
 
@@ -76,6 +77,17 @@ TEST(BytePrimaryWeights, MakesKeysFromTheTableAndRefusesAZeroWeightOrTooMany) {
   }
 }
 
+TEST(BytePrimaryWeights, ComparesATextsKeyWithAKeyMadeElsewhere) {
+  const BytePrimaryWeights weights = FoldingWeights();
+  struct Case {
+    const char* text;
+    const char* key;
+    int order;
+  } cases[] = {{"O'Brien", "obrien", 0}, {"Ob", "obrien", -1}, {"OBRIENS", "obrien", 1}, {"&", "ae", 0},
+               {"&", "ad", 1},           {"", "", 0},             {"--", "a", -1},        {"b", "a\xFF", 1}};
+  for (const Case& c : cases) EXPECT_EQ(weights.CompareKey(c.text, c.key), c.order) << c.text << " / " << c.key;
+}
+
 TEST(OrderByPrimaryKeys, OrdersAsTheMadeKeysDo) {
   const BytePrimaryWeights weights = FoldingWeights();
   const std::vector<std::vector<std::string>> cases = {
@@ -87,29 +99,33 @@ TEST(OrderByPrimaryKeys, OrdersAsTheMadeKeysDo) {
       // in the order built, a tie; byte for byte twins are none.
       {"Ann Lee", "Bo", "ann lee", "ANN LEE", "Bo", "O'Brien", "OBrien", "O-Brien", "Bo"},
       // A letter of two weights where eight weights end, beside its spelling out.
-      {"aaaaaaa\xC6z", "aaaaaaaaez", "aaaaaaaaey", "aaaaaaa\xC6", "aaaaaaaae"},
+      {"aaaaaaa&z", "aaaaaaaaez", "aaaaaaaaey", "aaaaaaa&", "aaaaaaaae"},
       // The same bytes for a long way, then letters of one weight, then the difference.
       {"Jonathan Appleseed-Smith      [HM]: 2", "Jonathan Appleseed-Smith      [hm]: 1", "Jonathan Appleseed-Smith      [HP]: 0",
        "Jonathan AppleseedSmith       [HM]: 3"},
       // Nothing to weigh: the empty text and hyphens alone.
       {"--", "", "'", "a", ""},
+      // Text beyond ASCII is left to the whole collation.
+      {"Zed", u8"\u00C9mile", "ann", u8"\u6771\u4EAC", "Bo", u8"Emil\u00E9"},
   };
   for (std::size_t c = 0; c < cases.size(); ++c) {
     const PrimaryOrder got = OrderByPrimaryKeys(Built(cases[c]), weights);
     const PrimaryOrder expected = ByMadeKeys(cases[c], weights);
     EXPECT_EQ(got.order, expected.order) << "case " << c;
     EXPECT_EQ(got.ties, expected.ties) << "case " << c;
+    EXPECT_EQ(got.outside, expected.outside) << "case " << c;
   }
 }
 
 TEST(OrderByPrimaryKeys, OrdersManyTextsOfFewLettersAsTheMadeKeysDoWithTheSameSorterAgain) {
   const BytePrimaryWeights weights = FoldingWeights();
-  const char letters[] = {'a', 'A', 'b', 'e', '-', ' ', '\xC6', '\''};
+  const char letters[] = {'a', 'A', 'b', 'e', '-', ' ', '&', '\''};
   unsigned seed = 11;
   const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
   PrimaryKeySorter sorter;
   std::vector<std::uint32_t> order;
   std::vector<PrimaryTie> ties;
+  std::vector<std::uint32_t> outside;
   // A large sort, then a small one with the same sorter and buffers.
   for (const std::size_t count : {3000u, 40u}) {
     std::vector<std::string> texts;
@@ -118,7 +134,7 @@ TEST(OrderByPrimaryKeys, OrdersManyTextsOfFewLettersAsTheMadeKeysDoWithTheSameSo
       for (char& c : text) c = letters[next() % std::size(letters)];
       texts.push_back(text);
     }
-    sorter.Sort(Built(texts), weights, order, ties);
+    sorter.Sort(Built(texts), weights, order, ties, outside);
     const PrimaryOrder expected = ByMadeKeys(texts, weights);
     EXPECT_EQ(order, expected.order) << count;
     EXPECT_EQ(ties, expected.ties) << count;

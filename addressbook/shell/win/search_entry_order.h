@@ -8,47 +8,45 @@
 #include <string_view>
 #include <vector>
 
-#include "addressbook/shell/primary_key_order.h"
+#include "addressbook/shell/collated_order.h"
 #include "addressbook/shell/search_entries.h"
 #include "addressbook/shell/search_entry_list.h"
 
 namespace zentalo::addressbook {
 
 // How a sorted list box compares its strings: CompareString for its
-// locale, ignoring case, on the text converted with the system's ANSI code
-// page; and how its prefix search compares: character by character,
-// ignoring case.
+// locale, ignoring case, on the UTF-16 of the UTF-8 text; and how its
+// prefix search compares: character by character, ignoring case.
 //
-// A text's primary key is put together from a table of every ANSI
-// character's own, built once: a sort key from the system for each of
-// half a million entries would cost most of a second. Where the locale
-// joins letters into one (a contraction), or the code page has characters
-// of two bytes, the table cannot stand for the text and every key comes
-// from the system.
-class ListBoxCollation : public EntryCollation {
+// A text of ASCII alone has its primary key put together from a table of
+// each ASCII character's own, built once: a sort key from the system for
+// each of half a million entries would cost most of a second. Text beyond
+// ASCII has its keys from the system. Where the locale joins ASCII letters
+// into one (a contraction), the table cannot stand for the text and every
+// key comes from the system.
+class ListBoxCollation : public EntryCollation, public SortKeySource {
  public:
   explicit ListBoxCollation(LCID locale);
 
+  // The primary weights as the system's sort keys write them.
   std::string PrimaryKey(std::string_view text) const override;
   bool BeginsWith(std::string_view text, std::string_view prefix) const override;
 
-  void AppendPrimaryKey(std::string_view text, std::string& key) const;
-  // The table of each byte's primary weights, when FromTable().
-  const BytePrimaryWeights& Weights() const { return weights_; }
   // The whole sort key: orders texts exactly as the box does.
-  void AppendSortKey(std::string_view text, std::string& key) const;
-  bool FromTable() const { return fromTable_; }
+  void AppendSortKey(std::string_view text, std::string& key) const override;
+  // The tables of the ASCII characters' primary weights; none where they
+  // cannot stand for the locale.
+  const PrimaryTables* Tables() const { return fromTable_ ? &tables_ : nullptr; }
   LCID locale() const { return locale_; }
 
  private:
   // Each character's primary weights as one byte per weight: their rank
   // among all the weights of the table, from 2 on.
-  bool RankWeights();
+  bool RankWeights(const std::array<std::string, 256>& primary);
 
   LCID locale_;
   bool fromTable_ = false;
-  std::array<std::string, 256> primary_;
-  BytePrimaryWeights weights_;
+  PrimaryTables tables_;
 };
 
 // The order in which a sorted list box keeps the entries, ignoring case.
@@ -70,8 +68,7 @@ class ListBoxSorter {
   void Sort(const SearchEntryList& built, const ListBoxCollation& collation, std::vector<std::uint32_t>& order);
 
  private:
-  PrimaryKeySorter primary_;
-  std::vector<PrimaryTie> ties_;
+  CollatedSorter sorter_;
 };
 
 // Puts the built entries from `firstBuilt` on into `list`, each where

@@ -37,7 +37,7 @@ class ListFilterE2E : public BookSession {
 
 TEST_F(ListFilterE2E, TypingShowsTheMatchingRowsAndTheirCountAndEscShowsEveryRowAgain) {
   WriteContacts({
-      WithFields(Contact("Jos\xE9", "", "N\xFA\xF1" "ez"), {{Person::HomePhone, "(555) 010-4477"}}),
+      WithFields(Contact(u8"Jos\u00E9", "", u8"N\u00FA\u00F1ez"), {{Person::HomePhone, "(555) 010-4477"}}),
       WithFields(Contact("Bob", "", "Adams", "Springfield", "12 Maple Avenue"), {{Person::WorkJobTitle, "Plumber"}}),
       Contact("Ann", "", "Smith", "York"),
       WithFields(Contact("Cy", "", "Brown"), {{Person::WorkMobile, "555-9999"}}),
@@ -55,11 +55,11 @@ TEST_F(ListFilterE2E, TypingShowsTheMatchingRowsAndTheirCountAndEscShowsEveryRow
     const char* typed;
     std::vector<std::string> lastNames;  // the rows shown, top to bottom
   } cases[] = {
-      {"jose", {"N\xFA\xF1" "ez"}},            // accents and case ignored
-      {"010-4477", {"N\xFA\xF1" "ez"}},        // a phone number by its digits
-      {"5550104477", {"N\xFA\xF1" "ez"}},
+      {"jose", {u8"N\u00FA\u00F1ez"}},            // accents and case ignored
+      {"010-4477", {u8"N\u00FA\u00F1ez"}},        // a phone number by its digits
+      {"5550104477", {u8"N\u00FA\u00F1ez"}},
       {"maple plumber", {"Adams"}},           // every word, in any field
-      {"555", {"Brown", "N\xFA\xF1" "ez"}},    // still sorted
+      {"555", {"Brown", u8"N\u00FA\u00F1ez"}},    // still sorted
       {"nobody", {}},
   };
   for (const Case& c : cases) {
@@ -82,7 +82,7 @@ TEST_F(ListFilterE2E, TypingShowsTheMatchingRowsAndTheirCountAndEscShowsEveryRow
   Command(ID_CONTACT_DELETE);
   Answer(IDYES);
   ASSERT_TRUE(WaitUntil([&] { return StatusText() == "1 of 4 contacts"; })) << StatusText();
-  EXPECT_EQ(Column(view, 1), (std::vector<std::string>{"N\xFA\xF1" "ez"}));
+  EXPECT_EQ(Column(view, 1), (std::vector<std::string>{u8"N\u00FA\u00F1ez"}));
 
   // The row shown is selected; Esc empties the filter and brings every row
   // back with that row still selected.
@@ -92,7 +92,7 @@ TEST_F(ListFilterE2E, TypingShowsTheMatchingRowsAndTheirCountAndEscShowsEveryRow
   PostMessageA(FilterBox(), WM_KEYDOWN, VK_ESCAPE, 1);
   EXPECT_TRUE(WaitUntil([&] { return view.RowCount() == 4 && StatusText() == "Ready"; })) << StatusText();
   EXPECT_EQ(FilterText(), "");
-  EXPECT_EQ(Column(view, 1), (std::vector<std::string>{"Adams", "N\xFA\xF1" "ez", "Smith", "Young"}));
+  EXPECT_EQ(Column(view, 1), (std::vector<std::string>{"Adams", u8"N\u00FA\u00F1ez", "Smith", "Young"}));
   EXPECT_EQ(view.SelectedRow(), 1);
   Close();
   EXPECT_EQ(ReadContacts().size(), 4u);

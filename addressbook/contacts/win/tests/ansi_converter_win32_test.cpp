@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "addressbook/contacts/csv_import.h"
-#include "addressbook/contacts/text_fold.h"
 #include "addressbook/contacts/win/ansi_converter_win32.h"
 
 namespace {
@@ -90,26 +89,6 @@ TEST(Win32AnsiConverter, AnsiToUtf8AndBack) {
   Win32AnsiConverter().AppendUtf8(ansi, utf8);
   EXPECT_EQ(utf8, "kept M\xC3\xBCller Ren\xC3\xA9" "e \xC3\x85sa, plain");
   EXPECT_EQ(Convert(utf8.substr(5)), ansi);
-}
-
-}  // namespace
-
-namespace {
-
-// The filter's folding built from the system's own tables: on 1252 it is
-// the fold of 1252's letters byte for byte; on any code page a byte folds
-// to one that reads back as its plain lower-case letter or itself.
-TEST(Win32AnsiConverter, FoldsTheCodePageThroughTheSystem) {
-  const TextFold system{Win32AnsiConverter()};
-  EXPECT_EQ(system.Folded("ABC xyz 123"), "abc xyz 123");
-  if (GetACP() == 1252) {
-    const TextFold known{Windows1252Converter()};
-    for (int b = 0; b < 256; ++b) {
-      const char byte = static_cast<char>(b);
-      EXPECT_EQ(system.Fold(byte), known.Fold(byte)) << "byte " << b;
-    }
-    EXPECT_EQ(system.Folded("Jos\xE9 \xD1\xFA\xF1" "ez \xC5\xD8"), "jose nunez ao");
-  }
 }
 
 }  // namespace

@@ -65,12 +65,13 @@ Person Contact(const std::string& first, const std::string& last, const std::str
 }
 
 // Names a sorted box must order with care: case, apostrophes, hyphens,
-// blanks, accents (ANSI), digits and signs; with twins whose entries are
-// the same text.
+// blanks, accents, other scripts (UTF-8), digits and signs; with twins
+// whose entries are the same text.
 std::vector<Person> TrickyContacts() {
-  const char* firsts[] = {"Ann", "ann", "ANN", "Bo", "D'Arcy", "Jean-Luc", "\xC9mile", "Zo\xEB", "al", "Al ", "1st", "_x"};
+  const char* firsts[] = {"Ann", "ann", "ANN", "Bo", "D'Arcy", "Jean-Luc", u8"\u00C9mile", u8"Zo\u00EB", "al", "Al ",
+                          "1st", "_x", u8"\u0414\u043C\u0438\u0442\u0440\u0438\u0439", u8"\u0141ukasz", "Emile"};
   const char* lasts[] = {"O'Brien", "OBrien", "O Brien", "Smith-Jones", "Smithjones", "smith", "de la Cruz",
-                         "\xC6sir", "Zz", "z-z", "$mith", "{C}"};
+                         u8"\u00C6sir", "Zz", "z-z", "$mith", "{C}", u8"\u6771\u4EAC", u8"\u00D6zt\u00FCrk"};
   std::vector<Person> contacts;
   unsigned seed = 7;
   auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
@@ -86,6 +87,42 @@ std::vector<Person> TrickyContacts() {
   }
   return contacts;
 }
+
+// A sorted box of the same kind as the search box, to compare with: its
+// texts are UTF-16, ours UTF-8.
+class ReferenceBox {
+ public:
+  explicit ReferenceBox(HWND parent)
+      : box_(CreateWindowExW(0, WC_COMBOBOXW, L"", WS_CHILD | CBS_SIMPLE | CBS_SORT | WS_VSCROLL, 0, 0, 100, 100, parent,
+                             nullptr, GetModuleHandleW(nullptr), nullptr)) {}
+  ~ReferenceBox() { DestroyWindow(box_); }
+  HWND hwnd() const { return box_; }
+  void Add(const std::string& text) {
+    SendMessageW(box_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(zentalo::platform::Utf8ToWide(text).c_str()));
+  }
+  std::string Text(LRESULT entry) const {
+    if (entry < 0) return "(none)";
+    wchar_t buffer[512] = {};
+    SendMessageW(box_, CB_GETLBTEXT, static_cast<WPARAM>(entry), reinterpret_cast<LPARAM>(buffer));
+    char utf8[2048] = {};
+    WideCharToMultiByte(CP_UTF8, 0, buffer, -1, utf8, sizeof utf8, nullptr, nullptr);
+    return utf8;
+  }
+  LRESULT Find(const std::string& prefix, int start) const {
+    return SendMessageW(box_, CB_FINDSTRING, static_cast<WPARAM>(start),
+                        reinterpret_cast<LPARAM>(zentalo::platform::Utf8ToWide(prefix).c_str()));
+  }
+  // Whether the box holds the two texts equal.
+  bool Same(const std::string& a, const std::string& b) const {
+    const LCID locale = static_cast<LCID>(SendMessageW(box_, CB_GETLOCALE, 0, 0));
+    const std::wstring x = zentalo::platform::Utf8ToWide(a);
+    const std::wstring y = zentalo::platform::Utf8ToWide(b);
+    return CompareStringW(locale, NORM_IGNORECASE, x.c_str(), -1, y.c_str(), -1) == CSTR_EQUAL;
+  }
+
+ private:
+  HWND box_;
+};
 
 class QuickDialComboTest : public ::testing::Test, public FrameOverFile {
  protected:
@@ -144,26 +181,18 @@ TEST_F(QuickDialComboTest, FilledInTheSortedBoxsOwnOrderWithEveryEntryAndItsCont
 
   // The same entries added one by one, in array order, into a sorted box of
   // the same kind: the order that box makes for itself.
-  HWND reference = CreateWindowExA(0, WC_COMBOBOXA, "", WS_CHILD | CBS_SIMPLE | CBS_SORT | WS_VSCROLL, 0, 0, 100, 100,
-                                   frame.hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(reference, nullptr);
-  for (const SearchEntry& e : entries) SendMessageA(reference, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
-  std::vector<std::string> expected;
-  for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
-    char text[512] = {};
-    SendMessageA(reference, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-    expected.push_back(text);
-  }
-  DestroyWindow(reference);
+  ReferenceBox reference(frame.hwnd());
+  ASSERT_NE(reference.hwnd(), nullptr);
+  for (const SearchEntry& e : entries) reference.Add(e.text);
   // Position by position the same entry, as the box compares them: entries
   // it holds equal (the same text in another case) may stand in another
   // order among themselves, which depends on the order they were added in.
-  const LCID locale = static_cast<LCID>(SendMessageA(searchBox.hwnd(), CB_GETLOCALE, 0, 0));
   const std::vector<std::string> texts = BoxTexts();
-  ASSERT_EQ(texts.size(), expected.size());
+  ASSERT_EQ(texts.size(), entries.size());
   for (std::size_t i = 0; i < texts.size(); ++i) {
-    ASSERT_EQ(CompareStringA(locale, NORM_IGNORECASE, texts[i].c_str(), -1, expected[i].c_str(), -1), CSTR_EQUAL)
-        << "entry " << i << ": \"" << texts[i] << "\" where the box has \"" << expected[i] << "\"";
+    const std::string expected = reference.Text(static_cast<LRESULT>(i));
+    ASSERT_TRUE(reference.Same(texts[i], expected))
+        << "entry " << i << ": \"" << texts[i] << "\" where the box has \"" << expected << "\"";
   }
 
   // Every entry stands with its own contact's index.
@@ -187,8 +216,11 @@ TEST_F(QuickDialComboTest, AnswersAsARealSortedComboBoxOfTheSameEntries) {
   const Name names[] = {
       {"Ann", "Lee", ""},          {"ann", "lee", ""},         {"ANN", "LEE", "Lee"},     {" Al", "Ray", ""},
       {"  bo", "Day", ""},         {"D'Arcy", "O'Brien", ""},  {"Darcy", "OBrien", ""},   {"Jean-Luc", "Smith-Jones", ""},
-      {"Jeanluc", "Smithjones", "Acme"}, {"\xC9mile", "\xC6sir", ""}, {"emile", "Aesir", ""},  {"Zo\xEB", "M\xFCller", ""},
-      {"Zoe", "Muller", "M\xFCller GmbH"}, {"[Max", "Plank", ""}, {"[-max", "Born", ""},    {"Max", "Plank", "Plank"},
+      {"Jeanluc", "Smithjones", "Acme"}, {u8"\u00C9mile", u8"\u00C6sir", ""}, {"emile", "Aesir", ""},
+      {u8"Zo\u00EB", u8"M\u00FCller", ""}, {"Zoe", "Muller", u8"M\u00FCller GmbH"}, {"[Max", "Plank", ""},
+      {"[-max", "Born", ""},    {"Max", "Plank", "Plank"},
+      {u8"\u0414\u043C\u0438\u0442\u0440\u0438\u0439", u8"\u0418\u0432\u0430\u043D\u043E\u0432", ""},
+      {u8"\u0141ukasz", "Nowak", ""}, {u8"\u592A\u90CE", u8"\u6771\u4EAC", ""},
       {"_x", "$mith", "{C} Co"},   {"1st", "Zz", ""},          {"", "", "A Very Long Company Name Ltd"}, {"al", "Ray", ""},
   };
   std::vector<Person> contacts;
@@ -197,10 +229,9 @@ TEST_F(QuickDialComboTest, AnswersAsARealSortedComboBoxOfTheSameEntries) {
   }
   Open(contacts);
   const std::vector<SearchEntry> entries = BuildSearchEntries(contacts);
-  HWND reference = CreateWindowExA(0, WC_COMBOBOXA, "", WS_CHILD | CBS_SIMPLE | CBS_SORT | WS_VSCROLL, 0, 0, 100, 100,
-                                   frame.hwnd(), nullptr, GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(reference, nullptr);
-  for (const SearchEntry& e : entries) SendMessageA(reference, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.text.c_str()));
+  ReferenceBox reference(frame.hwnd());
+  ASSERT_NE(reference.hwnd(), nullptr);
+  for (const SearchEntry& e : entries) reference.Add(e.text);
   // Read as a caller of a Unicode box reads: the length in UTF-16 units,
   // then a buffer of as many and the end mark, which is never overrun.
   auto text = [](HWND box, LRESULT entry) {
@@ -213,16 +244,12 @@ TEST_F(QuickDialComboTest, AnswersAsARealSortedComboBoxOfTheSameEntries) {
     EXPECT_EQ(buffer[static_cast<std::size_t>(length) + 1], L'#');
     return zentalo::platform::Narrow(buffer.substr(0, static_cast<std::size_t>(read < 0 ? 0 : read)));
   };
-  const LCID locale = static_cast<LCID>(SendMessageA(reference, CB_GETLOCALE, 0, 0));
-  auto same = [&](const std::string& a, const std::string& b) {
-    return CompareStringA(locale, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
-  };
 
-  ASSERT_EQ(SendMessageA(searchBox.hwnd(), CB_GETCOUNT, 0, 0), SendMessageA(reference, CB_GETCOUNT, 0, 0));
+  ASSERT_EQ(SendMessageA(searchBox.hwnd(), CB_GETCOUNT, 0, 0), SendMessageA(reference.hwnd(), CB_GETCOUNT, 0, 0));
   for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
-    EXPECT_TRUE(same(text(searchBox.hwnd(), i), text(reference, i)))
-        << "entry " << i << ": \"" << text(searchBox.hwnd(), i) << "\" where the box has \"" << text(reference, i) << "\"";
-    EXPECT_EQ(SendMessageW(searchBox.hwnd(), CB_GETLBTEXTLEN, i, 0), SendMessageW(reference, CB_GETLBTEXTLEN, i, 0));
+    EXPECT_TRUE(reference.Same(text(searchBox.hwnd(), i), reference.Text(i)))
+        << "entry " << i << ": \"" << text(searchBox.hwnd(), i) << "\" where the box has \"" << reference.Text(i) << "\"";
+    EXPECT_EQ(SendMessageW(searchBox.hwnd(), CB_GETLBTEXTLEN, i, 0), SendMessageW(reference.hwnd(), CB_GETLBTEXTLEN, i, 0));
   }
 
   struct Find {
@@ -231,7 +258,8 @@ TEST_F(QuickDialComboTest, AnswersAsARealSortedComboBoxOfTheSameEntries) {
   };
   const Find finds[] = {{"a", -1},       {"ann", -1},   {"ANN L", -1}, {"ann", 2},      {" a", -1},    {"  B", -1},
                         {"o'b", -1},     {"ob", -1},    {"d'", -1},    {"darcy", -1},   {"jean-", -1}, {"jeanl", -1},
-                        {"\xC9", -1},    {"e", -1},     {"\xE9mile", -1}, {"\xC6", -1}, {"ae", -1},    {"m\xFC", -1},
+                        {u8"\u00C9", -1}, {"e", -1},   {u8"\u00E9mile", -1}, {u8"\u00C6", -1}, {"ae", -1}, {u8"m\u00FC", -1},
+                        {u8"\u0434\u043C", -1}, {u8"\u0414", -1}, {u8"\u0142", -1}, {"l", -1}, {u8"\u6771", -1},
                         {"mu", -1},      {"max", -1},   {"max", 5},    {"[", -1},       {"[-m", -1},   {"plank", -1},
                         {"$", -1},       {"{", -1},     {"_", -1},     {"1", -1},       {"zz", -1},    {"a very long company", -1},
                         {"lee, ann", -1}, {"x", -1},    {"", -1},      {"z", 40},       {"ray", 1000}};
@@ -239,12 +267,11 @@ TEST_F(QuickDialComboTest, AnswersAsARealSortedComboBoxOfTheSameEntries) {
     const std::wstring prefix = zentalo::platform::Widen(f.prefix);
     const LRESULT ours = SendMessageW(searchBox.hwnd(), CB_FINDSTRING, static_cast<WPARAM>(f.start),
                                       reinterpret_cast<LPARAM>(prefix.c_str()));
-    const LRESULT real =
-        SendMessageW(reference, CB_FINDSTRING, static_cast<WPARAM>(f.start), reinterpret_cast<LPARAM>(prefix.c_str()));
+    const LRESULT real = reference.Find(f.prefix, f.start);
     EXPECT_EQ(ours < 0, real < 0) << "\"" << f.prefix << "\" after " << f.start;
-    EXPECT_TRUE(same(text(searchBox.hwnd(), ours), text(reference, real)))
+    EXPECT_TRUE(reference.Same(text(searchBox.hwnd(), ours), reference.Text(real)))
         << "\"" << f.prefix << "\" after " << f.start << ": \"" << text(searchBox.hwnd(), ours) << "\" where the box finds \""
-        << text(reference, real) << "\"";
+        << reference.Text(real) << "\"";
   }
 
   // Selecting from outside shows the entry in the edit field, as the box does.
@@ -257,9 +284,8 @@ TEST_F(QuickDialComboTest, AnswersAsARealSortedComboBoxOfTheSameEntries) {
   }
 
   // Rows as high as the box's in the same font.
-  SendMessageA(reference, WM_SETFONT, SendMessageA(searchBox.hwnd(), WM_GETFONT, 0, 0), FALSE);
-  EXPECT_EQ(SendMessageA(searchBox.hwnd(), CB_GETITEMHEIGHT, 0, 0), SendMessageA(reference, CB_GETITEMHEIGHT, 0, 0));
-  DestroyWindow(reference);
+  SendMessageA(reference.hwnd(), WM_SETFONT, SendMessageA(searchBox.hwnd(), WM_GETFONT, 0, 0), FALSE);
+  EXPECT_EQ(SendMessageA(searchBox.hwnd(), CB_GETITEMHEIGHT, 0, 0), SendMessageA(reference.hwnd(), CB_GETITEMHEIGHT, 0, 0));
 }
 
 // After one contact was added, changed or removed the box holds the very
