@@ -102,17 +102,32 @@ void CodePage::AppendLossy(std::string_view utf8, std::string& text, std::size_t
 }
 
 std::size_t Windows1252CodePage::DecodeToUtf8(std::string_view text, std::string& utf8) const {
-  for (const char b : text) AppendCodePoint(Windows1252Character(static_cast<unsigned char>(b)), utf8);
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t ascii = AsciiPrefix(text.substr(i));
+    utf8.append(text.data() + i, ascii);
+    i += ascii;
+    if (i < text.size()) AppendCodePoint(Windows1252Character(static_cast<unsigned char>(text[i++])), utf8);
+  }
   return 0;
 }
 
 bool Windows1252CodePage::EncodeExact(std::string_view utf8, std::string& text) const {
-  return ForEachCharacter(utf8, [&text](char32_t c, bool valid) {
-    const int b = valid ? Windows1252Byte(c) : -1;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    const std::size_t ascii = AsciiPrefix(utf8.substr(i));
+    text.append(utf8.data() + i, ascii);
+    i += ascii;
+    if (i >= utf8.size()) break;
+    char32_t c = 0;
+    std::size_t invalid = 1;
+    const std::size_t length = Utf8Sequence(utf8.substr(i), c, invalid);
+    const int b = length != 0 ? Windows1252Byte(c) : -1;
     if (b < 0) return false;
     text.push_back(static_cast<char>(b));
-    return true;
-  });
+    i += length;
+  }
+  return true;
 }
 
 void Windows1252CodePage::EncodeLossy(std::string_view utf8, std::string& text) const {

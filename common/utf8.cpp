@@ -1,7 +1,5 @@
 #include "common/utf8.h"
 
-#include <cstring>
-
 namespace zentalo {
 
 namespace {
@@ -13,19 +11,6 @@ bool IsTail(Byte b) { return (b & 0xC0) == 0x80; }
 bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 }  // namespace
-
-std::size_t AsciiPrefix(std::string_view text) {
-  const Byte* p = reinterpret_cast<const Byte*>(text.data());
-  const std::size_t n = text.size();
-  std::size_t i = 0;
-  for (; i + 8 <= n; i += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, p + i, 8);
-    if (word & 0x8080808080808080ULL) break;
-  }
-  while (i < n && p[i] < 0x80) ++i;
-  return i;
-}
 
 std::size_t Utf8Sequence(std::string_view text, char32_t& codePoint, std::size_t& invalid) {
   const Byte* p = reinterpret_cast<const Byte*>(text.data());

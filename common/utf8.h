@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,35 @@ inline constexpr char32_t kReplacementCharacter = 0xFFFD;
 inline constexpr char32_t kByteOrderMark = 0xFEFF;
 
 // How many of the first bytes of `text` are ASCII; eight at a time, since
-// most of any address book is ASCII.
-std::size_t AsciiPrefix(std::string_view text);
-inline bool IsAscii(std::string_view text) { return AsciiPrefix(text) == text.size(); }
+// most of any address book is ASCII. Inline: the contact file asks it of
+// every field.
+inline std::size_t AsciiPrefix(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if (word & 0x8080808080808080ULL) break;
+  }
+  while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+  return i;
+}
+// The same question for the whole text, without stopping early: a loop the
+// compiler makes wide.
+inline bool IsAscii(std::string_view text) {
+  const char* p = text.data();
+  const std::size_t n = text.size();
+  std::uint64_t any = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    any |= word;
+  }
+  for (; i < n; ++i) any |= static_cast<unsigned char>(p[i]);
+  return (any & 0x8080808080808080ULL) == 0;
+}
 
 // The length of the valid UTF-8 sequence (no overlong form, no surrogate,
 // nothing above U+10FFFF) at the start of `text`, with its code point; 0
