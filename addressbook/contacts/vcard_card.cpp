@@ -103,7 +103,8 @@ std::string VCardCard::Utf8(std::string_view text, unsigned codePage) {
   std::string utf8;
   std::size_t replaced = 0;
   if (codePage == zentalo::kCodePageUtf8) {
-    replaced = zentalo::AppendValidUtf8(text, utf8);
+    // Without U+FEFF, as the whole file's text is read.
+    replaced = zentalo::AppendValidUtf8(text, utf8, true);
   } else if (codePage == kSystemCodePage || !charsets_.AppendUtf8(codePage, text, utf8, replaced)) {
     // A charset the system cannot read: as the file's own text.
     utf8.clear();

@@ -36,14 +36,15 @@ enum class ContactFileRead {
 };
 
 // Replaces `contacts` with what `bytes` hold, the 8-bit strings read in
-// `codePage`. Never reads outside `bytes` and never allocates more than the
+// `codePage` (Windows-1252 for the tests and tools that name none). Never reads outside `bytes` and never allocates more than the
 // bytes could describe, whatever the count and lengths inside them claim.
 ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts,
-                                const zentalo::CodePage& codePage);
+                                const zentalo::CodePage& codePage = zentalo::Windows1252());
 
 // The file for `contacts`, the 8-bit strings in `codePage`. Returns false
 // (and leaves `bytes` unspecified) only when a count or a length does not
 // fit the format's 32 bits.
-bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes, const zentalo::CodePage& codePage);
+bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes,
+                      const zentalo::CodePage& codePage = zentalo::Windows1252());
 
 }  // namespace zentalo::addressbook

@@ -16,6 +16,7 @@
 #include "addressbook/store/address_doc.h"
 #include "common/protocol/window_names.h"
 #include "platform/scoped_handle.h"
+#include "platform/system_code_page.h"
 #include "platform/window.h"
 
 namespace zentalo::addressbook {
@@ -112,7 +113,8 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   void ClearSelection() override;
   std::optional<std::string> AskImportFile() override;
   bool ReadImportFile(const std::string& path, std::string& bytes) override;
-  const AnsiConverter& ImportConverter() override { return converter_; }
+  const zentalo::CodePage& ImportCodePage() override { return codePage_; }
+  const zentalo::CodePageDecoder& ImportCharsets() override { return codePage_; }
   bool FilteredCounts(std::size_t& shown, std::size_t& total) override;
   // ContactsObserver: the rows and their order follow the contacts.
   void OnContactsChanged(const ContactsChange& change) override;
@@ -127,6 +129,7 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   AddressDoc* document_ = nullptr;
   zentalo::platform::ScopedFont cellFont_;
   CContactListCtrl list_;
+  zentalo::platform::SystemCodePage codePage_;
   Win32AnsiConverter converter_;
   // The code page's folding for the filter, built once.
   const TextFold fold_{converter_};
