@@ -199,6 +199,8 @@ void VCardCard::PlacePhone(const Property& property) {
     for (const std::string& extension : uri.extensions) {
       if (!extension.empty()) number += "," + extension;
     }
+    // Its %XX escapes are bytes of their own.
+    if (HasHighByte(number)) number = Utf8(number, zentalo::kCodePageUtf8);
   }
   std::uint32_t types = property.types;
   const std::string label = LabelOf(property, "");

@@ -204,8 +204,8 @@ bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes, c
   std::string piece;
   for (const Person& person : contacts) {
     const std::string_view all = person.AllText();
-    plannedRest -= all.size();
     if (zentalo::IsAscii(all)) {
+      plannedRest -= all.size();
       for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
         const std::string_view text = person[field];
         plannedRest -= LengthSize(text.size());
@@ -217,7 +217,7 @@ bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes, c
     }
     for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
       const std::string_view text = person[field];
-      plannedRest -= LengthSize(text.size());
+      plannedRest -= LengthSize(text.size()) + text.size();
       std::string_view form = text;  // the 8-bit text, or the whole wide form
       bool wide = false;
       if (!zentalo::IsAscii(text)) {

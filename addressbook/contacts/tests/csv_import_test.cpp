@@ -312,6 +312,8 @@ TEST(CsvImport, TextEndsAsUtf8AndWhatCannotBeReadIsCounted) {
       // A look-alike of a separator is no separator.
       {"a full-width comma", "First Name,Last Name\r\nAnn\xEF\xBC\x8CLee,Ek\r\n", "Ann\xEF\xBC\x8CLee", "Ek", 0,
        "Import finished."},
+      {"the character after a closing quote is skipped whole", "First Name,Last Name\r\n\"Ann\"\xC3\x98Lee\r\n",
+       "Ann", "Lee", 0, "Import finished."},
       {"invalid UTF-8 after the mark", "\xEF\xBB\xBF" "First Name,Last Name\r\nA\xFF" "b,C\xE2\x82\r\n",
        "A\xEF\xBF\xBD" "b", "C\xEF\xBF\xBD", 2,
        "Import finished. 2 characters that could not be read were replaced with \xEF\xBF\xBD."},

@@ -60,6 +60,8 @@ TEST(VCardImport, EachPropertyAndEncoding) {
        Card("2.1", "N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:G=FCnther\r\n"), {{F::LastName, "G\xFCnther"}}},
       {"8-bit text in the charset it names", Card("2.1", "N;CHARSET=windows-1252:\x80uro;\xE9\r\n"),
        {{F::LastName, "\x80uro"}, {F::FirstName, "\xE9"}}},
+      {"a tel: link's escapes that are no UTF-8", Card("3.0", "N:Lee\r\nTEL;TYPE=CELL:tel:+1%FF2\r\n"),
+       {{F::LastName, "Lee"}, {F::HomeMobile, "+1\xEF\xBF\xBD" "2"}}},
       {"a charset the system cannot read: the file's code page", Card("2.1", "N;CHARSET=x-unknown:G\xFCnther\r\n"),
        {{F::LastName, "G\xFCnther"}}},
       {"UTF-8 in 3.0, a character 1252 lacks", Card("3.0", "N:Jos\xC3\xA9;\xE4\xB8\xAD\r\n"),
