@@ -23,7 +23,7 @@ using zentalo::bench::RealisticContacts;
 struct Fixture {
   Fixture() {
     contacts = RealisticContacts(kContacts);
-    WriteContactFile(contacts, bytes);
+    WriteContactFile(contacts, bytes, zentalo::Windows1252());
     path = "/tmp/zentalo-bench-" + std::to_string(getpid()) + ".dat";
     zentalo::bench::WriteRawFile(path, bytes);
   }
@@ -53,7 +53,7 @@ void Load_Contacts(benchmark::State& state) {
   std::vector<Person> contacts;
   for (auto _ : state) {
     const std::string data = Data().ReadRaw();
-    if (ReadContactFile(data, contacts) != ContactFileRead::kComplete) state.SkipWithError("damaged");
+    if (ReadContactFile(data, contacts, zentalo::Windows1252()) != ContactFileRead::kComplete) state.SkipWithError("damaged");
     benchmark::DoNotOptimize(contacts.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().bytes.size()));
@@ -67,7 +67,7 @@ void Save_Raw(benchmark::State& state) {
 void Save_Contacts(benchmark::State& state) {
   std::string data;
   for (auto _ : state) {
-    WriteContactFile(Data().contacts, data);
+    WriteContactFile(Data().contacts, data, zentalo::Windows1252());
     zentalo::bench::WriteRawFile(Data().path, data);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().bytes.size()));

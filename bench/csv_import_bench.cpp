@@ -23,13 +23,13 @@
 
 #include <unistd.h>
 
-#include "addressbook/contacts/ansi_text.h"
 #include "addressbook/contacts/csv_export.h"
 #include "addressbook/contacts/csv_import.h"
 #include "addressbook/contacts/duplicate_index.h"
 #include "bench/bench_main.h"
 #include "bench/raw_file.h"
 #include "bench/realistic_contacts.h"
+#include "common/file_text.h"
 
 namespace {
 
@@ -172,24 +172,21 @@ void Merge_Quadratic(benchmark::State& state) {
 }
 
 void Import_Whole(benchmark::State& state) {
-  const Windows1252Converter converter;
   std::vector<Person> contacts;
   for (auto _ : state) {
     state.PauseTiming();
     contacts = Data().contacts;
     state.ResumeTiming();
-    const CsvImportResult result = ImportCsv(Data().file, true, converter, contacts);
+    const CsvImportResult result = ImportCsv(Data().file, true, zentalo::Windows1252(), contacts);
     benchmark::DoNotOptimize(result.appended);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().file.size()));
 }
 
 void Parse_Csv(benchmark::State& state) {
-  const Windows1252Converter converter;
-  std::string storage;
   for (auto _ : state) {
     const std::string bytes = Data().ReadBack();
-    const std::vector<Person> records = ReadCsvContacts(TextInAnsi(bytes, converter, storage));
+    const std::vector<Person> records = ReadCsvContacts(zentalo::DecodeFileText(bytes, zentalo::Windows1252()).utf8);
     if (records.size() != kRecords) state.SkipWithError("records lost");
     benchmark::DoNotOptimize(records.data());
   }

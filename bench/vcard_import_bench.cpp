@@ -13,7 +13,6 @@
 
 #include <unistd.h>
 
-#include "addressbook/contacts/ansi_text.h"
 #include "addressbook/contacts/vcard_export.h"
 #include "addressbook/contacts/vcard_import.h"
 #include "bench/bench_main.h"
@@ -29,7 +28,7 @@ using zentalo::bench::RealisticContacts;
 
 struct Fixture {
   Fixture() {
-    WriteVCards(RealisticContacts(kContacts), Windows1252Converter(), file);
+    WriteVCards(RealisticContacts(kContacts), file);
     path = "/tmp/zentalo-vcard-bench-" + std::to_string(getpid()) + ".vcf";
     zentalo::bench::WriteRawFile(path, file);
   }
@@ -46,11 +45,10 @@ Fixture& Data() {
 }
 
 void Import_VCard(benchmark::State& state) {
-  const Windows1252Converter converter;
   for (auto _ : state) {
     const std::string bytes = zentalo::bench::ReadRawFile(Data().path);
     std::vector<Person> contacts;
-    const CsvImportResult result = ImportVCards(bytes, false, converter, contacts);
+    const CsvImportResult result = ImportVCards(bytes, false, zentalo::Windows1252(), zentalo::Windows1252(), contacts);
     if (contacts.size() + result.dropped != kContacts) state.SkipWithError("cards lost");
     benchmark::DoNotOptimize(contacts.data());
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/protocol/verbs.h"
+#include "common/utf8.h"
 
 namespace zentalo {
 namespace {
@@ -73,6 +74,27 @@ std::string DeriveArgument(std::string_view verb, std::string_view text) {
 
 std::string DeriveDialNumber(std::string_view text) {
   return RemoveEvery(RemoveEvery(text, protocol::verb::kDial), " ");
+}
+
+CommandBlock EncodeCommandBlock(std::string_view text, const CodePage& codePage) {
+  CommandBlock block;
+  if (codePage.AppendExact(text, block.bytes)) return block;
+  block.mark = kUtf8CommandBlockMark;
+  block.bytes.assign(text);
+  return block;
+}
+
+std::string DecodeCommandBlock(std::uintptr_t mark, const void* data, std::size_t size, const CodePage& codePage) {
+  std::string text;
+  if (mark == kUtf8CommandBlockMark) {
+    const char* bytes = static_cast<const char*>(data);
+    const void* nul = data != nullptr ? std::memchr(bytes, '\0', size) : nullptr;
+    const std::size_t length = data == nullptr ? 0 : nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes) : size;
+    AppendValidUtf8(Utf8Prefix(std::string_view(bytes, length), kMaxCommandLength), text);
+  } else {
+    codePage.AppendUtf8(ReadCommandBlock(data, size), text);
+  }
+  return text;
 }
 
 std::string ReadCommandBlock(const void* data, std::size_t size) {

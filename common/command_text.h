@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/code_page.h"
 #include "common/protocol/verbs.h"
 
 // Command texts: what one WM_COPYDATA message of the command channel
@@ -61,5 +63,22 @@ std::string DeriveDialNumber(std::string_view text);
 // block is empty text; a text longer than 511 characters is cut to 511.
 // Bytes above 0x7F pass through unchanged.
 std::string ReadCommandBlock(const void* data, std::size_t size);
+
+// The programs' text is UTF-8, every peer's the system's code page. A text
+// the code page holds whole travels in it, byte for byte as peers read it
+// (mark 0); one it cannot hold (a name in another script) travels in UTF-8
+// under this mark (the block's dwData), which only Zentalo's own programs
+// send and read.
+inline constexpr std::uintptr_t kUtf8CommandBlockMark = 0x5A553038;  // "ZU08"
+struct CommandBlock {
+  std::uintptr_t mark = 0;
+  std::string bytes;  // without the NUL
+};
+CommandBlock EncodeCommandBlock(std::string_view text, const CodePage& codePage);
+
+// A received block's text in UTF-8, by ReadCommandBlock's rule: a marked
+// block as UTF-8 (cut on a character, an ill-formed byte made U+FFFD), any
+// other in the code page.
+std::string DecodeCommandBlock(std::uintptr_t mark, const void* data, std::size_t size, const CodePage& codePage);
 
 }  // namespace zentalo

@@ -13,11 +13,11 @@ using namespace zentalo::addressbook;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<Person> contacts;
-  ReadContactFile(std::string_view(reinterpret_cast<const char*>(data), size), contacts);
+  ReadContactFile(std::string_view(reinterpret_cast<const char*>(data), size), contacts, zentalo::Windows1252());
 
   std::string written;
-  if (!WriteContactFile(contacts, written)) std::abort();
+  if (!WriteContactFile(contacts, written, zentalo::Windows1252())) std::abort();
   std::vector<Person> again;
-  if (ReadContactFile(written, again) != ContactFileRead::kComplete || again != contacts) std::abort();
+  if (ReadContactFile(written, again, zentalo::Windows1252()) != ContactFileRead::kComplete || again != contacts) std::abort();
   return 0;
 }

@@ -1,5 +1,6 @@
-// Fuzz target: the CSV import on any bytes, the conversion of UTF-8 and
-// UTF-16 files included (through the portable Windows-1252 converter). What
+// Fuzz target: the CSV import on any bytes, the decoding of UTF-8, UTF-16
+// and code page files included (the portable Windows-1252 standing in for
+// the system's code page). What
 // it imports must take no more room than the file allows, and must come
 // back unchanged through the export and a second import.
 #include <cstddef>
@@ -17,13 +18,6 @@ namespace {
 
 using namespace zentalo::addressbook;
 
-// Hands the text over unchanged: the second import must see exactly what
-// the export wrote, whatever the bytes.
-class SameBytes : public AnsiConverter {
- public:
-  void AppendAnsi(std::string_view utf8, std::string& ansi) const override { ansi.append(utf8); }
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t before = contacts.size();
   const std::size_t textBefore = zentalo::fuzz::TextSize(contacts);
 
-  const CsvImportResult result = ImportCsv(bytes, replace, Windows1252Converter(), contacts);
+  const CsvImportResult result = ImportCsv(bytes, replace, zentalo::Windows1252(), contacts);
   if (contacts.size() != before + result.appended) std::abort();
   if ((replace && result.dropped != 0) || (!replace && result.replaced != 0)) std::abort();
   if (result.emptyFile && (result.Changed() || result.skipped != 0)) std::abort();
@@ -55,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string file;
   WriteCsvContacts(imported, file);
   std::vector<Person> again;
-  ImportCsv(file, false, SameBytes(), again);
+  // The imported text is UTF-8 and the export writes it as it is.
+  ImportCsv(file, false, zentalo::Windows1252(), again);
   if (again != imported) std::abort();
   return 0;
 }

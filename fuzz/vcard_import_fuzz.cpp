@@ -1,5 +1,6 @@
-// Fuzz target: Zentalo's own vCard import on any bytes (UTF-8, UTF-16 and
-// quoted-printable text through the portable Windows-1252 converter). What
+// Fuzz target: Zentalo's own vCard import on any bytes (UTF-8, UTF-16,
+// charsets and quoted-printable text, the portable Windows-1252 standing in
+// for the system's code pages). What
 // it imports must take no more room than the file allows, and must come
 // back unchanged through the vCard export and a second import.
 #include <cstddef>
@@ -16,14 +17,6 @@
 namespace {
 
 using namespace zentalo::addressbook;
-
-// Hands the text over unchanged both ways: the second import must see
-// exactly what the export wrote, whatever the bytes.
-class SameBytes : public AnsiConverter {
- public:
-  void AppendAnsi(std::string_view utf8, std::string& ansi) const override { ansi.append(utf8); }
-  void AppendUtf8(std::string_view ansi, std::string& utf8) const override { utf8.append(ansi); }
-};
 
 // A line break of any kind comes back from the export as CR LF.
 std::string WithCrLf(std::string_view text) {
@@ -49,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t before = contacts.size();
   const std::size_t textBefore = zentalo::fuzz::TextSize(contacts);
 
-  const CsvImportResult result = ImportVCards(bytes, replace, Windows1252Converter(), contacts);
+  const CsvImportResult result = ImportVCards(bytes, replace, zentalo::Windows1252(), zentalo::Windows1252(), contacts);
   if (contacts.size() != before + result.appended) std::abort();
   if ((replace && result.dropped != 0) || (!replace && result.replaced != 0)) std::abort();
   // A byte of the file lands in one field at most, name completion copies
@@ -65,11 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       imported[i].Set(field, WithCrLf(imported[i][field]));
     }
   }
-  const SameBytes same;
   std::string file;
-  WriteVCards(imported, same, file);
+  WriteVCards(imported, file);
   std::vector<Person> again;
-  ImportVCards(file, false, same, again);
+  ImportVCards(file, false, zentalo::Windows1252(), zentalo::Windows1252(), again);
   if (again != imported) std::abort();
   return 0;
 }

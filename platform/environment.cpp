@@ -18,4 +18,9 @@ std::string EnvironmentVariable(const std::string& name) {
   }
 }
 
+std::string ProcessCommandLine() {
+  const wchar_t* line = GetCommandLineW();
+  return line != nullptr ? Narrow(line) : std::string();
+}
+
 }  // namespace zentalo::platform

@@ -19,6 +19,12 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
 
 }  // namespace
 
+bool AppendToFile(const std::string& path, std::string_view bytes, bool emptyFirst) {
+  const ScopedHandle file = OpenFile(path, emptyFirst ? GENERIC_WRITE : FILE_APPEND_DATA,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, emptyFirst ? CREATE_ALWAYS : OPEN_ALWAYS);
+  return file && WriteAll(file.get(), bytes);
+}
+
 ScopedHandle OpenFile(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
   return ScopedHandle(CreateFileW(Widen(path).c_str(), access, share, nullptr, disposition, flags, nullptr));
 }

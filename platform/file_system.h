@@ -26,6 +26,11 @@ ScopedHandle OpenFile(const std::string& path, DWORD access, DWORD share, DWORD 
 // was and `temporary` is gone.
 DWORD ReplaceFileContents(const std::string& path, const std::string& temporary, std::string_view bytes);
 
+// Appends `bytes` to the file at `path`, created when missing, emptied
+// first when `emptyFirst`; others may read and append meanwhile. False
+// when it could not be written whole.
+bool AppendToFile(const std::string& path, std::string_view bytes, bool emptyFirst);
+
 bool RemoveFile(const std::string& path);
 // CopyFile that never replaces: false with ERROR_FILE_EXISTS when `to` is there.
 bool CopyFileIfAbsent(const std::string& from, const std::string& to);

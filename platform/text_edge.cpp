@@ -7,7 +7,8 @@
 namespace zentalo::platform {
 namespace {
 
-constexpr UINT kInsideCodePage = CP_ACP;
+// The one encoding of the text inside.
+constexpr UINT kInsideCodePage = CP_UTF8;
 
 std::wstring WidenFrom(UINT codePage, std::string_view text) {
   if (text.empty() || text.size() > INT_MAX) return std::wstring();
@@ -22,8 +23,6 @@ std::wstring WidenFrom(UINT codePage, std::string_view text) {
 }  // namespace
 
 std::wstring Widen(std::string_view text) { return WidenFrom(kInsideCodePage, text); }
-
-std::wstring Utf8ToWide(std::string_view text) { return WidenFrom(CP_UTF8, text); }
 
 std::string Narrow(std::wstring_view text) {
   if (text.empty() || text.size() > INT_MAX / 4) return std::string();

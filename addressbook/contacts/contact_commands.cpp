@@ -69,12 +69,12 @@ void ContactCommands::Import() {
   // Zentalo's own: the file's content decides whether it is read as CSV or
   // as vCard.
   const CsvImportResult result =
-      ImportContactFile(bytes, replace, actions_.ImportConverter(), document_.contacts());
+      ImportContactFile(bytes, replace, actions_.ImportCodePage(), actions_.ImportCharsets(), document_.contacts());
   if (result.emptyFile) return;
   // Even an import that added nothing brings the list and the search box
   // up to date; only a real change marks the document modified.
   document_.NoteAllContactsReplaced(result.Changed());
-  actions_.ShowMessage(kImportFinishedMessage);
+  actions_.ShowMessage(ImportFinishedMessage(result));
 }
 
 }  // namespace zentalo::addressbook

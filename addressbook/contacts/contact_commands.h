@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "addressbook/contacts/ansi_text.h"
+#include "common/code_page.h"
 #include "addressbook/store/address_doc.h"
 #include "addressbook/store/person.h"
 
@@ -36,10 +36,12 @@ class ContactCommandActions {
   virtual void ScrollToRow(int row) = 0;
   virtual void ClearSelection() = 0;
   // Import: the open-file dialog (nullopt when cancelled), the whole file
-  // (false when it cannot be read) and the converter of its ANSI text.
+  // (false when it cannot be read), the system's code page for a file in
+  // neither UTF and the code pages a file may name for its text.
   virtual std::optional<std::string> AskImportFile() = 0;
   virtual bool ReadImportFile(const std::string& path, std::string& bytes) = 0;
-  virtual const AnsiConverter& ImportConverter() = 0;
+  virtual const zentalo::CodePage& ImportCodePage() = 0;
+  virtual const zentalo::CodePageDecoder& ImportCharsets() = 0;
   // Zentalo's own: while a filter hides contacts, how many the list shows
   // of how many there are; false when every contact is shown.
   virtual bool FilteredCounts(std::size_t& shown, std::size_t& total) {

@@ -4,21 +4,23 @@
 #include "addressbook/contacts/vcard_export.h"
 #include "addressbook/contacts/vcard_import.h"
 #include "addressbook/contacts/vcard_lines.h"
+#include "common/file_text.h"
 
 namespace zentalo::addressbook {
 
 CsvImportResult ImportContactFile(std::string_view fileBytes, bool replaceDuplicates,
-                                  const AnsiConverter& converter, std::vector<Person>& contacts) {
-  if (LooksLikeVCard(fileBytes)) return ImportVCards(fileBytes, replaceDuplicates, converter, contacts);
-  const TextEncoding encoding = DetectTextEncoding(fileBytes);
-  if (encoding == TextEncoding::kUtf16LeWithBom || encoding == TextEncoding::kUtf16BeWithBom) {
-    // A UTF-16 vCard shows itself only once its text is read.
-    std::string storage;
-    if (LooksLikeVCard(TextInAnsi(fileBytes, converter, storage))) {
-      return ImportVCards(fileBytes, replaceDuplicates, converter, contacts);
-    }
+                                  const zentalo::CodePage& codePage, const zentalo::CodePageDecoder& charsets,
+                                  std::vector<Person>& contacts) {
+  if (zentalo::IsUtf16(zentalo::DetectTextEncoding(fileBytes))) {
+    const zentalo::FileText text = zentalo::DecodeFileText(fileBytes, codePage);
+    CsvImportResult result = LooksLikeVCard(text.utf8)
+                                 ? ImportVCards(text.utf8, replaceDuplicates, codePage, charsets, contacts)
+                                 : ImportCsvText(text.utf8, replaceDuplicates, contacts);
+    result.replacedCharacters += text.replaced;
+    return result;
   }
-  return ImportCsv(fileBytes, replaceDuplicates, converter, contacts);
+  if (LooksLikeVCard(fileBytes)) return ImportVCards(fileBytes, replaceDuplicates, codePage, charsets, contacts);
+  return ImportCsv(fileBytes, replaceDuplicates, codePage, contacts);
 }
 
 ExportKind ExportKindFor(std::string_view path, std::size_t filterIndex) {
@@ -27,10 +29,9 @@ ExportKind ExportKindFor(std::string_view path, std::size_t filterIndex) {
   return filterIndex == kExportVCardFilterIndex || vcfName ? ExportKind::kVCard : ExportKind::kCsv;
 }
 
-void WriteExportFile(ExportKind kind, const std::vector<Person>& contacts, const AnsiConverter& converter,
-                      std::string& out) {
+void WriteExportFile(ExportKind kind, const std::vector<Person>& contacts, std::string& out) {
   if (kind == ExportKind::kVCard) {
-    WriteVCards(contacts, converter, out);
+    WriteVCards(contacts, out);
   } else {
     WriteCsvContacts(contacts, out);
   }

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "addressbook/contacts/ansi_text.h"
 #include "addressbook/contacts/csv_import.h"
 #include "addressbook/store/person.h"
+#include "common/code_page.h"
 
 namespace zentalo::addressbook {
 
@@ -23,9 +23,11 @@ inline constexpr std::size_t kExportVCardFilterIndex = 2;  // from 1, as the dia
 
 // Imports a contact file: its content decides how it is read, not its
 // name. A vCard (see LooksLikeVCard) goes through ImportVCards, anything
-// else through ImportCsv.
+// else through ImportCsv; a UTF-16 file shows which only once its text is
+// read, and that text is read once.
 CsvImportResult ImportContactFile(std::string_view fileBytes, bool replaceDuplicates,
-                                  const AnsiConverter& converter, std::vector<Person>& contacts);
+                                  const zentalo::CodePage& codePage, const zentalo::CodePageDecoder& charsets,
+                                  std::vector<Person>& contacts);
 
 enum class ExportKind { kCsv, kVCard };
 
@@ -34,8 +36,7 @@ enum class ExportKind { kCsv, kVCard };
 // CSV otherwise.
 ExportKind ExportKindFor(std::string_view path, std::size_t filterIndex);
 
-// The whole export file of that kind.
-void WriteExportFile(ExportKind kind, const std::vector<Person>& contacts, const AnsiConverter& converter,
-                      std::string& out);
+// The whole export file of that kind, in UTF-8.
+void WriteExportFile(ExportKind kind, const std::vector<Person>& contacts, std::string& out);
 
 }  // namespace zentalo::addressbook

@@ -36,6 +36,7 @@ const char* CsvExportHeaderName(std::size_t field) {
 }
 
 void WriteCsvContacts(const std::vector<Person>& contacts, std::string& out) {
+  out += kCsvExportMark;
   for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
     if (field != 0) out.push_back(',');
     AppendQuoted(kHeaderNames[field], out);

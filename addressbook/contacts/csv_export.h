@@ -13,8 +13,9 @@ namespace zentalo::addressbook {
 // A header line of the classic names, one per field in field order, then
 // one line per contact; every field in double quotes, a double quote inside
 // doubled, line breaks inside kept as they are; every line ends with a
-// carriage return and line feed. The text stays in the ANSI code page the
-// contacts are kept in.
+// carriage return and line feed. The text is UTF-8, as the contacts keep
+// it, after a byte-order mark: spreadsheets and mail programs take a file
+// without one for their own code page.
 //
 // Importing the file into an empty address book gives back every contact
 // field for field, except where the import's own rules decide otherwise:
@@ -22,6 +23,8 @@ namespace zentalo::addressbook {
 // with the same first, middle and last name is a duplicate, a contact
 // without those names but with a display name or a company gets its name
 // completed, and a line feed without a carriage return comes back as both.
+
+inline constexpr char kCsvExportMark[] = "\xEF\xBB\xBF";
 
 // The header name written for `field`.
 const char* CsvExportHeaderName(std::size_t field);

@@ -7,6 +7,7 @@
 #include "addressbook/contacts/csv_reader.h"
 #include "addressbook/contacts/duplicate_index.h"
 #include "addressbook/contacts/full_name.h"
+#include "common/file_text.h"
 
 namespace zentalo::addressbook {
 
@@ -63,10 +64,10 @@ class ContactMerger {
 
 }  // namespace
 
-std::vector<Person> ReadCsvContacts(std::string_view ansiText, std::size_t* skipped) {
+std::vector<Person> ReadCsvContacts(std::string_view utf8, std::size_t* skipped) {
   std::vector<Person> records;
   std::size_t empty = 0;
-  ForEachCsvContact(ansiText, empty, [&records](Person&& person) { records.push_back(std::move(person)); });
+  ForEachCsvContact(utf8, empty, [&records](Person&& person) { records.push_back(std::move(person)); });
   if (skipped != nullptr) *skipped = empty;
   return records;
 }
@@ -77,11 +78,27 @@ void MergeImportedContacts(std::vector<Person>&& records, bool replaceDuplicates
   for (Person& record : records) merger.Add(std::move(record));
 }
 
-CsvImportResult ImportCsv(std::string_view fileBytes, bool replaceDuplicates,
-                          const AnsiConverter& converter, std::vector<Person>& contacts) {
+std::string ImportFinishedMessage(const CsvImportResult& result) {
+  std::string message = kImportFinishedMessage;
+  const std::size_t n = result.replacedCharacters;
+  if (n == 1) {
+    message += " 1 character that could not be read was replaced with \xEF\xBF\xBD.";
+  } else if (n > 1) {
+    message += " " + std::to_string(n) + " characters that could not be read were replaced with \xEF\xBF\xBD.";
+  }
+  return message;
+}
+
+CsvImportResult ImportCsv(std::string_view fileBytes, bool replaceDuplicates, const zentalo::CodePage& codePage,
+                          std::vector<Person>& contacts) {
+  const zentalo::FileText text = zentalo::DecodeFileText(fileBytes, codePage);
+  CsvImportResult result = ImportCsvText(text.utf8, replaceDuplicates, contacts);
+  result.replacedCharacters = text.replaced;
+  return result;
+}
+
+CsvImportResult ImportCsvText(std::string_view text, bool replaceDuplicates, std::vector<Person>& contacts) {
   CsvImportResult result;
-  std::string storage;
-  const std::string_view text = TextInAnsi(fileBytes, converter, storage);
   ContactMerger merger(contacts, replaceDuplicates, result);
   result.emptyFile = !ForEachCsvContact(text, result.skipped,
                                         [&merger](Person&& person) { merger.Add(std::move(person)); });

@@ -2,9 +2,20 @@
 
 #include <cstring>
 
+#include "common/utf8.h"
+
 namespace zentalo::addressbook {
 
 namespace {
+
+// The bytes of the UTF-8 character `text` starts with (1 for a byte that
+// starts none).
+std::size_t CharacterLength(std::string_view text) {
+  char32_t c = 0;
+  std::size_t invalid = 1;
+  const std::size_t length = zentalo::Utf8Sequence(text, c, invalid);
+  return length != 0 ? length : 1;
+}
 
 constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
 
@@ -111,7 +122,7 @@ bool CsvReader::ReadRecord(CsvRecord& record) {
       addText(fieldBegin, close);
     }
     if (close + 1 >= recordEnd()) break;  // the closing quote ends the record
-    p = close + 2;                        // the character after it is skipped
+    p = close + 1 + CharacterLength(text_.substr(close + 1));  // the character after it is skipped, whole
     quote = kUnknown;
   }
   pos_ = line.next;

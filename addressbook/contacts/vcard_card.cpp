@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "addressbook/contacts/leftover_values.h"
+#include "common/charset_names.h"
 #include "common/tel_uri.h"
+#include "common/utf8.h"
 
 namespace zentalo::addressbook {
 
@@ -36,10 +38,6 @@ std::string CleanLabel(std::string label) {
     label = label.substr(kOpen.size(), label.size() - kOpen.size() - kClose.size());
   }
   return label;
-}
-
-bool IsUtf8Charset(std::string_view charset) {
-  return VCardNameIs(charset, "UTF-8") || VCardNameIs(charset, "UTF8");
 }
 
 std::string LowerCase(std::string_view text) {
@@ -86,32 +84,42 @@ void VCardCard::Add(const VCardLine& line) {
     DecodeQuotedPrintable(value, decoded_);
     value = decoded_;
   }
-  bool utf8 = false;
-  if (HasHighByte(value)) {
-    if (textIsUtf8_ && !parameters.quotedPrintable) {
-      utf8 = true;
-    } else {
-      utf8 = parameters.charset.empty() ? IsValidUtf8(value) : IsUtf8Charset(parameters.charset);
-    }
-  }
-  properties_.push_back(Property{known->kind, parameters.types, std::string(line.group), std::string(value), utf8,
-                                 parameters.textValue});
+  std::string text = HasHighByte(value) ? Utf8(value, CodePageOf(value, parameters)) : std::string(value);
+  properties_.push_back(
+      Property{known->kind, parameters.types, std::string(line.group), std::move(text), parameters.textValue});
 }
 
-std::string VCardCard::Ansi(std::string text, bool utf8) const {
-  if (!utf8 || !HasHighByte(text)) return text;
-  std::string ansi;
-  AppendUtf8TextAsAnsi(text, converter_, ansi);
-  return ansi;
+unsigned VCardCard::CodePageOf(std::string_view value, const VCardParameters& parameters) const {
+  // A file that is UTF-8 says so for all of its text; quoted-printable
+  // bytes are the value's own.
+  if (textIsUtf8_ && !parameters.quotedPrintable) return zentalo::kCodePageUtf8;
+  const unsigned named = zentalo::CodePageForCharset(parameters.charset);
+  if (named != 0) return named;
+  if (zentalo::IsValidUtf8(value)) return zentalo::kCodePageUtf8;
+  return textIsUtf8_ ? zentalo::kCodePageUtf8 : kSystemCodePage;
+}
+
+std::string VCardCard::Utf8(std::string_view text, unsigned codePage) {
+  std::string utf8;
+  std::size_t replaced = 0;
+  if (codePage == zentalo::kCodePageUtf8) {
+    // Without U+FEFF, as the whole file's text is read.
+    replaced = zentalo::AppendValidUtf8(text, utf8, true);
+  } else if (codePage == kSystemCodePage || !charsets_.AppendUtf8(codePage, text, utf8, replaced)) {
+    // A charset the system cannot read: as the file's own text.
+    utf8.clear();
+    replaced = textIsUtf8_ ? zentalo::AppendValidUtf8(text, utf8) : codePage_.AppendUtf8(text, utf8);
+  }
+  replaced_ += replaced;
+  return utf8;
 }
 
 std::string VCardCard::Text(const Property& property) const {
-  return Ansi(UnescapeVCardText(property.value, version21_), property.utf8);
+  return UnescapeVCardText(property.value, version21_);
 }
 
 void VCardCard::Components(const Property& property) {
   SplitVCardComponents(property.value, version21_, components_);
-  for (std::string& component : components_) component = Ansi(std::move(component), property.utf8);
 }
 
 bool VCardCard::IsCompanyCard() const {
@@ -126,7 +134,7 @@ bool VCardCard::IsCompanyCard() const {
     }
     if (property.kind == Kind::kOrg && company.empty()) {
       SplitVCardComponents(property.value, version21_, parts);
-      company = Ansi(std::move(parts[0]), property.utf8);
+      company = std::move(parts[0]);
     }
   }
   // A display name of blanks names nothing (it leaves the names empty).
@@ -191,8 +199,9 @@ void VCardCard::PlacePhone(const Property& property) {
     for (const std::string& extension : uri.extensions) {
       if (!extension.empty()) number += "," + extension;
     }
+    // Its %XX escapes are bytes of their own.
+    if (HasHighByte(number)) number = Utf8(number, zentalo::kCodePageUtf8);
   }
-  number = Ansi(std::move(number), property.utf8);
   std::uint32_t types = property.types;
   const std::string label = LabelOf(property, "");
   if ((types & (P::kHome | P::kWork | P::kCell | P::kFax | P::kPager)) == 0 && !label.empty()) {

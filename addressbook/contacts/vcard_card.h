@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "addressbook/contacts/ansi_text.h"
 #include "addressbook/contacts/vcard_lines.h"
 #include "addressbook/store/person.h"
+#include "common/code_page.h"
 
 namespace zentalo::addressbook {
 
@@ -23,14 +23,20 @@ class VCardCard {
   // for every value of its group.
   static constexpr std::size_t kMaxLabel = 32;
 
-  // `textIsUtf8`: the whole file was made UTF-8 (a UTF-16 file), so every
-  // value but a quoted-printable one is UTF-8 whatever its CHARSET says.
-  VCardCard(const AnsiConverter& converter, bool textIsUtf8) : converter_(converter), textIsUtf8_(textIsUtf8) {}
+  // `textIsUtf8`: the whole file is UTF-8 (it was, or it was made so from
+  // UTF-16), so every value but a quoted-printable one is UTF-8 whatever
+  // its CHARSET says. `codePage` reads a value in the system's code page,
+  // `charsets` one whose CHARSET names another.
+  VCardCard(const zentalo::CodePage& codePage, const zentalo::CodePageDecoder& charsets, bool textIsUtf8)
+      : codePage_(codePage), charsets_(charsets), textIsUtf8_(textIsUtf8) {}
 
   void Begin();
   void Add(const VCardLine& line);
   // The contact, before name completion; false when it fills no field.
   bool Finish(Person& person);
+  // Characters of the values added so far that could not be read (each
+  // U+FFFD in the contact).
+  std::size_t replaced() const { return replaced_; }
 
  private:
   enum class Kind { kN, kFn, kNickname, kOrg, kTitle, kEmail, kTel, kAdr, kUrl, kNote, kOffice, kLabel, kShowAs };
@@ -38,17 +44,20 @@ class VCardCard {
     Kind kind;
     std::uint32_t types;
     std::string group;
-    // Quoted-printable decoded but still escaped, in the file's encoding:
-    // unescaped before it is made ANSI, since a double-byte code page's
-    // trail byte can be a backslash.
+    // Quoted-printable decoded and made UTF-8, still escaped: in UTF-8 a
+    // backslash is never part of another character, as a double-byte code
+    // page's trail byte can be.
     std::string value;
-    bool utf8;
     bool textValue;  // VALUE=text: a tel: number stays as written
   };
 
-  std::string Ansi(std::string text, bool utf8) const;
+  static constexpr unsigned kSystemCodePage = 0;
+  // The code page a value is read in (see vcard_import.h).
+  unsigned CodePageOf(std::string_view value, const VCardParameters& parameters) const;
+  // `text` in UTF-8, counting what could not be read.
+  std::string Utf8(std::string_view text, unsigned codePage);
   std::string Text(const Property& property) const;
-  // The ";" components of the value, unescaped, in ANSI, into components_.
+  // The ";" components of the value, unescaped, into components_.
   void Components(const Property& property);
   // A company's card: an empty N with its FN the same as its ORG, or
   // X-ABShowAs:COMPANY (Apple's).
@@ -61,8 +70,10 @@ class VCardCard {
   void PlaceAddress(const Property& property);
   void PlaceOne(const Property& property);
 
-  const AnsiConverter& converter_;
+  const zentalo::CodePage& codePage_;
+  const zentalo::CodePageDecoder& charsets_;
   const bool textIsUtf8_;
+  std::size_t replaced_ = 0;
   bool version21_ = false;
   // Per card, found once: each group's label (lower-case group name) and
   // the first FN; whether a company's card; whether an N took the names.

@@ -17,7 +17,7 @@ constexpr std::size_t kFoldAt = 75;
 
 class CardWriter {
  public:
-  CardWriter(const AnsiConverter& converter, std::string& out) : converter_(converter), out_(out) {}
+  explicit CardWriter(std::string& out) : out_(out) {}
 
   // "NAME:" and the fields, escaped, joined by ";".
   void Line(const char* name, std::initializer_list<std::string_view> components, bool always = false) {
@@ -54,11 +54,9 @@ class CardWriter {
   }
 
  private:
-  void Escape(std::string_view ansi, bool separators) {
-    utf8_.clear();
-    converter_.AppendUtf8(ansi, utf8_);
-    for (std::size_t i = 0; i < utf8_.size(); ++i) {
-      const char c = utf8_[i];
+  void Escape(std::string_view utf8, bool separators) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+      const char c = utf8[i];
       switch (c) {
         case '\\':
           line_ += "\\\\";
@@ -70,7 +68,7 @@ class CardWriter {
           line_ += separators ? "\\;" : ";";
           break;
         case '\r':
-          if (i + 1 < utf8_.size() && utf8_[i + 1] == '\n') ++i;
+          if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
           line_ += "\\n";
           break;
         case '\n':
@@ -98,16 +96,14 @@ class CardWriter {
     out_ += "\r\n";
   }
 
-  const AnsiConverter& converter_;
   std::string& out_;
   std::string line_;
-  std::string utf8_;
 };
 
 }  // namespace
 
-void WriteVCards(const std::vector<Person>& contacts, const AnsiConverter& converter, std::string& out) {
-  CardWriter card(converter, out);
+void WriteVCards(const std::vector<Person>& contacts, std::string& out) {
+  CardWriter card(out);
   for (const Person& p : contacts) {
     out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
     card.Line("N", {p[F::LastName], p[F::FirstName], p[F::MiddleName], "", ""}, true);

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "addressbook/contacts/ansi_text.h"
 #include "addressbook/store/person.h"
 
 namespace zentalo::addressbook {
@@ -11,8 +10,8 @@ namespace zentalo::addressbook {
 // Zentalo's own: the vCard 3.0 export, a file that the vCard import reads
 // back to the same contacts.
 //
-// One card per contact, in UTF-8 (the contacts' ANSI text converted
-// through `converter`), every line ended by CR LF and folded before 75
+// One card per contact, in UTF-8 (the contacts' own text, without a mark),
+// every line ended by CR LF and folded before 75
 // bytes (never inside a character). N and FN always, the display name as
 // it is; NICKNAME, ORG (company;department), TITLE, EMAIL, TEL (HOME,VOICE
 // / HOME,FAX / CELL / WORK,VOICE / WORK,FAX / WORK,CELL), ADR;TYPE=HOME
@@ -26,6 +25,6 @@ namespace zentalo::addressbook {
 // no field is skipped, a duplicate of an earlier one is one, a contact
 // without first, middle and last name has them completed, and a line feed
 // or carriage return alone comes back as both.
-void WriteVCards(const std::vector<Person>& contacts, const AnsiConverter& converter, std::string& out);
+void WriteVCards(const std::vector<Person>& contacts, std::string& out);
 
 }  // namespace zentalo::addressbook

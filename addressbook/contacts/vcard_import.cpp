@@ -7,6 +7,7 @@
 #include "addressbook/contacts/full_name.h"
 #include "addressbook/contacts/vcard_card.h"
 #include "addressbook/contacts/vcard_lines.h"
+#include "common/file_text.h"
 
 namespace zentalo::addressbook {
 
@@ -26,17 +27,19 @@ constexpr std::size_t kMaxOpenCards = 8;
 // Hands every card's contact to `take` with the number of cards that began
 // before it: a card around another ends after it.
 template <typename Take>
-void ForEachVCardContact(std::string_view fileBytes, const AnsiConverter& converter, std::size_t& skipped,
+void ForEachVCardContact(std::string_view fileBytes, const zentalo::CodePage& codePage,
+                         const zentalo::CodePageDecoder& charsets, std::size_t& skipped, std::size_t& replaced,
                          Take&& take) {
-  std::string utf8;
+  // A file in UTF-8 or UTF-16 is read as UTF-8 whole, at once; any other
+  // keeps its bytes, and each value is read in its own charset.
+  zentalo::FileText utf8;
   std::string_view text = fileBytes;
-  const TextEncoding encoding = DetectTextEncoding(fileBytes);
-  const bool utf16 = encoding == TextEncoding::kUtf16LeWithBom || encoding == TextEncoding::kUtf16BeWithBom;
-  if (utf16) {
-    utf8 = Utf16TextAsUtf8(fileBytes);
-    text = utf8;
-  } else if (encoding == TextEncoding::kUtf8WithBom) {
-    text.remove_prefix(3);
+  const zentalo::TextEncoding encoding = zentalo::DetectTextEncoding(fileBytes);
+  const bool textIsUtf8 = encoding != zentalo::TextEncoding::kCodePage;
+  if (textIsUtf8) {
+    utf8 = zentalo::DecodeFileText(fileBytes, encoding, codePage);
+    text = utf8.utf8;
+    replaced += utf8.replaced;
   }
 
   // The open cards, the innermost last, and when each began; kept from
@@ -71,7 +74,7 @@ void ForEachVCardContact(std::string_view fileBytes, const AnsiConverter& conver
       }
       if (open == kMaxOpenCards) finish();
       if (open == cards.size()) {
-        cards.emplace_back(converter, utf16);
+        cards.emplace_back(codePage, charsets, textIsUtf8);
         began.push_back(0);
       }
       began[open] = begun++;
@@ -88,29 +91,34 @@ void ForEachVCardContact(std::string_view fileBytes, const AnsiConverter& conver
     }
   }
   while (open > 0) finish();
+  for (const VCardCard& card : cards) replaced += card.replaced();
 }
 
 }  // namespace
 
-std::vector<Person> ReadVCardContacts(std::string_view fileBytes, const AnsiConverter& converter,
-                                      std::size_t* skipped) {
+std::vector<Person> ReadVCardContacts(std::string_view fileBytes, const zentalo::CodePage& codePage,
+                                      const zentalo::CodePageDecoder& charsets, std::size_t* skipped,
+                                      std::size_t* replaced) {
   std::vector<Person> contacts;
   std::vector<std::size_t> began;
   std::size_t empty = 0;
-  ForEachVCardContact(fileBytes, converter, empty, [&](Person&& person, std::size_t order) {
+  std::size_t unread = 0;
+  ForEachVCardContact(fileBytes, codePage, charsets, empty, unread, [&](Person&& person, std::size_t order) {
     // In file order: a card around others comes before them.
     const auto at = std::upper_bound(began.begin(), began.end(), order);
     contacts.insert(contacts.begin() + (at - began.begin()), std::move(person));
     began.insert(at, order);
   });
   if (skipped != nullptr) *skipped = empty;
+  if (replaced != nullptr) *replaced = unread;
   return contacts;
 }
 
-CsvImportResult ImportVCards(std::string_view fileBytes, bool replaceDuplicates, const AnsiConverter& converter,
-                             std::vector<Person>& contacts) {
+CsvImportResult ImportVCards(std::string_view fileBytes, bool replaceDuplicates, const zentalo::CodePage& codePage,
+                             const zentalo::CodePageDecoder& charsets, std::vector<Person>& contacts) {
   CsvImportResult result;
-  std::vector<Person> records = ReadVCardContacts(fileBytes, converter, &result.skipped);
+  std::vector<Person> records =
+      ReadVCardContacts(fileBytes, codePage, charsets, &result.skipped, &result.replacedCharacters);
   MergeImportedContacts(std::move(records), replaceDuplicates, contacts, result);
   return result;
 }

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "addressbook/contacts/ansi_text.h"
 #include "addressbook/contacts/csv_import.h"
 #include "addressbook/store/person.h"
+#include "common/code_page.h"
 
 namespace zentalo::addressbook {
 
@@ -16,11 +16,16 @@ namespace zentalo::addressbook {
 // part of the card around it and is skipped; any other card inside a card
 // is a contact of its own, and the card around it goes on after its END.
 //
-// Text: a UTF-16 file (with its mark) is first made UTF-8, and its values
-// are UTF-8; otherwise each value, once quoted-printable is decoded, is
-// UTF-8 when its CHARSET says UTF-8 (or UTF8), or when it names none and
-// the value is valid UTF-8; other values are taken as ANSI. A value is
-// unescaped first, then converted from UTF-8 (see AppendUtf8TextAsAnsi).
+// Text ends as UTF-8. A file in UTF-16 or UTF-8 (see DetectTextEncoding)
+// is read as such, and so is each of its values. In any other file, and
+// for the bytes of a QUOTED-PRINTABLE value in any file, a value is in the
+// code page its CHARSET names (see CodePageForCharset: ISO-8859-1,
+// windows-1251, UTF-8, ...); without one, or with one the system cannot
+// read, it is UTF-8 when it is valid UTF-8, and otherwise in the file's
+// encoding (the system's code page for a file in neither UTF). A value is
+// made UTF-8 first, then unescaped (on a double-byte code page a trail
+// byte can be a backslash). What cannot be read becomes U+FFFD and is
+// counted.
 //
 // Properties, names in any case, a group prefix ("item1.") ignored but for
 // its label:
@@ -52,12 +57,13 @@ namespace zentalo::addressbook {
 // field is skipped.
 
 // The cards' contacts in file order, completed; `skipped` counts the cards
-// that fill no field.
-std::vector<Person> ReadVCardContacts(std::string_view fileBytes, const AnsiConverter& converter,
-                                      std::size_t* skipped = nullptr);
+// that fill no field, `replaced` the characters that could not be read.
+std::vector<Person> ReadVCardContacts(std::string_view fileBytes, const zentalo::CodePage& codePage,
+                                      const zentalo::CodePageDecoder& charsets, std::size_t* skipped = nullptr,
+                                      std::size_t* replaced = nullptr);
 
 // Imports the vCard file `fileBytes` into `contacts`.
-CsvImportResult ImportVCards(std::string_view fileBytes, bool replaceDuplicates, const AnsiConverter& converter,
-                             std::vector<Person>& contacts);
+CsvImportResult ImportVCards(std::string_view fileBytes, bool replaceDuplicates, const zentalo::CodePage& codePage,
+                             const zentalo::CodePageDecoder& charsets, std::vector<Person>& contacts);
 
 }  // namespace zentalo::addressbook

@@ -187,11 +187,14 @@ std::string SocketStartFailLogLine(int error) { return "DLLSocketWSAFail" + std:
 
 std::string SocketOpenFailLogLine(int error) { return "DLLSocketAllocFail" + std::to_string(error); }
 
-bool BuildCallerNameDatagram(std::string_view number, std::string_view callerName, CallerNameDatagram& datagram) {
+bool BuildCallerNameDatagram(std::string_view number, std::string_view callerName, const zentalo::CodePage& codePage,
+                             CallerNameDatagram& datagram) {
   const std::size_t prefix = sizeof kAnnouncementPrefix - 1;
   const std::size_t maxText = datagram.size() - 1;  // one zero at least ends the text
   if (callerName.empty() || prefix + number.size() + 1 + 1 > maxText) return false;
-  const std::string_view name = callerName.substr(0, maxText - prefix - number.size() - 1);
+  std::string name;
+  codePage.AppendLossy(callerName, name, maxText - prefix - number.size() - 1);
+  if (name.empty()) return false;
   datagram.fill('\0');
   char* out = datagram.data();
   std::memcpy(out, kAnnouncementPrefix, prefix);
@@ -207,7 +210,8 @@ bool IsLookupCallerNameCommand(std::string_view commandText) {
   return zentalo::CommandVerb(commandText) == zentalo::protocol::verb::kLookupCallerName;
 }
 
-void LookUpCallerName(std::string_view commandText, const std::vector<Person>& contacts, CallerNameIndex& index,
+void LookUpCallerName(std::string_view commandText, const std::vector<Person>& contacts,
+                      const zentalo::CodePage& codePage, CallerNameIndex& index,
                       CallerLookupActions& actions) {
   const std::string number = IncomingCallerNumber(commandText);
   if (number.empty()) return;
@@ -219,7 +223,7 @@ void LookUpCallerName(std::string_view commandText, const std::vector<Person>& c
   }
   actions.Log(zentalo::protocol::CallerNameFoundLine(name));
   CallerNameDatagram datagram;
-  if (BuildCallerNameDatagram(number, name, datagram)) actions.Announce(datagram);
+  if (BuildCallerNameDatagram(number, name, codePage, datagram)) actions.Announce(datagram);
 }
 
 }  // namespace zentalo::addressbook

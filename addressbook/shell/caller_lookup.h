@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "addressbook/store/address_doc.h"
+#include "common/code_page.h"
 #include "addressbook/store/person.h"
 
 namespace zentalo::addressbook {
@@ -100,13 +101,16 @@ std::string SocketStartFailLogLine(int error);
 std::string SocketOpenFailLogLine(int error);
 
 // The announcement: "zpl: CALLERNAME ", the number, a blank and the caller
-// name, zero-filled to 64 bytes with at least one zero. A name too long is
-// cut to fit; the number is never cut. False (and no datagram) when the
+// name, zero-filled to 64 bytes with at least one zero. Its reader takes
+// the name in the system's code page: the name goes in that code page, "?"
+// for a character it lacks. A name too long is cut to fit, before a
+// character that would not fit whole; the number is never cut. False (and no datagram) when the
 // number leaves no room for a blank and at least one character of the name.
 inline constexpr std::size_t kCallerNameDatagramSize = 64;
 using CallerNameDatagram = std::array<char, kCallerNameDatagramSize>;
 inline constexpr char kAnnouncementPrefix[] = "zpl: CALLERNAME ";
-bool BuildCallerNameDatagram(std::string_view number, std::string_view callerName, CallerNameDatagram& datagram);
+bool BuildCallerNameDatagram(std::string_view number, std::string_view callerName, const zentalo::CodePage& codePage,
+                             CallerNameDatagram& datagram);
 
 // What a lookup does beyond deciding.
 class CallerLookupActions {
@@ -125,7 +129,8 @@ bool IsLookupCallerNameCommand(std::string_view commandText);
 // Carries out a LOOKUPCALLERNAME text against the contacts: nothing for an
 // empty number; "CallerNameNotFound" when no contact matches or the one
 // that matches has no name; otherwise the found line and the announcement.
-void LookUpCallerName(std::string_view commandText, const std::vector<Person>& contacts, CallerNameIndex& index,
+void LookUpCallerName(std::string_view commandText, const std::vector<Person>& contacts,
+                      const zentalo::CodePage& codePage, CallerNameIndex& index,
                       CallerLookupActions& actions);
 
 }  // namespace zentalo::addressbook

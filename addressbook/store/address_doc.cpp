@@ -36,7 +36,7 @@ bool AddressDoc::Open(const std::string& path) {
   // Read into a fresh array: records the reading never reaches must not
   // keep contacts of a file opened earlier.
   std::vector<Person> loaded;
-  const bool damaged = ReadContactFile(bytes, loaded, *wide_) == ContactFileRead::kDamaged;
+  const bool damaged = ReadContactFile(bytes, loaded, *codePage_) == ContactFileRead::kDamaged;
   contacts_ = std::move(loaded);
   path_ = path;
   modified_ = false;
@@ -124,7 +124,7 @@ bool AddressDoc::Save() {
   if (path_.empty()) return false;
   if (damagedUncopied_ && !KeepDamagedFile()) return false;
   std::string bytes;
-  if (!WriteContactFile(contacts_, bytes)) {
+  if (!WriteContactFile(contacts_, bytes, *codePage_)) {
     host_.ShowError("The contact file " + path_ + " was not saved: a contact is too large.");
     return false;
   }

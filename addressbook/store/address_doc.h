@@ -50,9 +50,10 @@ class AddressDoc {
   // The user's own contact file, named in the corruption message whatever
   // file is open.
   void SetUserContactFilePath(const std::string& path) { userContactFilePath_ = path; }
-  // How the file's wide strings become text (contact_file.h); it must
-  // outlive the document.
-  void SetWideFieldText(const WideFieldText& wide) { wide_ = &wide; }
+  // The system's code page, which the contact file's 8-bit strings are in
+  // (contact_file.h); Windows-1252 until set. It must outlive the document.
+  void SetCodePage(const zentalo::CodePage& codePage) { codePage_ = &codePage; }
+  const zentalo::CodePage& codePage() const { return *codePage_; }
 
   std::vector<Person>& contacts() { return contacts_; }
   const std::vector<Person>& contacts() const { return contacts_; }
@@ -108,7 +109,7 @@ class AddressDoc {
 
   ContactFileSystem& files_;
   DocumentHost& host_;
-  const WideFieldText* wide_ = &AsciiWideFieldText();
+  const zentalo::CodePage* codePage_ = &zentalo::Windows1252();
   std::vector<Person> contacts_;
   std::string path_;
   std::string userContactFilePath_;

@@ -1,9 +1,12 @@
 #include "addressbook/store/contact_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+
+#include "common/utf8.h"
 
 namespace zentalo::addressbook {
 
@@ -14,6 +17,7 @@ class Reader {
   explicit Reader(std::string_view bytes) : bytes_(bytes) {}
 
   std::size_t remaining() const { return bytes_.size() - position_; }
+  std::size_t position() const { return position_; }
 
   bool ReadUint(std::size_t size, std::uint32_t& value) {
     if (remaining() < size) return false;
@@ -99,9 +103,22 @@ char* PutLength(char* out, std::uint32_t length) {
   return PutUint(out, length, 4);
 }
 
+// The wide form: FF, the marker FFFE, the count of UTF-16 units, the units.
+void AppendWideString(std::string_view utf8, std::string& out) {
+  const std::u16string units = zentalo::Utf8ToUtf16(utf8);
+  char head[10] = {'\xFF', '\xFE', '\xFF'};
+  const char* end = PutLength(head + 3, static_cast<std::uint32_t>(units.size()));
+  out.append(head, static_cast<std::size_t>(end - head));
+  for (const char16_t unit : units) {
+    out.push_back(static_cast<char>(unit & 0xFF));
+    out.push_back(static_cast<char>(unit >> 8));
+  }
+}
+
 }  // namespace
 
-ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts, const WideFieldText& wide) {
+ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts,
+                                const zentalo::CodePage& codePage) {
   contacts.clear();
   if (bytes.empty()) return ContactFileRead::kComplete;
 
@@ -113,24 +130,41 @@ ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& con
   // reserve more than the file could hold.
   const std::size_t possible = reader.remaining() / Person::kFieldCount;
   contacts.reserve(count < possible ? count : possible);
-  // The text of a record's wide strings, converted: rare, so kept apart
-  // from the fields that view the file's bytes.
+  // The text of a record's strings that had to be converted: most are
+  // ASCII and are taken from the file's bytes as they are.
   std::array<std::string, Person::kFieldCount> converted;
+  std::array<std::string_view, Person::kFieldCount> fields{};
+  // The 8-bit strings before `end` that are not ASCII, made UTF-8.
+  auto convertNarrow = [&](std::size_t end) {
+    for (std::size_t field = 0; field < end; ++field) {
+      if (fields[field].data() == converted[field].data() || zentalo::IsAscii(fields[field])) continue;
+      converted[field].clear();
+      codePage.AppendUtf8(fields[field], converted[field]);
+      fields[field] = converted[field];
+    }
+  };
   for (std::uint32_t i = 0; i < count; ++i) {
-    std::array<std::string_view, Person::kFieldCount> fields{};
+    fields = {};
+    const std::size_t recordStart = reader.position();
     for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
       bool isWide = false;
       if (!reader.ReadString(fields[field], isWide)) {
         // The record being read keeps the fields it got.
+        convertNarrow(field);
         contacts.emplace_back();
         contacts.back().Assign(fields);
         return ContactFileRead::kDamaged;
       }
       if (isWide) {
         converted[field].clear();
-        wide.Append(fields[field], converted[field]);
+        zentalo::AppendUtf16AsUtf8(fields[field], false, converted[field]);
         fields[field] = converted[field];
       }
+    }
+    // Looked at once for the whole record, lengths and all: a record that
+    // is ASCII through and through is the rule.
+    if (!zentalo::IsAscii(bytes.substr(recordStart, reader.position() - recordStart))) {
+      convertNarrow(Person::kFieldCount);
     }
     contacts.emplace_back();
     // More text than one record can hold: the file cannot be ours.
@@ -139,23 +173,11 @@ ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& con
   return ContactFileRead::kComplete;
 }
 
-const WideFieldText& AsciiWideFieldText() {
-  class Ascii final : public WideFieldText {
-   public:
-    void Append(std::string_view utf16le, std::string& text) const override {
-      for (std::size_t i = 0; i + 1 < utf16le.size(); i += 2) {
-        const unsigned unit = static_cast<unsigned char>(utf16le[i]) | static_cast<unsigned char>(utf16le[i + 1]) << 8;
-        text.push_back(unit < 0x80 ? static_cast<char>(unit) : '?');
-      }
-    }
-  };
-  static const Ascii ascii;
-  return ascii;
-}
-
-bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes) {
+bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes, const zentalo::CodePage& codePage) {
   constexpr std::size_t kMax = std::numeric_limits<std::uint32_t>::max();
   if (contacts.size() > kMax) return false;
+  // Planned as if every string went as it is, which ASCII does; the few
+  // others are converted where they come and make room for themselves.
   std::size_t total = CountSize(contacts.size());
   for (const Person& person : contacts) {
     for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
@@ -168,22 +190,60 @@ bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes) {
   // Sized once and filled through a cursor: a save writes millions of
   // fields.
   bytes.assign(total, '\0');
-  char* out = &bytes[0];
+  std::size_t at = 0;
   const auto count = static_cast<std::uint32_t>(contacts.size());
   if (count < 0xFFFF) {
-    out = PutUint(out, count, 2);
+    at = static_cast<std::size_t>(PutUint(&bytes[0], count, 2) - &bytes[0]);
   } else {
-    out = PutUint(out, 0xFFFF, 2);
-    out = PutUint(out, count, 4);
+    PutUint(PutUint(&bytes[0], 0xFFFF, 2), count, 4);
+    at = 6;
   }
+  std::size_t plannedRest = total - at;  // what the strings still to come take as planned
+  char* out = &bytes[at];
+  std::string narrow;
+  std::string piece;
   for (const Person& person : contacts) {
+    const std::string_view all = person.AllText();
+    if (zentalo::IsAscii(all)) {
+      plannedRest -= all.size();
+      for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
+        const std::string_view text = person[field];
+        plannedRest -= LengthSize(text.size());
+        out = PutLength(out, static_cast<std::uint32_t>(text.size()));
+        if (!text.empty()) std::memcpy(out, text.data(), text.size());
+        out += text.size();
+      }
+      continue;
+    }
     for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
       const std::string_view text = person[field];
-      out = PutLength(out, static_cast<std::uint32_t>(text.size()));
-      if (!text.empty()) std::memcpy(out, text.data(), text.size());
-      out += text.size();
+      plannedRest -= LengthSize(text.size()) + text.size();
+      std::string_view form = text;  // the 8-bit text, or the whole wide form
+      bool wide = false;
+      if (!zentalo::IsAscii(text)) {
+        narrow.clear();
+        if (codePage.AppendExact(text, narrow)) {
+          form = narrow;
+        } else {
+          piece.clear();
+          AppendWideString(text, piece);
+          form = piece;
+          wide = true;
+        }
+        // Room for this string's own form and, as planned, for the rest.
+        at = static_cast<std::size_t>(out - &bytes[0]);
+        const std::size_t size = wide ? form.size() : LengthSize(form.size()) + form.size();
+        const std::size_t needed = at + size + plannedRest;
+        if (needed > bytes.size()) bytes.resize(std::max(needed, bytes.size() + bytes.size() / 8));
+        out = &bytes[at];
+      }
+      if (!wide) out = PutLength(out, static_cast<std::uint32_t>(form.size()));
+      if (!form.empty()) std::memcpy(out, form.data(), form.size());
+      out += form.size();
     }
   }
+  at = static_cast<std::size_t>(out - &bytes[0]);
+  bytes.resize(at);
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addressbook/store/person.h"
+#include "common/code_page.h"
 
 namespace zentalo::addressbook {
 
@@ -19,17 +20,12 @@ namespace zentalo::addressbook {
 //            archive's form for text its code page cannot hold
 // A file of length zero holds no contacts.
 
-// A string the file holds in the wide form, made into the program's text.
-class WideFieldText {
- public:
-  virtual ~WideFieldText() = default;
-  // `utf16le`: the field's code units, two bytes each, little-endian.
-  virtual void Append(std::string_view utf16le, std::string& text) const = 0;
-};
-
-// ASCII as it is and every other code unit as "?": for the tools and the
-// tests, which have no code page of the system's.
-const WideFieldText& AsciiWideFieldText();
+// Text: the program keeps UTF-8. A string whose every character the
+// system's ANSI code page holds is written as 8-bit text in that code page,
+// byte for byte what earlier releases wrote; any other string in the wide
+// form. Both forms are read in any field; 8-bit text is read in the code
+// page (an earlier release wrote nothing else), the wide form as UTF-16 (a
+// lone surrogate becomes U+FFFD).
 
 enum class ContactFileRead {
   kComplete,
@@ -39,15 +35,16 @@ enum class ContactFileRead {
   kDamaged,
 };
 
-// Replaces `contacts` with what `bytes` hold; `wide` turns the strings of
-// the wide form into text. Never reads outside `bytes` and never allocates
-// more than the bytes could describe, whatever the count and lengths
-// inside them claim.
+// Replaces `contacts` with what `bytes` hold, the 8-bit strings read in
+// `codePage` (Windows-1252 for the tests and tools that name none). Never reads outside `bytes` and never allocates more than the
+// bytes could describe, whatever the count and lengths inside them claim.
 ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts,
-                                const WideFieldText& wide = AsciiWideFieldText());
+                                const zentalo::CodePage& codePage = zentalo::Windows1252());
 
-// The file for `contacts`. Returns false (and leaves `bytes` unspecified)
-// only when a count or a length does not fit the format's 32 bits.
-bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes);
+// The file for `contacts`, the 8-bit strings in `codePage`. Returns false
+// (and leaves `bytes` unspecified) only when a count or a length does not
+// fit the format's 32 bits.
+bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes,
+                      const zentalo::CodePage& codePage = zentalo::Windows1252());
 
 }  // namespace zentalo::addressbook

@@ -65,6 +65,10 @@ class Person {
   // All 29 fields at once, in index order.
   bool Assign(const std::array<std::string_view, kFieldCount>& fields);
 
+  // Every field's text back to back, for a look at all of them at once
+  // (whether a record is all ASCII).
+  std::string_view AllText() const { return text_; }
+
   bool operator==(const Person& other) const { return ends_ == other.ends_ && text_ == other.text_; }
   bool operator!=(const Person& other) const { return !(*this == other); }
 

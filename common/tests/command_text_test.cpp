@@ -104,5 +104,37 @@ TEST(ReadCommandBlock, UntrustedBlocks) {
   EXPECT_EQ(ReadCommandBlock(high, sizeof high), "LOGDATA \x80\xFE");
 }
 
+// What the code page holds travels in it, as every peer reads it; what it
+// cannot hold travels in UTF-8 under the mark, and both read back whole.
+TEST(CommandBlock, TheCodePageWhenItHoldsTheTextElseMarkedUtf8) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::uintptr_t mark;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"ASCII", "DIAL 5550100", 0, "DIAL 5550100"},
+      {"Latin", "LOGDATA CallerNameFound:  Jos\xC3\xA9", 0, "LOGDATA CallerNameFound:  Jos\xE9"},
+      {"Cyrillic", "LOGDATA \xD0\x94\xD0\xBC", kUtf8CommandBlockMark, "LOGDATA \xD0\x94\xD0\xBC"},
+  };
+  for (const Case& c : cases) {
+    const CommandBlock block = EncodeCommandBlock(c.text, Windows1252());
+    EXPECT_EQ(block.mark, c.mark) << c.what;
+    EXPECT_EQ(block.bytes, c.bytes) << c.what;
+    EXPECT_EQ(DecodeCommandBlock(block.mark, block.bytes.c_str(), block.bytes.size() + 1, Windows1252()), c.text)
+        << c.what;
+  }
+  // A peer's 8-bit text, unmarked, is read in the code page.
+  EXPECT_EQ(DecodeCommandBlock(0, "Jos\xE9", 5, Windows1252()), "Jos\xC3\xA9");
+  // A marked block is cut at 511 bytes before a character, never inside
+  // one, and what is ill-formed becomes U+FFFD.
+  std::string longName = "LOGDATA ";
+  while (longName.size() < 520) longName += "\xD0\x94";
+  const std::string read = DecodeCommandBlock(kUtf8CommandBlockMark, longName.data(), longName.size(), Windows1252());
+  EXPECT_EQ(read, longName.substr(0, 510));
+  EXPECT_EQ(DecodeCommandBlock(kUtf8CommandBlockMark, "a\xFF", 2, Windows1252()), "a\xEF\xBF\xBD");
+}
+
 }  // namespace
 }  // namespace zentalo

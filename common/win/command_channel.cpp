@@ -1,18 +1,20 @@
 #include "common/win/command_channel.h"
 
 #include "common/command_text.h"
+#include "platform/system_code_page.h"
 #include "platform/window_lookup.h"
 
 namespace zentalo {
 
 bool SendCommand(HWND target, const std::string& text, WPARAM wParam) {
   if (target == nullptr) return false;
-  // The block's bytes are the 8-bit command text, which peers read as it
-  // is: WM_COPYDATA is never converted, whichever call sends it.
+  // WM_COPYDATA is never converted, whichever call sends it: the block
+  // holds the bytes its reader takes.
+  const CommandBlock bytes = EncodeCommandBlock(text, platform::TheSystemCodePage());
   COPYDATASTRUCT block{};
-  block.dwData = 0;
-  block.cbData = static_cast<DWORD>(text.size() + 1);
-  block.lpData = const_cast<char*>(text.c_str());
+  block.dwData = bytes.mark;
+  block.cbData = static_cast<DWORD>(bytes.bytes.size() + 1);
+  block.lpData = const_cast<char*>(bytes.bytes.c_str());
   return SendMessageW(target, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&block)) != FALSE;
 }
 
@@ -34,7 +36,7 @@ HWND FindAddressBookWindow() {
 std::string ReadCommandText(LPARAM copyDataLParam) {
   const auto* block = reinterpret_cast<const COPYDATASTRUCT*>(copyDataLParam);
   if (block == nullptr) return std::string();
-  return ReadCommandBlock(block->lpData, block->cbData);
+  return DecodeCommandBlock(block->dwData, block->lpData, block->cbData, platform::TheSystemCodePage());
 }
 
 }  // namespace zentalo

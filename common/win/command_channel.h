@@ -7,7 +7,9 @@
 #include "common/protocol/window_names.h"
 
 // The command channel on Win32: a synchronous WM_COPYDATA whose block is the
-// command text with its NUL (dwData 0, cbData = length + 1).
+// command text with its NUL (cbData = length + 1), in the system's code page
+// (dwData 0) or, when that cannot hold it, in UTF-8 (see
+// EncodeCommandBlock).
 namespace zentalo {
 
 // Sends and waits until the receiver has handled the text; true when the

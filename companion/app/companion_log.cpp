@@ -7,8 +7,23 @@
 
 namespace zentalo::companion {
 
-CompanionLog::CompanionLog(const CompanionState& state, Clock clock)
-    : state_(state), clock_(std::move(clock)) {}
+LogFileWriter& StdioLogFile() {
+  class Stdio : public LogFileWriter {
+   public:
+    bool Write(const std::string& path, std::string_view bytes, bool empty) override {
+      std::FILE* file = std::fopen(path.c_str(), empty ? "wb" : "ab");
+      if (file == nullptr) return false;
+      const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+      return std::fclose(file) == 0 && written;
+    }
+  };
+  static Stdio stdio;
+  return stdio;
+}
+
+CompanionLog::CompanionLog(const CompanionState& state, Clock clock, LogFileWriter& file,
+                           const zentalo::CodePage& codePage)
+    : state_(state), clock_(std::move(clock)), file_(file), codePage_(codePage) {}
 
 void CompanionLog::SetPath(std::string path) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -22,7 +37,7 @@ void CompanionLog::SetStateLineSink(StateLineSink sink) {
 
 void CompanionLog::Empty() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (std::FILE* file = std::fopen(path_.c_str(), "w")) std::fclose(file);
+  file_.Write(path_, std::string_view(), true);
   lineCount_ = 0;
 }
 
@@ -33,12 +48,12 @@ void CompanionLog::LogEvent(std::string_view event) {
 
   const LogOpenMode mode = ChooseLogOpenMode(lineCount_, event);
   if (mode == LogOpenMode::kEmpty) lineCount_ = 0;
-  // Text mode: the line feed becomes the platform's line end.
-  std::FILE* file = std::fopen(path_.c_str(), mode == LogOpenMode::kEmpty ? "w" : "a");
-  if (file == nullptr) return;
-  std::fputs(FormatLogLine(clock_(), stateLine).c_str(), file);
-  ++lineCount_;
-  std::fclose(file);
+  std::string line = FormatLogLine(clock_(), stateLine);
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  std::string bytes;
+  codePage_.AppendLossy(line, bytes);
+  bytes += "\r\n";
+  if (file_.Write(path_, bytes, mode == LogOpenMode::kEmpty)) ++lineCount_;
 }
 
 std::size_t CompanionLog::LineCount() const {

@@ -8,12 +8,29 @@
 
 #include "companion/app/companion_state.h"
 #include "companion/app/log_line.h"
+#include "common/code_page.h"
 
-// The companion's log file. LogEvent is entered from the user-interface
-// thread, the device watcher and the start-up sequence; one lock makes each
-// call build and write its whole line before the next one starts.
 namespace zentalo::companion {
 
+// The log's file on disk.
+class LogFileWriter {
+ public:
+  virtual ~LogFileWriter() = default;
+  // Appends `bytes` to the file at `path`, made empty first when `empty`;
+  // creates the file when it is missing. False when it cannot be written.
+  virtual bool Write(const std::string& path, std::string_view bytes, bool empty) = 0;
+};
+
+// Through the C library: for the native builds and tests, whose paths are
+// the C library's own.
+LogFileWriter& StdioLogFile();
+
+// The companion's log file. Its lines are in the system's code page, as
+// the programs that read it expect: a character the code page lacks (a
+// caller's name in another script) is written as "?". Lines end in CR LF.
+// LogEvent is entered from the user-interface thread, the device watcher
+// and the start-up sequence; one lock makes each call build and write its
+// whole line before the next one starts.
 class CompanionLog {
  public:
   using Clock = std::function<LocalTime()>;
@@ -22,7 +39,8 @@ class CompanionLog {
   // another thread.
   using StateLineSink = std::function<void(const std::string&)>;
 
-  CompanionLog(const CompanionState& state, Clock clock);
+  CompanionLog(const CompanionState& state, Clock clock, LogFileWriter& file = StdioLogFile(),
+               const zentalo::CodePage& codePage = zentalo::Windows1252());
   CompanionLog(const CompanionLog&) = delete;
   CompanionLog& operator=(const CompanionLog&) = delete;
 
@@ -42,6 +60,8 @@ class CompanionLog {
  private:
   const CompanionState& state_;
   Clock clock_;
+  LogFileWriter& file_;
+  const zentalo::CodePage& codePage_;
   StateLineSink sink_;
   std::string path_;
   mutable std::mutex mutex_;

@@ -8,27 +8,28 @@
 namespace zentalo::platform {
 namespace {
 
-// Under Wine here the ANSI code page is 1252.
-TEST(TextEdge, TheCodePagesTextBothWays) {
+// Every script and the characters beyond the 16-bit plane, both ways; what
+// is ill-formed on one side becomes U+FFFD on the other.
+TEST(TextEdge, Utf8BothWays) {
   struct Case {
     const char* name;
-    std::string narrow;
+    std::string utf8;
     std::wstring wide;
   };
   const Case cases[] = {
       {"empty", "", L""},
       {"ASCII", "Ann Lee", L"Ann Lee"},
-      {"Latin", "J\xF6rg", L"J\u00F6rg"},
-      {"1252's own euro", "5 \x80", L"5 \u20AC"},
+      {"Latin", "J\xC3\xB6rg", L"J\u00F6rg"},
+      {"four scripts and an emoji", "\xC5\x81ukasz \xD0\x94\xD0\xBC \xE6\x9D\xB1 Nguy\xE1\xBB\x85n \xF0\x9F\x98\x80",
+       L"\u0141ukasz \u0414\u043C \u6771 Nguy\u1EC5n \U0001F600"},
       {"an embedded NUL", std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Widen(c.narrow), c.wide) << c.name;
-    EXPECT_EQ(Narrow(c.wide), c.narrow) << c.name;
+    EXPECT_EQ(Widen(c.utf8), c.wide) << c.name;
+    EXPECT_EQ(Narrow(c.wide), c.utf8) << c.name;
   }
-  // What 1252 cannot hold becomes a look-alike or "?", as the ANSI calls
-  // give it: the text inside stays what it was before the wide calls.
-  EXPECT_EQ(Narrow(L"\u0141ukasz \u6771"), "Lukasz ?");
+  EXPECT_EQ(Widen("a\xFF" "b"), L"a\uFFFD" L"b");
+  EXPECT_EQ(Narrow(std::wstring(L"a") + wchar_t(0xD800) + L"b"), "a\xEF\xBF\xBD" "b");
 }
 
 // A fixed buffer the system hands over is filled and ended, never overrun,
@@ -59,17 +60,11 @@ TEST(TextBuffer, FilledWithinItsRoomAndCutOnACharacter) {
 
   // The inside text, through the edge's conversion both ways.
   wchar_t buffer[8];
-  EXPECT_EQ(CopyToWideBuffer(std::string_view("J\xF6rg"), buffer, 8), 4u);
+  EXPECT_EQ(CopyToWideBuffer(std::string_view("J\xC3\xB6rg"), buffer, 8), 4u);
   EXPECT_EQ(std::wstring(buffer), L"J\u00F6rg");
-  EXPECT_EQ(WideLength("J\xF6rg"), 4u);
-  EXPECT_EQ(TextOfWide(L"J\u00F6rg"), "J\xF6rg");
+  EXPECT_EQ(WideLength("J\xC3\xB6rg \xF0\x9F\x98\x80"), 7u);
+  EXPECT_EQ(TextOfWide(L"J\u00F6rg"), "J\xC3\xB6rg");
   EXPECT_EQ(TextOfWide(nullptr), "");
-}
-
-TEST(TextEdge, Utf8ToUtf16WhateverTheCodePage) {
-  EXPECT_EQ(Utf8ToWide(u8"\u0141ukasz \u6771 \U0001F600 Jos\u00E9"), L"\u0141ukasz \u6771 \U0001F600 Jos\u00E9");
-  EXPECT_EQ(Utf8ToWide(""), L"");
-  EXPECT_EQ(Utf8ToWide("a\xFF" "b"), L"a\uFFFD" L"b");
 }
 
 }  // namespace

@@ -109,7 +109,8 @@ class Recorder : public ContactCommandActions, public ContactsObserver {
     bytes = it->second;
     return true;
   }
-  const AnsiConverter& ImportConverter() override { return converter_; }
+  const zentalo::CodePage& ImportCodePage() override { return zentalo::Windows1252(); }
+  const zentalo::CodePageDecoder& ImportCharsets() override { return zentalo::Windows1252(); }
   bool FilteredCounts(std::size_t& shown, std::size_t& total) override {
     shown = filteredShown;
     total = filteredTotal;
@@ -126,7 +127,6 @@ class Recorder : public ContactCommandActions, public ContactsObserver {
   }
 
  private:
-  Windows1252Converter converter_;
 };
 
 

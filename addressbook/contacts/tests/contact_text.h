@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "addressbook/store/person.h"
+#include "common/code_page.h"
+#include "common/utf8.h"
 
 namespace zentalo::addressbook {
 
@@ -23,6 +25,28 @@ inline std::vector<Person> Contacts(std::initializer_list<FieldValues> list) {
   std::vector<Person> contacts;
   for (const FieldValues& fields : list) contacts.push_back(Contact(fields));
   return contacts;
+}
+
+// Expected text as the tables type it: in Windows-1252 ("J\xF6rg"), made
+// the UTF-8 the import gives; text that is valid UTF-8 already (a letter
+// 1252 lacks, "\xC5\x81ucja") stays as it is.
+inline std::string Utf8From1252(std::string_view text) {
+  if (zentalo::IsValidUtf8(text)) return std::string(text);
+  std::string utf8;
+  zentalo::Windows1252().AppendUtf8(text, utf8);
+  return utf8;
+}
+
+inline Person Utf8From1252(const Person& person) {
+  Person utf8;
+  for (std::size_t i = 0; i < Person::kFieldCount; ++i) utf8.Set(i, Utf8From1252(person[i]));
+  return utf8;
+}
+
+inline std::vector<Person> Utf8From1252(const std::vector<Person>& contacts) {
+  std::vector<Person> utf8;
+  for (const Person& person : contacts) utf8.push_back(Utf8From1252(person));
+  return utf8;
 }
 
 // A readable failure message: the set fields by name, bytes above 0x7E and

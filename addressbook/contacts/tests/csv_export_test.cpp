@@ -20,9 +20,8 @@ std::string Export(const std::vector<Person>& contacts) {
 }
 
 std::vector<Person> ImportIntoEmpty(const std::string& file) {
-  const Windows1252Converter converter;
   std::vector<Person> contacts;
-  ImportCsv(file, false, converter, contacts);
+  ImportCsv(file, false, zentalo::Windows1252(), contacts);
   return contacts;
 }
 
@@ -35,11 +34,15 @@ const char kHeader[] =
     "\"Department\",\"Office Location\",\"Notes\"\r\n";
 
 TEST(CsvExport, Format) {
-  EXPECT_EQ(Export({}), kHeader);
+  EXPECT_EQ(Export({}), std::string(kCsvExportMark) + kHeader);
   std::string emptyMiddle;  // fields 1 to 27
   for (int i = 1; i < 28; ++i) emptyMiddle += "\"\",";
   EXPECT_EQ(Export({Contact({{F::FirstName, "Ann \"Q\""}, {F::Notes, "a,b\r\nc"}})}),
-            std::string(kHeader) + "\"Ann \"\"Q\"\"\"," + emptyMiddle + "\"a,b\r\nc\"\r\n");
+            kCsvExportMark + std::string(kHeader) + "\"Ann \"\"Q\"\"\"," + emptyMiddle + "\"a,b\r\nc\"\r\n");
+  // UTF-8 as the contacts keep it, whatever the script.
+  EXPECT_NE(Export({Contact({{F::FirstName, "\xC5\x81ukasz \xE6\x9D\xB1 \xF0\x9F\x98\x80"}})})
+                .find("\"\xC5\x81ukasz \xE6\x9D\xB1 \xF0\x9F\x98\x80\""),
+            std::string::npos);
 }
 
 TEST(CsvExport, ImportGivesBackTheSameContacts) {
@@ -49,8 +52,10 @@ TEST(CsvExport, ImportGivesBackTheSameContacts) {
   }
   const std::vector<Person> contacts = {
       everything,
-      Contact({{F::FirstName, "J\xF6rg"}, {F::LastName, "M\xFCller"}, {F::Email, "j@example.de"},
-               {F::HomeStreet, "Hauptstra\xDF" "e 5\r\nHinterhaus\r\n"}, {F::Notes, "\"\"\r\n\r\n\"quoted\"\r\n"}}),
+      Contact({{F::FirstName, "J\xC3\xB6rg"}, {F::LastName, "M\xC3\xBCller"}, {F::Email, "j@example.de"},
+               {F::HomeStreet, "Hauptstra\xC3\x9F" "e 5\r\nHinterhaus\r\n"}, {F::Notes, "\"\"\r\n\r\n\"quoted\"\r\n"}}),
+      Contact({{F::FirstName, "\xC5\x81ukasz"}, {F::LastName, "Nowak"}, {F::DisplayName, "\xF0\x9F\x98\x80"},
+               {F::Notes, "Nguy\xE1\xBB\x85n V\xC4\x83n An, \xE6\x9D\xB1\xE4\xBA\xAC \xE5\xA4\xAA\xE9\x83\x8E"}}),
       Contact({{F::FirstName, "  blanks  "}, {F::LastName, " "}, {F::Notes, "a\rb, \x1A c"}}),
       Contact({{F::LastName, "Acme"}, {F::WorkCompany, "Acme"}}),  // company as name, as Add leaves it
       Contact({{F::Nickname, "Bibi"}}),

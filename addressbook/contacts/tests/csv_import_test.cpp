@@ -14,8 +14,7 @@ using F = Person::Field;
 
 std::vector<Person> ImportInto(std::vector<Person> contacts, const std::string& file, bool replace,
                                 CsvImportResult* result = nullptr) {
-  const Windows1252Converter converter;
-  const CsvImportResult r = ImportCsv(file, replace, converter, contacts);
+  const CsvImportResult r = ImportCsv(file, replace, zentalo::Windows1252(), contacts);
   if (result != nullptr) *result = r;
   return contacts;
 }
@@ -290,6 +289,44 @@ TEST(CsvImport, ReadsAllThousandsOfRecordsInOrder) {
   EXPECT_EQ(ImportInto({}, file, false, &result), expected);
   EXPECT_EQ(result.appended, 2500u);
   EXPECT_EQ(result.dropped, 2500u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CsvImport, TextEndsAsUtf8AndWhatCannotBeReadIsCounted) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string first;
+    std::string last;
+    std::size_t replaced;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"the code page", "First Name,Last Name\r\nJ\xF6rg,M\xFCller\r\n", "J\xC3\xB6rg", "M\xC3\xBCller", 0,
+       "Import finished."},
+      {"UTF-8, any script", "First Name,Last Name\r\n\xC5\x81ukasz,\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80\r\n",
+       "\xC5\x81ukasz", "\xE6\x9D\xB1\xE4\xBA\xAC \xF0\x9F\x98\x80", 0, "Import finished."},
+      // A look-alike of a separator is no separator.
+      {"a full-width comma", "First Name,Last Name\r\nAnn\xEF\xBC\x8CLee,Ek\r\n", "Ann\xEF\xBC\x8CLee", "Ek", 0,
+       "Import finished."},
+      {"the character after a closing quote is skipped whole", "First Name,Last Name\r\n\"Ann\"\xC3\x98Lee\r\n",
+       "Ann", "Lee", 0, "Import finished."},
+      {"invalid UTF-8 after the mark", "\xEF\xBB\xBF" "First Name,Last Name\r\nA\xFF" "b,C\xE2\x82\r\n",
+       "A\xEF\xBF\xBD" "b", "C\xEF\xBF\xBD", 2,
+       "Import finished. 2 characters that could not be read were replaced with \xEF\xBF\xBD."},
+  };
+  for (const Case& c : cases) {
+    CsvImportResult result;
+    const std::vector<Person> got = ImportInto({}, c.file, false, &result);
+    ASSERT_EQ(got.size(), 1u) << c.what << Describe(got);
+    EXPECT_EQ(got[0][F::FirstName], c.first) << c.what;
+    EXPECT_EQ(got[0][F::LastName], c.last) << c.what;
+    EXPECT_EQ(result.replacedCharacters, c.replaced) << c.what;
+    EXPECT_EQ(ImportFinishedMessage(result), c.message) << c.what;
+  }
 }
 
 }  // namespace

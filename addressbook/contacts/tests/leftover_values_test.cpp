@@ -58,7 +58,7 @@ TEST(LeftoverValues, CsvValuesWithoutAFieldGoToTheNotes) {
   };
   for (const Case& c : cases) {
     std::vector<Person> contacts;
-    ImportCsv(c.file, false, Windows1252Converter(), contacts);
+    ImportCsv(c.file, false, zentalo::Windows1252(), contacts);
     ASSERT_EQ(contacts.size(), 1u) << c.what;
     EXPECT_EQ(contacts[0], Contact(c.expected)) << c.what << "\n got:      " << Describe(contacts[0])
                                                 << "\n expected: " << Describe(Contact(c.expected));

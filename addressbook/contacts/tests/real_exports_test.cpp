@@ -1,7 +1,8 @@
 // Small exports of each address book the users come from, written by hand
 // after the column names those programs use, with names outside ASCII. The
 // tests read them as the native builds do, with Windows-1252 as the ANSI
-// code page.
+// code page; the expected names are typed in Windows-1252 and compared in
+// UTF-8.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -24,10 +25,10 @@ std::string Sample(const std::string& name) {
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-void ExpectSample(const std::string& name, const std::vector<Person>& expected) {
-  const Windows1252Converter converter;
+void ExpectSample(const std::string& name, const std::vector<Person>& expectedIn1252) {
+  const std::vector<Person> expected = Utf8From1252(expectedIn1252);
   std::vector<Person> contacts;
-  const CsvImportResult result = ImportCsv(Sample(name), false, converter, contacts);
+  const CsvImportResult result = ImportCsv(Sample(name), false, zentalo::Windows1252(), contacts);
   ASSERT_EQ(contacts.size(), expected.size()) << name << Describe(contacts);
   for (std::size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(contacts[i], expected[i]) << name << " contact " << i << "\n got:      " << Describe(contacts[i])
@@ -61,7 +62,7 @@ TEST(RealExports, Outlook365InUtf8WithMark) {
        {F::WorkPhone, "+34 954 000 111"}, {F::HomeMobile, "+34 600 000 222"}, {F::Email, "jose@example.es"},
        {F::Notes, "Line one\r\nLine two, with a comma"}},
       // No Windows-1252 letter for the "L" with a stroke.
-      {{F::FirstName, "?ucja"}, {F::LastName, "W\xF3jcik"}, {F::HomeCity, "Krak\xF3w"},
+      {{F::FirstName, "\xC5\x81ucja"}, {F::LastName, "W\xF3jcik"}, {F::HomeCity, "Krak\xF3w"},
        {F::HomeCountry, "Polska"}, {F::HomePhone, "+48 12 555 0100"}, {F::WorkPhone, "+48 12 555 0122"},
        {F::Notes, "Primary Phone: +48 12 555 0111"}},  // nothing dropped
       {{F::FirstName, "Zo\xEB"}, {F::LastName, "\xC5" "berg"}, {F::Email, "zoe@example.se"},
@@ -94,7 +95,7 @@ TEST(RealExports, GoogleOlderExport) {
       // A full name only, and an address as one formatted text.
       {{F::DisplayName, "Dr. Wei\xDF"}, {F::FirstName, "Dr."}, {F::LastName, "Wei\xDF"},
        {F::HomePhone, "+49 30 1234"}, {F::WorkStreet, "Unter den Linden 1\r\n10117 Berlin"}},
-      {{F::DisplayName, "??"}, {F::FirstName, "?"}, {F::LastName, "?"}, {F::WorkFax, "+86 10 5555 0000"}},
+      {{F::DisplayName, "\xE6\x9D\x8E\xE6\x98\x8E"}, {F::FirstName, "\xE6\x98\x8E"}, {F::LastName, "\xE6\x9D\x8E"}, {F::WorkFax, "+86 10 5555 0000"}},
   }));
 }
 
@@ -163,9 +164,8 @@ TEST(RealExports, KindDecidesTheField) {
     const std::string file = "Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value,"
                              "Phone 3 - Type,Phone 3 - Value,Family Name\r\n" +
                              kind[0] + ",1," + kind[1] + ",2," + kind[2] + ",3,Lee\r\n";
-    const Windows1252Converter converter;
     std::vector<Person> contacts;
-    ImportCsv(file, false, converter, contacts);
+    ImportCsv(file, false, zentalo::Windows1252(), contacts);
     ASSERT_EQ(contacts.size(), 1u);
     Person expected = Contact({{F::LastName, "Lee"}});
     for (std::size_t i = 0; i < c.fields.size(); ++i) expected.Set(c.fields[i], std::to_string(i + 1));
@@ -193,9 +193,8 @@ TEST(RealExports, ManyStarPrefixesBeforeAKind) {
     for (std::size_t i = 0; i < c.prefixes; ++i) kind += "* ";
     kind += c.kind;
     const std::string file = "Phone 1 - Type,Phone 1 - Value,Family Name\r\n" + kind + ",555-0100,Lee\r\n";
-    const Windows1252Converter converter;
     std::vector<Person> contacts;
-    ImportCsv(file, false, converter, contacts);
+    ImportCsv(file, false, zentalo::Windows1252(), contacts);
     ASSERT_EQ(contacts.size(), 1u) << c.prefixes << " " << c.kind;
     EXPECT_EQ(contacts[0], Contact({{F::LastName, "Lee"}, {c.field, "555-0100"}})) << c.prefixes << " " << c.kind
                                                                                    << ": " << Describe(contacts[0]);

@@ -16,10 +16,10 @@ using F = Person::Field;
 
 TEST(VCardExport, WritesOneFoldedUtf8CardPerContact) {
   std::string out;
-  WriteVCards(Contacts({{{F::FirstName, "Jos\xE9"}, {F::LastName, "Lee"}, {F::HomeMobile, "1"}, {F::WorkOffice, "B2"},
+  WriteVCards(Contacts({{{F::FirstName, "Jos\xC3\xA9"}, {F::LastName, "Lee"}, {F::HomeMobile, "1"}, {F::WorkOffice, "B2"},
                          {F::WorkPhone, "+1 555,123;x"}, {F::HomePhone, "tel:5"}, {F::WorkWebPage, "http://w/a,b;c"},
-                         {F::Notes, std::string(80, 'x') + "\xE9, a;b\\c\r\nd"}}}),
-              Windows1252Converter(), out);
+                         {F::Notes, std::string(80, 'x') + "\xC3\xA9, a;b\\c\r\nd"}}}),
+              out);
   // Numbers and web addresses unescaped but for backslashes and line breaks.
   EXPECT_EQ(out,
             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Lee;Jos\xC3\xA9;;;\r\nFN:\r\nTEL;TYPE=HOME,VOICE;VALUE=text:tel:5\r\n"
@@ -28,7 +28,7 @@ TEST(VCardExport, WritesOneFoldedUtf8CardPerContact) {
             "X-ZENTALO-OFFICE:B2\r\nEND:VCARD\r\n");
   // A fold never cuts a character in two.
   out.clear();
-  WriteVCards(Contacts({{{F::Notes, std::string(68, 'x') + "\xE9\xE9"}}}), Windows1252Converter(), out);
+  WriteVCards(Contacts({{{F::Notes, std::string(68, 'x') + "\xC3\xA9\xC3\xA9"}}}), out);
   EXPECT_NE(out.find("NOTE:" + std::string(68, 'x') + "\xC3\xA9\r\n \xC3\xA9\r\n"), std::string::npos) << out;
 }
 
@@ -36,8 +36,8 @@ TEST(VCardExport, WritesOneFoldedUtf8CardPerContact) {
 TEST(VCardExport, ImportGivesBackTheSameContacts) {
   std::vector<Person> contacts;
   const std::vector<std::string> awkward = {
-      "plain", "comma, and more", "semi;colon", "back\\slash\\", "two\r\nlines", "\xC9l\xE8ve \xE0 l'\xE9" "cole",
-      " padded ", std::string(200, 'w') + "\xFC" + std::string(100, ','), "\\n not a break", "trailing\\",
+      "plain", "comma, and more", "semi;colon", "back\\slash\\", "two\r\nlines", "\xC3\x89l\xC3\xA8ve \xC3\xA0 l'\xC3\xA9" "cole",
+      " padded ", std::string(200, 'w') + "\xC3\xBC" + std::string(100, ','), "\xE6\x9D\xB1\xF0\x9F\x98\x80", "\\n not a break", "trailing\\",
       "tel:%2B1;ext=2",
   };
   for (std::size_t i = 0; i < awkward.size(); ++i) {
@@ -54,10 +54,9 @@ TEST(VCardExport, ImportGivesBackTheSameContacts) {
                               {F::WorkWebPage, "http://w"}}));
 
   std::string file;
-  const Windows1252Converter converter;
-  WriteExportFile(ExportKind::kVCard, contacts, converter, file);
+  WriteExportFile(ExportKind::kVCard, contacts, file);
   std::vector<Person> imported;
-  const CsvImportResult result = ImportContactFile(file, false, converter, imported);
+  const CsvImportResult result = ImportContactFile(file, false, zentalo::Windows1252(), zentalo::Windows1252(), imported);
   EXPECT_EQ(result.appended, contacts.size());
   ASSERT_EQ(imported.size(), contacts.size());
   for (std::size_t i = 0; i < contacts.size(); ++i) {

@@ -1,6 +1,7 @@
 // The vCard import, property by property and encoding by encoding, on
 // small cards written out in full. Native builds read with Windows-1252 as
-// the ANSI code page.
+// the ANSI code page; the expected text is typed in Windows-1252 and
+// compared in UTF-8 (see Utf8From1252).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +22,7 @@ std::string Card(const std::string& version, const std::string& body) {
 }
 
 std::vector<Person> Read(const std::string& file, std::size_t* skipped = nullptr) {
-  return ReadVCardContacts(file, Windows1252Converter(), skipped);
+  return ReadVCardContacts(file, zentalo::Windows1252(), zentalo::Windows1252(), skipped);
 }
 
 struct Case {
@@ -55,10 +56,16 @@ TEST(VCardImport, EachPropertyAndEncoding) {
        Card("2.1", "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=\r\n=B6rg\r\n"
                    "NOTE;QUOTED-PRINTABLE:line=0D=0Anext=3D=\r\nend\r\n"),
        {{F::LastName, "M\xFCller"}, {F::FirstName, "J\xF6rg"}, {F::Notes, "line\r\nnext=end"}}},
-      {"quoted-printable in another charset stays ANSI",
+      {"quoted-printable in ISO-8859-1",
        Card("2.1", "N;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:G=FCnther\r\n"), {{F::LastName, "G\xFCnther"}}},
-      {"UTF-8 in 3.0, a character the code page lacks", Card("3.0", "N:Jos\xC3\xA9;\xE4\xB8\xAD\r\n"),
-       {{F::LastName, "Jos\xE9"}, {F::FirstName, "?"}}},
+      {"8-bit text in the charset it names", Card("2.1", "N;CHARSET=windows-1252:\x80uro;\xE9\r\n"),
+       {{F::LastName, "\x80uro"}, {F::FirstName, "\xE9"}}},
+      {"a tel: link's escapes that are no UTF-8", Card("3.0", "N:Lee\r\nTEL;TYPE=CELL:tel:+1%FF2\r\n"),
+       {{F::LastName, "Lee"}, {F::HomeMobile, "+1\xEF\xBF\xBD" "2"}}},
+      {"a charset the system cannot read: the file's code page", Card("2.1", "N;CHARSET=x-unknown:G\xFCnther\r\n"),
+       {{F::LastName, "G\xFCnther"}}},
+      {"UTF-8 in 3.0, a character 1252 lacks", Card("3.0", "N:Jos\xC3\xA9;\xE4\xB8\xAD\r\n"),
+       {{F::LastName, "Jos\xE9"}, {F::FirstName, "\xE4\xB8\xAD"}}},
       {"phones by type, any form and case",
        Card("3.0", "N:Lee\r\nTEL;TYPE=cell:1\r\nTEL;type=WORK;type=FAX:2\r\nTEL;TYPE=HOME,VOICE:3\r\n"
                    "TEL;WORK;VOICE:4\r\nTEL;TYPE=\"home,fax\":5\r\nTEL;TYPE=WORK,CELL:6\r\n"),
@@ -120,8 +127,9 @@ TEST(VCardImport, EachPropertyAndEncoding) {
     const std::vector<Person> contacts = Read(c.file, &skipped);
     ASSERT_EQ(contacts.size(), 1u) << c.what;
     EXPECT_EQ(skipped, 0u) << c.what;
-    EXPECT_EQ(contacts[0], Contact(c.expected)) << c.what << "\n got:      " << Describe(contacts[0])
-                                                << "\n expected: " << Describe(Contact(c.expected));
+    const Person expected = Utf8From1252(Contact(c.expected));
+    EXPECT_EQ(contacts[0], expected) << c.what << "\n got:      " << Describe(contacts[0])
+                                     << "\n expected: " << Describe(expected);
   }
 }
 
@@ -163,26 +171,66 @@ TEST(VCardImport, CardsOfAFile) {
 }
 
 // A double-byte code page whose character can end in 0x5C, the backslash:
-// Shift-JIS writes U+30BD as 83 5C.
-class ShiftJisLike : public AnsiConverter {
- public:
-  void AppendAnsi(std::string_view utf8, std::string& ansi) const override {
-    for (std::size_t at = 0; at < utf8.size();) {
-      const std::size_t found = utf8.find("\xE3\x82\xBD", at);
-      Windows1252Converter().AppendAnsi(utf8.substr(at, found - at), ansi);
+// Shift-JIS writes U+30BD as 83 5C. Every other byte as Windows-1252.
+class ShiftJisLike final : public zentalo::CodePage {
+ protected:
+  std::size_t DecodeToUtf8(std::string_view text, std::string& utf8) const override {
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t found = text.find("\x83\x5C", at);
+      zentalo::Windows1252().AppendUtf8(text.substr(at, found - at), utf8);
       if (found == std::string_view::npos) break;
-      ansi += "\x83\x5C";
-      at = found + 3;
+      utf8 += "\xE3\x82\xBD";
+      at = found + 2;
     }
+    return 0;
+  }
+  bool EncodeExact(std::string_view, std::string&) const override { return false; }
+  void EncodeLossy(std::string_view, std::string&) const override {}
+};
+
+TEST(VCardImport, ReadsTheCodePageBeforeItUnescapes) {
+  const std::string card = Card("3.0", "N:\x83\x5C;Ann\r\nNOTE:\x83\x5C\\n\r\n");
+  const std::vector<Person> contacts = ReadVCardContacts(card, ShiftJisLike(), zentalo::Windows1252());
+  ASSERT_EQ(contacts.size(), 1u);
+  EXPECT_EQ(contacts[0],
+            Contact({{F::LastName, "\xE3\x82\xBD"}, {F::FirstName, "Ann"}, {F::Notes, "\xE3\x82\xBD\r\n"}}))
+      << Describe(contacts[0]);
+}
+
+// Knows windows-1251 alone: Д is C4 there.
+class Cyrillic final : public zentalo::CodePageDecoder {
+ public:
+  bool AppendUtf8(unsigned codePage, std::string_view text, std::string& utf8, std::size_t&) const override {
+    if (codePage != 1251) return false;
+    for (const char c : text) utf8 += c == '\xC4' ? std::string("\xD0\x94") : std::string(1, c);
+    return true;
   }
 };
 
-TEST(VCardImport, UnescapesBeforeTheCodePageCanMakeABackslash) {
-  const std::string card = Card("3.0", "N:\xE3\x82\xBD;Ann\r\nNOTE:\xE3\x82\xBD\\n\r\n");
-  const std::vector<Person> contacts = ReadVCardContacts(card, ShiftJisLike());
+TEST(VCardImport, CharsetsEndAsUtf8AndWhatCannotBeReadIsCounted) {
+  const std::string card = Card("2.1", "N;CHARSET=WINDOWS-1251;ENCODING=QUOTED-PRINTABLE:=C4ima;Ann\r\n"
+                                       "NOTE;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:a=FFb=E2=82\r\n");
+  std::size_t replaced = 0;
+  const std::vector<Person> contacts =
+      ReadVCardContacts(card, zentalo::Windows1252(), Cyrillic(), nullptr, &replaced);
   ASSERT_EQ(contacts.size(), 1u);
-  EXPECT_EQ(contacts[0], Contact({{F::LastName, "\x83\x5C"}, {F::FirstName, "Ann"}, {F::Notes, "\x83\x5C\r\n"}}))
+  EXPECT_EQ(contacts[0], Contact({{F::LastName, "\xD0\x94ima"}, {F::FirstName, "Ann"},
+                                  {F::Notes, "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"}}))
       << Describe(contacts[0]);
+  EXPECT_EQ(replaced, 2u);
+
+  // A name of 100,000 characters is read whole.
+  std::string longName;
+  for (int i = 0; i < 100000; ++i) longName += "\xC5\x81";
+  std::vector<Person> imported;
+  const CsvImportResult result = ImportContactFile("\xEF\xBB\xBF" + Card("3.0", "N:" + longName + ";\xC3\r\n"),
+                                                   false, zentalo::Windows1252(), zentalo::Windows1252(), imported);
+  ASSERT_EQ(imported.size(), 1u);
+  EXPECT_TRUE(imported[0][F::LastName] == longName);
+  EXPECT_EQ(imported[0][F::FirstName], "\xEF\xBF\xBD");
+  EXPECT_EQ(result.replacedCharacters, 1u);
+  EXPECT_EQ(ImportFinishedMessage(result),
+            "Import finished. 1 character that could not be read was replaced with \xEF\xBF\xBD.");
 }
 
 TEST(VCardImport, ContentDecidesTheKindOfFile) {
@@ -204,15 +252,14 @@ TEST(VCardImport, ContentDecidesTheKindOfFile) {
   // The same import entry point reads either, and duplicates follow the
   // CSV import's rules.
   std::vector<Person> contacts = Contacts({{{F::FirstName, "Ann"}, {F::LastName, "Lee"}}});
-  const Windows1252Converter converter;
   CsvImportResult result = ImportContactFile(Card("3.0", "N:Lee;Ann\r\nEMAIL:a@x\r\n") + Card("3.0", "N:Bo\r\n"),
-                                             true, converter, contacts);
+                                             true, zentalo::Windows1252(), zentalo::Windows1252(), contacts);
   EXPECT_EQ(result.replaced, 1u);
   EXPECT_EQ(result.appended, 1u);
   EXPECT_EQ(contacts[0][F::Email], "a@x");
-  result = ImportContactFile("Last Name\r\nCy\r\n", false, converter, contacts);
+  result = ImportContactFile("Last Name\r\nCy\r\n", false, zentalo::Windows1252(), zentalo::Windows1252(), contacts);
   EXPECT_EQ(result.appended, 1u);
-  result = ImportContactFile(Card("3.0", "N:Bo\r\nEMAIL:b@x\r\n"), false, converter, contacts);
+  result = ImportContactFile(Card("3.0", "N:Bo\r\nEMAIL:b@x\r\n"), false, zentalo::Windows1252(), zentalo::Windows1252(), contacts);
   EXPECT_EQ(result.dropped, 1u);
   ASSERT_EQ(contacts.size(), 3u);
   EXPECT_EQ(contacts[2][F::LastName], "Cy");
@@ -220,9 +267,9 @@ TEST(VCardImport, ContentDecidesTheKindOfFile) {
   static constexpr char kUtf16[] = "\xFF\xFE" "B\0E\0G\0I\0N\0:\0V\0C\0A\0R\0D\0\r\0\n\0N\0:\0Z\0\xE9\0\r\0\n\0"
                             "E\0N\0D\0:\0V\0C\0A\0R\0D\0";
   std::vector<Person> fromUtf16;
-  ImportContactFile(std::string(kUtf16, sizeof kUtf16 - 1), false, converter, fromUtf16);
+  ImportContactFile(std::string(kUtf16, sizeof kUtf16 - 1), false, zentalo::Windows1252(), zentalo::Windows1252(), fromUtf16);
   ASSERT_EQ(fromUtf16.size(), 1u);
-  EXPECT_EQ(fromUtf16[0][F::LastName], "Z\xE9");
+  EXPECT_EQ(fromUtf16[0][F::LastName], "Z\xC3\xA9");
 }
 
 }  // namespace

@@ -16,12 +16,13 @@ namespace {
 using namespace zentalo::addressbook;
 using F = Person::Field;
 
-void ExpectSample(const std::string& name, const std::vector<Person>& expected) {
+void ExpectSample(const std::string& name, const std::vector<Person>& expectedIn1252) {
+  const std::vector<Person> expected = Utf8From1252(expectedIn1252);
   std::ifstream file(std::string(CSV_SAMPLES_DIR) + name, std::ios::binary);
   ASSERT_TRUE(file.good()) << name;
   const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::size_t skipped = 0;
-  const std::vector<Person> contacts = ReadVCardContacts(bytes, Windows1252Converter(), &skipped);
+  const std::vector<Person> contacts = ReadVCardContacts(bytes, zentalo::Windows1252(), zentalo::Windows1252(), &skipped);
   EXPECT_EQ(skipped, 0u) << name;
   ASSERT_EQ(contacts.size(), expected.size()) << name << Describe(contacts);
   for (std::size_t i = 0; i < expected.size(); ++i) {

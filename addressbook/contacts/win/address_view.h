@@ -9,13 +9,13 @@
 
 #include "addressbook/contacts/contact_commands.h"
 #include "addressbook/contacts/contact_filter.h"
-#include "addressbook/contacts/win/ansi_converter_win32.h"
 #include "addressbook/contacts/win/contact_list_ctrl.h"
 #include "addressbook/listctrl/settings_store.h"
 #include "addressbook/contacts/companion_peer.h"
 #include "addressbook/store/address_doc.h"
 #include "common/protocol/window_names.h"
 #include "platform/scoped_handle.h"
+#include "platform/system_code_page.h"
 #include "platform/window.h"
 
 namespace zentalo::addressbook {
@@ -112,7 +112,8 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   void ClearSelection() override;
   std::optional<std::string> AskImportFile() override;
   bool ReadImportFile(const std::string& path, std::string& bytes) override;
-  const AnsiConverter& ImportConverter() override { return converter_; }
+  const zentalo::CodePage& ImportCodePage() override { return codePage_; }
+  const zentalo::CodePageDecoder& ImportCharsets() override { return codePage_; }
   bool FilteredCounts(std::size_t& shown, std::size_t& total) override;
   // ContactsObserver: the rows and their order follow the contacts.
   void OnContactsChanged(const ContactsChange& change) override;
@@ -127,7 +128,7 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   AddressDoc* document_ = nullptr;
   zentalo::platform::ScopedFont cellFont_;
   CContactListCtrl list_;
-  Win32AnsiConverter converter_;
+  zentalo::platform::SystemCodePage codePage_;
   // The filter's folding, shared by every filter text.
   const TextFold fold_;
   std::function<void()> selectionChanged_;

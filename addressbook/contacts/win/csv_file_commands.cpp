@@ -5,7 +5,6 @@
 
 #include "addressbook/contacts/contact_files.h"
 #include "addressbook/contacts/win/address_view.h"
-#include "addressbook/contacts/win/ansi_converter_win32.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
@@ -57,7 +56,7 @@ LRESULT CAddressView::OnExport(WPARAM, LPARAM) {
   if (!path || ended_) return 0;
 
   std::string bytes;
-  WriteExportFile(ExportKindFor(*path, chosenType), document_->contacts(), converter_, bytes);
+  WriteExportFile(ExportKindFor(*path, chosenType), document_->contacts(), bytes);
   // Written whole beside the target and then put in its place: an export
   // cut short never leaves half a file under the chosen name.
   Win32ContactFileSystem files;

@@ -133,7 +133,7 @@ TEST(CallerLookup, MatchRuleTable) {
   for (const MatchCase& c : cases) {
     RecordingActions actions;
     CallerNameIndex index;
-    LookUpCallerName(c.command, c.contacts, index, actions);
+    LookUpCallerName(c.command, c.contacts, zentalo::Windows1252(), index, actions);
     const std::string name = c.name;
     if (name.empty()) {
       EXPECT_EQ(actions.logs, std::vector<std::string>{"CallerNameNotFound"}) << c.what;
@@ -152,7 +152,7 @@ TEST(CallerLookup, EmptyNumberDoesNothing) {
   for (const char* command : {"LOOKUPCALLERNAME", "LOOKUPCALLERNAME  ( - ) +"}) {
     RecordingActions actions;
     CallerNameIndex index;
-    LookUpCallerName(command, contacts, index, actions);
+    LookUpCallerName(command, contacts, zentalo::Windows1252(), index, actions);
     EXPECT_TRUE(actions.logs.empty()) << command;
     EXPECT_TRUE(actions.datagrams.empty()) << command;
   }
@@ -170,9 +170,36 @@ TEST(CallerLookup, OnlyTheExactVerbIsTheCommand) {
 TEST(CallerLookup, DatagramIsSixtyFourBytesZeroFilled) {
   CallerNameDatagram datagram;
   datagram.fill('x');
-  ASSERT_TRUE(BuildCallerNameDatagram("5550100", "John Q Smith", datagram));
+  ASSERT_TRUE(BuildCallerNameDatagram("5550100", "John Q Smith", zentalo::Windows1252(), datagram));
   const std::string expected = "zpl: CALLERNAME 5550100 John Q Smith";
   EXPECT_EQ(std::string(datagram.data(), 64), expected + std::string(64 - expected.size(), '\0'));
+}
+
+// Its reader takes the name in the code page: a character it has becomes
+// its byte, one it lacks "?", and a name cut at the end loses no half of
+// a character.
+TEST(CallerLookup, TheNameTravelsInTheCodePage) {
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string sent;
+  } cases[] = {
+      {"Latin", "Jos\xC3\xA9 N\xC3\xBA\xC3\xB1" "ez", "Jos\xE9 N\xFA\xF1" "ez"},
+      {"Cyrillic", "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9", "???????"},
+      {"an emoji", "Ann \xF0\x9F\x98\x80", "Ann ?"},
+  };
+  for (const Case& c : cases) {
+    CallerNameDatagram datagram;
+    ASSERT_TRUE(BuildCallerNameDatagram("5550100", c.name, zentalo::Windows1252(), datagram)) << c.what;
+    const std::string expected = "zpl: CALLERNAME 5550100 " + c.sent;
+    EXPECT_EQ(std::string(datagram.data(), 64), expected + std::string(64 - expected.size(), '\0')) << c.what;
+  }
+  // 40 two-byte letters where 39 bytes are left: 39 whole letters.
+  std::string name;
+  for (int i = 0; i < 40; ++i) name += "\xC3\xA9";
+  CallerNameDatagram datagram;
+  ASSERT_TRUE(BuildCallerNameDatagram("5550100", name, zentalo::Windows1252(), datagram));
+  EXPECT_EQ(std::string(datagram.data(), 64), "zpl: CALLERNAME 5550100 " + std::string(39, '\xE9') + '\0');
 }
 
 TEST(CallerLookup, LongNamesAreCutSoThatTheDatagramStaysWellFormed) {
@@ -180,16 +207,16 @@ TEST(CallerLookup, LongNamesAreCutSoThatTheDatagramStaysWellFormed) {
   // The datagram: the number whole, the name cut, the last byte zero.
   CallerNameDatagram datagram;
   const std::string number = "5550100100";
-  ASSERT_TRUE(BuildCallerNameDatagram(number, name, datagram));
+  ASSERT_TRUE(BuildCallerNameDatagram(number, name, zentalo::Windows1252(), datagram));
   const std::string text = "zpl: CALLERNAME " + number + " ";
   EXPECT_EQ(std::string(datagram.data(), 64), text + std::string(63 - text.size(), 'N') + '\0');
 
   // A number that leaves room for one character of the name still goes
   // out; a longer one would have to be cut, so nothing is sent.
-  ASSERT_TRUE(BuildCallerNameDatagram(std::string(45, '9'), name, datagram));
+  ASSERT_TRUE(BuildCallerNameDatagram(std::string(45, '9'), name, zentalo::Windows1252(), datagram));
   EXPECT_EQ(std::string(datagram.data(), 64), "zpl: CALLERNAME " + std::string(45, '9') + " N" + '\0');
-  EXPECT_FALSE(BuildCallerNameDatagram(std::string(46, '9'), name, datagram));
-  EXPECT_FALSE(BuildCallerNameDatagram("5550100", "", datagram));
+  EXPECT_FALSE(BuildCallerNameDatagram(std::string(46, '9'), name, zentalo::Windows1252(), datagram));
+  EXPECT_FALSE(BuildCallerNameDatagram("5550100", "", zentalo::Windows1252(), datagram));
 }
 
 TEST(CallerLookup, ALongNameIsLoggedCutAndANumberTooLongIsNotAnnounced) {
@@ -198,7 +225,7 @@ TEST(CallerLookup, ALongNameIsLoggedCutAndANumberTooLongIsNotAnnounced) {
       Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, number.c_str()}})};
   RecordingActions actions;
   CallerNameIndex index;
-  LookUpCallerName("LOOKUPCALLERNAME " + number, contacts, index, actions);
+  LookUpCallerName("LOOKUPCALLERNAME " + number, contacts, zentalo::Windows1252(), index, actions);
   EXPECT_EQ(actions.logs, std::vector<std::string>{"CallerNameFound:  Ann "});
   EXPECT_TRUE(actions.datagrams.empty());
 }

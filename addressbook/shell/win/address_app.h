@@ -10,8 +10,8 @@
 #include "addressbook/shell/win/quick_dial_combo.h"
 #include "addressbook/store/address_doc.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
-#include "addressbook/store/win/wide_field_text_win32.h"
 #include "common/no_copy.h"
+#include "platform/system_code_page.h"
 
 namespace zentalo::addressbook {
 
@@ -45,7 +45,7 @@ class AddressApp : NoCopy {
   zentalo::addressbook::CallStatusChannel channel_;
   zentalo::addressbook::CommandTextPeer companion_{channel_};
   Win32ContactFileSystem files_;
-  Win32WideFieldText wideFields_;
+  zentalo::platform::SystemCodePage codePage_;
   Host host_{companion_};
   std::unique_ptr<AddressDoc> document_;
   std::unique_ptr<PrivateProfileStore> settings_;

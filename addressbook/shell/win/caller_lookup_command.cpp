@@ -10,7 +10,7 @@ namespace zentalo::addressbook {
 
 bool CallerLookupCommand::Handle(const std::string& text, const AddressDoc& document) {
   if (!IsLookupCallerNameCommand(text)) return false;
-  LookUpCallerName(text, document.contacts(), index_, *this);
+  LookUpCallerName(text, document.contacts(), document.codePage(), index_, *this);
   return true;
 }
 

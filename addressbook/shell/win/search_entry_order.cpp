@@ -12,7 +12,7 @@ namespace {
 constexpr DWORD kBoxCompareFlags = NORM_IGNORECASE;
 
 // The text as the box keeps it: UTF-16.
-std::wstring ToBoxText(std::string_view text) { return platform::Utf8ToWide(text); }
+std::wstring ToBoxText(std::string_view text) { return platform::Widen(text); }
 
 // The system's sort key of `wide`, appended to `key` without its end mark.
 // Asked once into room that holds most keys, and asked for its size only

@@ -62,7 +62,7 @@ class AddressDocTest : public ::testing::Test {
 
   static std::string FileOf(const std::vector<Person>& contacts) {
     std::string bytes;
-    EXPECT_TRUE(WriteContactFile(contacts, bytes));
+    EXPECT_TRUE(WriteContactFile(contacts, bytes, zentalo::Windows1252()));
     return bytes;
   }
   static std::vector<Person> Named(std::initializer_list<const char*> names) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,15 +15,18 @@ std::string Bytes(std::initializer_list<int> values) {
   return out;
 }
 
+// The code page the tests write and read the 8-bit strings in.
+const zentalo::CodePage& kCodePage = zentalo::Windows1252();
+
 std::string Write(const std::vector<Person>& contacts) {
   std::string bytes;
-  EXPECT_TRUE(WriteContactFile(contacts, bytes));
+  EXPECT_TRUE(WriteContactFile(contacts, bytes, kCodePage));
   return bytes;
 }
 
 std::vector<Person> ReadComplete(const std::string& bytes) {
   std::vector<Person> contacts;
-  EXPECT_EQ(ReadContactFile(bytes, contacts), ContactFileRead::kComplete);
+  EXPECT_EQ(ReadContactFile(bytes, contacts, kCodePage), ContactFileRead::kComplete);
   return contacts;
 }
 
@@ -125,28 +127,16 @@ TEST(ContactFile, TextPassesThroughUnchanged) {
   std::vector<Person> contacts(3);
   contacts[0].Set(Person::HomeStreet, "12 Main St\r\nApt 4");
   contacts[0].Set(Person::Notes, "line\nbreaks\r\n\r\n");
-  contacts[1].Set(Person::FirstName, "J\xF6rg \xE9\xFF\x80");
+  contacts[1].Set(Person::FirstName, "J\xC3\xB6rg \xC3\xA9\xC3\xBF\xE2\x82\xAC");
   contacts[1].Set(Person::WorkOffice, "only office");
   contacts[2].Set(Person::DisplayName, std::string("nul\0inside", 10));
   const std::string bytes = Write(contacts);
   EXPECT_NE(bytes.find("12 Main St\r\nApt 4"), std::string::npos);
+  // What the code page holds is written as earlier releases wrote it.
+  EXPECT_NE(bytes.find("\x08J\xF6rg \xE9\xFF\x80"), std::string::npos);
   EXPECT_EQ(ReadComplete(bytes), contacts);
   EXPECT_EQ(Write(ReadComplete(bytes)), bytes);
 }
-
-// UTF-16 code units shown as "<hex>" each, so that a test sees exactly
-// which units the reader handed on.
-class UnitsShown final : public WideFieldText {
- public:
-  void Append(std::string_view utf16le, std::string& text) const override {
-    for (std::size_t i = 0; i + 1 < utf16le.size(); i += 2) {
-      char unit[8];
-      std::snprintf(unit, sizeof unit, "<%02X%02X>", static_cast<unsigned char>(utf16le[i + 1]),
-                    static_cast<unsigned char>(utf16le[i]));
-      text += unit;
-    }
-  }
-};
 
 // A record whose first name is `first` as the file holds it, every other
 // field an empty 8-bit string.
@@ -158,40 +148,78 @@ std::string Units(std::size_t count, int high, int low) {
   return units;
 }
 
-std::string Shown(std::size_t count, const char* unit) {
-  std::string shown;
-  for (std::size_t i = 0; i < count; ++i) shown += unit;
-  return shown;
+std::string Repeated(std::size_t count, const char* text) {
+  std::string repeated;
+  for (std::size_t i = 0; i < count; ++i) repeated += text;
+  return repeated;
 }
 
-TEST(ContactFile, WideStringsAreReadInEveryLengthForm) {
+TEST(ContactFile, TextInTheCodePageOrInTheWideForm) {
+  struct Case {
+    const char* name;
+    std::string text;   // the first name, as the program keeps it
+    std::string field;  // as the file holds it
+  };
+  const Case cases[] = {
+      {"ASCII", "Ann", Bytes({0x03, 'A', 'n', 'n'})},
+      {"fits the code page: 8-bit", "J\xC3\xB6rg \xE2\x82\xAC", Bytes({0x06, 'J', 0xF6, 'r', 'g', ' ', 0x80})},
+      {"empty", "", Bytes({0x00})},
+      {"wide, short", "\xC5\x81u", Bytes({0xFF, 0xFE, 0xFF, 0x02, 0x41, 0x01, 'u', 0x00})},
+      {"wide, 254 units", Repeated(254, "\xD0\x94"), Bytes({0xFF, 0xFE, 0xFF, 0xFE}) + Units(254, 0x04, 0x14)},
+      {"wide, 255 units", Repeated(255, "\xD0\x94"), Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}) + Units(255, 0x04, 0x14)},
+      {"wide, 0xFFFE units",
+       Repeated(0xFFFE, "\xE6\x9D\xB1"),
+       Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}) + Units(0xFFFE, 0x67, 0x71)},
+      {"wide, a surrogate pair", "\xF0\x9F\x98\x80", Bytes({0xFF, 0xFE, 0xFF, 0x02, 0x3D, 0xD8, 0x00, 0xDE})},
+  };
+  for (const Case& c : cases) {
+    Person person;
+    person.Set(Person::FirstName, c.text);
+    EXPECT_EQ(Write({person}), OneRecordFile(c.field)) << c.name;
+    EXPECT_EQ(ReadComplete(OneRecordFile(c.field)), std::vector<Person>{person}) << c.name;
+  }
+}
+
+TEST(ContactFile, ReadsWhatOnlyOtherWritersWrite) {
   struct Case {
     const char* name;
     std::string field;  // the first name as the file holds it
-    std::string read;
+    std::string text;
   };
   const Case cases[] = {
-      {"8-bit only", Bytes({0x03, 'A', 'n', 'n'}), "Ann"},
-      {"wide, short", Bytes({0xFF, 0xFE, 0xFF, 0x02, 0x41, 0x01, 'u', 0x00}), "<0141><0075>"},
-      {"wide, empty", Bytes({0xFF, 0xFE, 0xFF, 0x00}), ""},
-      {"wide, 255 units", Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x00}) + Units(255, 0x04, 0x14), Shown(255, "<0414>")},
-      {"wide, 0xFFFE units", Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}) +
-                                 Units(0xFFFE, 0x67, 0x71),
-       Shown(0xFFFE, "<6771>")},
-      {"wide, a surrogate pair", Bytes({0xFF, 0xFE, 0xFF, 0x02, 0x3D, 0xD8, 0x00, 0xDE}), "<D83D><DE00>"},
+      {"the wide form of text the code page holds", Bytes({0xFF, 0xFE, 0xFF, 0x02, 0xE9, 0x00, 'e', 0x00}),
+       "\xC3\xA9" "e"},
+      {"an empty wide string", Bytes({0xFF, 0xFE, 0xFF, 0x00}), ""},
+      {"a lone surrogate", Bytes({0xFF, 0xFE, 0xFF, 0x02, 0x3D, 0xD8, 'a', 0x00}), "\xEF\xBF\xBD" "a"},
+      {"a byte the code page leaves undefined", Bytes({0x01, 0x81}), "\xC2\x81"},
   };
-  const UnitsShown shown;
   for (const Case& c : cases) {
-    std::vector<Person> contacts;
-    ASSERT_EQ(ReadContactFile(OneRecordFile(c.field), contacts, shown), ContactFileRead::kComplete) << c.name;
+    const std::vector<Person> contacts = ReadComplete(OneRecordFile(c.field));
     ASSERT_EQ(contacts.size(), 1u) << c.name;
-    EXPECT_EQ(contacts[0][Person::FirstName], c.read) << c.name;
+    EXPECT_EQ(contacts[0][Person::FirstName], c.text) << c.name;
     for (std::size_t f = 1; f < Person::kFieldCount; ++f) EXPECT_EQ(contacts[0][f], "") << c.name << " field " << f;
   }
-  // Without a code page of the system's, what is not ASCII becomes "?".
+}
+
+TEST(ContactFile, NamesInEveryScriptComeBack) {
+  const char* const names[] = {
+      "\xC5\x81ukasz Nowak",                                  // Łukasz Nowak
+      "Nguy\xE1\xBB\x85n V\xC4\x83n An",                       // Nguyễn Văn An
+      "\xE6\x9D\xB1\xE4\xBA\xAC \xE5\xA4\xAA\xE9\x83\x8E",     // 東京 太郎
+      "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9 \xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2",
+      "\xF0\x9F\x98\x80 Smile",
+  };
   std::vector<Person> contacts;
-  ASSERT_EQ(ReadContactFile(OneRecordFile(cases[1].field), contacts), ContactFileRead::kComplete);
-  EXPECT_EQ(contacts[0][Person::FirstName], "?u");
+  for (const char* name : names) {
+    Person person;
+    person.Set(Person::DisplayName, name);
+    person.Set(Person::LastName, "Last");
+    person.Set(Person::Notes, std::string(name) + " \xC3\xA9");
+    contacts.push_back(person);
+  }
+  const std::string bytes = Write(contacts);
+  EXPECT_EQ(ReadComplete(bytes), contacts);
+  EXPECT_EQ(Write(ReadComplete(bytes)), bytes);
 }
 
 TEST(ContactFile, DamagedFileKeepsWhatWasRead) {
@@ -226,7 +254,7 @@ TEST(ContactFile, DamagedFileKeepsWhatWasRead) {
   };
   for (const Case& c : cases) {
     std::vector<Person> contacts(7);  // whatever was there before is replaced
-    EXPECT_EQ(ReadContactFile(c.bytes, contacts), ContactFileRead::kDamaged) << c.name;
+    EXPECT_EQ(ReadContactFile(c.bytes, contacts, kCodePage), ContactFileRead::kDamaged) << c.name;
     ASSERT_EQ(contacts.size(), c.records) << c.name;
     if (c.records == 0) continue;
     const Person& last = contacts.back();

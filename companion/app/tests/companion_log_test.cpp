@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -44,6 +45,16 @@ class CompanionLogTest : public ::testing::Test {
   CompanionState state_;
   CompanionLog log_{state_, &FixedTime};
 };
+
+// The log is read in the system's code page: a name it holds keeps its
+// letters, one in another script becomes "?"; every line ends in CR LF.
+TEST_F(CompanionLogTest, WritesItsLinesInTheCodePage) {
+  log_.LogEvent("CallerNameFound:  Jos\xC3\xA9 \xD0\x94\xD0\xBC");
+  std::ifstream in(path_, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("st=CallerNameFound:  Jos\xE9 ??; "), std::string::npos) << bytes;
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+}
 
 TEST_F(CompanionLogTest, WritesTheLineAndPassesTheStateLineOn) {
   std::vector<std::string> shown;

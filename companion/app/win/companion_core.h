@@ -20,8 +20,10 @@
 #include "companion/app/win/device_watcher.h"
 #include "companion/app/win/incoming_call_watch.h"
 #include "companion/app/win/softphone_poll.h"
+#include "companion/app/win/system_log_file.h"
 #include "companion/app/win/tray_icon.h"
 #include "companion/app/win/update_check.h"
+#include "platform/system_code_page.h"
 #include "companion/bridge/win/softphone_dialer.h"
 #include "platform/message_loop_wait.h"
 #include "platform/one_shot_timer.h"
@@ -126,6 +128,8 @@ class CompanionCore : private CommandActions,
 
   const std::string programFolder_;
   CompanionState state_;
+  platform::SystemCodePage codePage_;
+  SystemLogFile logFile_;
   CompanionLog log_;
   TrayIcon tray_;
   // Every long wait of this thread runs the message loop; closing ends

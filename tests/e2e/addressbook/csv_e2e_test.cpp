@@ -58,7 +58,8 @@ TEST_F(CsvE2E, ImportReplacesAndAddsThenExportsWhatTheBookHolds) {
   EXPECT_EQ(saved[0][Person::Notes], "She said \"hi\"");
   EXPECT_EQ(saved[1][Person::FirstName], "Cy");
   const std::string written = ReadFileBytes(exported);
-  EXPECT_EQ(written.rfind("\"First Name\"", 0), 0u) << written.substr(0, 80);
+  // UTF-8 with its byte-order mark.
+  EXPECT_EQ(written.rfind("\xEF\xBB\xBF\"First Name\"", 0), 0u) << written.substr(0, 80);
   EXPECT_NE(written.find("\"She said \"\"hi\"\"\""), std::string::npos);
 }
 

@@ -98,7 +98,7 @@ class ReferenceBox {
   ~ReferenceBox() { DestroyWindow(box_); }
   HWND hwnd() const { return box_; }
   void Add(const std::string& text) {
-    SendMessageW(box_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(zentalo::platform::Utf8ToWide(text).c_str()));
+    SendMessageW(box_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(zentalo::platform::Widen(text).c_str()));
   }
   std::string Text(LRESULT entry) const {
     if (entry < 0) return "(none)";
@@ -110,13 +110,13 @@ class ReferenceBox {
   }
   LRESULT Find(const std::string& prefix, int start) const {
     return SendMessageW(box_, CB_FINDSTRING, static_cast<WPARAM>(start),
-                        reinterpret_cast<LPARAM>(zentalo::platform::Utf8ToWide(prefix).c_str()));
+                        reinterpret_cast<LPARAM>(zentalo::platform::Widen(prefix).c_str()));
   }
   // Whether the box holds the two texts equal.
   bool Same(const std::string& a, const std::string& b) const {
     const LCID locale = static_cast<LCID>(SendMessageW(box_, CB_GETLOCALE, 0, 0));
-    const std::wstring x = zentalo::platform::Utf8ToWide(a);
-    const std::wstring y = zentalo::platform::Utf8ToWide(b);
+    const std::wstring x = zentalo::platform::Widen(a);
+    const std::wstring y = zentalo::platform::Widen(b);
     return CompareStringW(locale, NORM_IGNORECASE, x.c_str(), -1, y.c_str(), -1) == CSTR_EQUAL;
   }
 

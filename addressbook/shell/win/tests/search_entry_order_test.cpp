@@ -19,8 +19,8 @@ void ExpectSystemOrder(const std::vector<SearchEntry>& entries, const std::vecto
   ASSERT_GT(LCIDToLocaleName(locale, name, LOCALE_NAME_MAX_LENGTH, 0), 0);
   ASSERT_EQ(order.size(), entries.size());
   for (std::size_t i = 0; i + 1 < order.size(); ++i) {
-    const std::wstring a = zentalo::platform::Utf8ToWide(entries[order[i]].text);
-    const std::wstring b = zentalo::platform::Utf8ToWide(entries[order[i + 1]].text);
+    const std::wstring a = zentalo::platform::Widen(entries[order[i]].text);
+    const std::wstring b = zentalo::platform::Widen(entries[order[i + 1]].text);
     const int compared = CompareStringEx(name, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1, nullptr, nullptr, 0);
     EXPECT_TRUE(compared == CSTR_LESS_THAN || (compared == CSTR_EQUAL && order[i] < order[i + 1]))
         << i << ": \"" << entries[order[i]].text << "\" before \"" << entries[order[i + 1]].text << "\"";

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "addressbook/store/win/contact_file_system_win32.h"
-#include "addressbook/store/win/wide_field_text_win32.h"
 #include "tests/support/test_files.h"
 
 namespace zentalo::addressbook {
@@ -78,32 +77,6 @@ TEST(Win32ContactFileSystem, CopyAsideAndCreateNeverOverwrite) {
   EXPECT_EQ(ReadFileBytes(path + ".damaged"), "earlier");
   EXPECT_EQ(files.CopyIfAbsent(path, path + ".damaged-2", error), ContactFileSystem::CopyResult::kCopied);
   EXPECT_EQ(ReadFileBytes(path + ".damaged-2"), "damaged");
-}
-
-// The code page under Wine here is 1252.
-TEST(Win32WideFieldText, TheCodePagesOwnBytesAndNoLookAlikes) {
-  struct Case {
-    const char* name;
-    std::u16string units;
-    std::string text;
-  };
-  const Case cases[] = {
-      {"Latin", u"J\u00F6rg", "J\xF6rg"},
-      {"euro", u"5 \u20AC", "5 \x80"},
-      {"not in 1252", u"\u0141ukasz", "?ukasz"},
-      {"a full-width comma", u"a\uFF0Cb", "a?b"},
-  };
-  const Win32WideFieldText wide;
-  for (const Case& c : cases) {
-    std::string bytes;
-    for (const char16_t unit : c.units) {
-      bytes.push_back(static_cast<char>(unit & 0xFF));
-      bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    std::string text = "kept ";
-    wide.Append(bytes, text);
-    EXPECT_EQ(text, "kept " + c.text) << c.name;
-  }
 }
 
 }  // namespace
