@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "common/utf8.h"
+
 namespace zentalo {
 namespace {
 
@@ -88,7 +90,8 @@ std::string SanitiseCallField(std::string_view text, std::size_t maxLength) {
   if (first == std::string::npos) return std::string();
   const std::size_t last = clean.find_last_not_of(' ');
   clean = clean.substr(first, last - first + 1);
-  if (clean.size() > maxLength) clean.resize(maxLength);
+  // Cut before a character, never inside one: the text is UTF-8.
+  if (clean.size() > maxLength) clean = std::string(Utf8Prefix(clean, maxLength));
   // A cut may leave a blank at the end.
   while (!clean.empty() && clean.back() == ' ') clean.pop_back();
   return clean;

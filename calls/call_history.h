@@ -60,7 +60,8 @@ std::string CallHistoryPathFor(const std::string& programFolder, const std::stri
 std::string FormatCallTime(int year, int month, int day, int hour, int minute, int second);
 
 // Control characters (tabs and line ends among them) become blanks, then
-// leading and trailing blanks go and the text is cut to `maxLength`.
+// leading and trailing blanks go and the UTF-8 text is cut to at most
+// `maxLength` bytes, before a character.
 std::string SanitiseCallField(std::string_view text, std::size_t maxLength);
 
 // One whole line with its LF, fields sanitised. A record without a number

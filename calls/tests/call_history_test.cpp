@@ -86,6 +86,17 @@ TEST(CallHistoryTest, FormatsOneLinePerCall) {
       {"bad time: nothing", Call("yesterday", CallDirection::kIncoming, "5550100"), ""},
       {"long name cut", Call("2026-12-17 04:50:12", CallDirection::kIncoming, "1", std::string(500, 'n')),
        "2026-12-17 04:50:12\tin\t1\t" + std::string(kCallNameMaxLength, 'n') + "\n"},
+      {"a long name in another script cut before a character",
+       Call("2026-12-17 04:50:12", CallDirection::kIncoming, "1", "n" + [] {
+         std::string name;
+         for (int i = 0; i < 100; ++i) name += "\xD0\x94";
+         return name;
+       }()),
+       "2026-12-17 04:50:12\tin\t1\tn" + [] {
+         std::string name;
+         for (std::size_t i = 0; i < (kCallNameMaxLength - 1) / 2; ++i) name += "\xD0\x94";
+         return name;
+       }() + "\n"},
       {"the longest number a DIAL carries kept whole",
        Call("2026-12-17 04:50:12", CallDirection::kOutgoing, std::string(kMaxDialNumberLength, '5')),
        "2026-12-17 04:50:12\tout\t" + std::string(kMaxDialNumberLength, '5') + "\t\n"},

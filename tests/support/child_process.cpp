@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "companion/app/start_switches.h"
+#include "tests/support/unicode_text.h"
 
 namespace zentalo::testing {
 
@@ -17,19 +18,18 @@ bool ChildProcess::Start(const std::string& program, const std::string& argument
   Close();
   std::string commandLine = "\"" + program + "\"";
   if (!arguments.empty()) commandLine += " " + arguments;
-  std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
-  mutableLine.push_back('\0');
+  std::wstring mutableLine = WideOf(commandLine);
 
   // The child inherits the test's environment; the test itself never reads
   // the variable, so setting it here for each start is all it takes.
   SetEnvironmentVariableA(companion::kSimulationVariable, simulation == Simulation::kAllowed ? "1" : nullptr);
 
-  STARTUPINFOA startup{};
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessA(program.c_str(), mutableLine.data(), nullptr, nullptr, FALSE,
-                      CREATE_SUSPENDED, nullptr,
-                      workingFolder.empty() ? nullptr : workingFolder.c_str(), &startup, &info)) {
+  const std::wstring folder = WideOf(workingFolder);
+  if (!CreateProcessW(WideOf(program).c_str(), mutableLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                      workingFolder.empty() ? nullptr : folder.c_str(), &startup, &info)) {
     return false;
   }
   const platform::ScopedHandle thread(info.hThread);

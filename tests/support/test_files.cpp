@@ -2,32 +2,33 @@
 
 #include <windows.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "platform/application.h"
+#include "platform/scoped_handle.h"
+#include "tests/support/unicode_text.h"
 
 namespace zentalo::testing {
 namespace {
 
 void RemoveTree(const std::string& folder) {
-  WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((folder + "*").c_str(), &data);
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW(WideOf(folder + "*").c_str(), &data);
   if (find != INVALID_HANDLE_VALUE) {
     do {
-      const std::string name = data.cFileName;
+      const std::string name = Utf8Of(data.cFileName);
       if (name == "." || name == "..") continue;
       const std::string full = folder + name;
       if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         RemoveTree(full + "\\");
       } else {
-        SetFileAttributesA(full.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(full.c_str());
+        SetFileAttributesW(WideOf(full).c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(WideOf(full).c_str());
       }
-    } while (FindNextFileA(find, &data));
+    } while (FindNextFileW(find, &data));
     FindClose(find);
   }
-  RemoveDirectoryA(folder.c_str());
+  RemoveDirectoryW(WideOf(folder).c_str());
 }
 
 }  // namespace
@@ -38,13 +39,14 @@ std::string BinaryFolder() {
 }
 
 TempFolder::TempFolder() {
-  char base[MAX_PATH + 1] = {};
-  GetTempPathA(MAX_PATH, base);
+  wchar_t wideBase[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH, wideBase);
+  const std::string base = Utf8Of(wideBase);
   static unsigned counter = 0;
   for (;;) {
     std::ostringstream name;
     name << base << "zentalo-test-" << GetCurrentProcessId() << "-" << ++counter << "\\";
-    if (CreateDirectoryA(name.str().c_str(), nullptr)) {
+    if (CreateDirectoryW(WideOf(name.str()).c_str(), nullptr)) {
       path_ = name.str();
       return;
     }
@@ -54,20 +56,28 @@ TempFolder::TempFolder() {
 TempFolder::~TempFolder() { RemoveTree(path_); }
 
 bool FileExists(const std::string& path) {
-  return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(WideOf(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
+  const platform::ScopedHandle file(CreateFileW(WideOf(path).c_str(), GENERIC_READ,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::string bytes;
+  if (!file) return bytes;
+  char buffer[65536];
+  DWORD read = 0;
+  while (ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+  return bytes;
 }
 
 bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
+  const platform::ScopedHandle file(CreateFileW(WideOf(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  return file && (bytes.empty() || (WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                                              nullptr) &&
+                                    written == bytes.size()));
 }
 
 std::vector<std::string> ReadLines(const std::string& path) {
@@ -82,7 +92,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
 }
 
 bool CopyFileTo(const std::string& from, const std::string& to) {
-  return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+  return CopyFileW(WideOf(from).c_str(), WideOf(to).c_str(), FALSE) != 0;
 }
 
 }  // namespace zentalo::testing

@@ -31,5 +31,8 @@ int main(int argc, char** argv) {
   }
   // The ordinary way, through the production sender.
   zentalo::SendCommand(zentalo::FindCallStatusWindow(), "LOGDATA sent by SendCommand");
+  // A name the code page cannot hold, between the programs in UTF-8.
+  zentalo::SendCommand(zentalo::FindCallStatusWindow(),
+                       "LOGDATA \xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9 \xE6\x9D\xB1\xE4\xBA\xAC");
   return 0;
 }

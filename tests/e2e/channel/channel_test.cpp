@@ -41,7 +41,8 @@ TEST(CommandChannel, ReceiverReadsEveryBlockWithinItsBounds) {
       {std::string("LOGDATA abcdef\0", 15), 9, false, "LOGDATA a"},  // cbData shorter than text
       {std::string("DIAL 5\0EVIL\0", 12), 12, false, "DIAL 5"},  // embedded NUL
       {longText + '\0', 2001, false, std::string(511, 'z')},     // over-long
-      {std::string("LOGDATA caf\xE9 \x80\xFF\0", 16), 16, false, "LOGDATA caf\xE9 \x80\xFF"},
+      // A peer's text is in the code page; the programs read it in UTF-8.
+      {std::string("LOGDATA caf\xE9 \x80\xFF\0", 16), 16, false, "LOGDATA caf\xC3\xA9 \xE2\x82\xAC\xC3\xBF"},
   };
   std::string caseFile;
   for (const BlockCase& c : cases) caseFile += CaseLine(c);
@@ -55,11 +56,12 @@ TEST(CommandChannel, ReceiverReadsEveryBlockWithinItsBounds) {
 
   // Sends are synchronous: once the sender has ended, all were handled.
   const std::vector<std::string> lines = ReadLines(record);
-  ASSERT_EQ(lines.size(), cases.size() + 1);
+  ASSERT_EQ(lines.size(), cases.size() + 2);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(FromHex(lines[i]), cases[i].expected) << "case " << i;
   }
-  EXPECT_EQ(FromHex(lines.back()), "LOGDATA sent by SendCommand");
+  EXPECT_EQ(FromHex(lines[cases.size()]), "LOGDATA sent by SendCommand");
+  EXPECT_EQ(FromHex(lines.back()), "LOGDATA \xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9 \xE6\x9D\xB1\xE4\xBA\xAC");
   EXPECT_TRUE(receiver.IsRunning());
 
   PostMessageA(FindCallStatusWindow(), WM_CLOSE, 0, 0);
