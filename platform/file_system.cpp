@@ -5,7 +5,12 @@
 #include "platform/text_edge.h"
 
 namespace zentalo::platform {
-namespace {
+
+bool AppendToFile(const std::string& path, std::string_view bytes, bool emptyFirst) {
+  const ScopedHandle file = OpenFile(path, emptyFirst ? GENERIC_WRITE : FILE_APPEND_DATA,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, emptyFirst ? CREATE_ALWAYS : OPEN_ALWAYS);
+  return file && WriteAll(file.get(), bytes);
+}
 
 bool WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -15,14 +20,6 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
     bytes.remove_prefix(written);
   }
   return true;
-}
-
-}  // namespace
-
-bool AppendToFile(const std::string& path, std::string_view bytes, bool emptyFirst) {
-  const ScopedHandle file = OpenFile(path, emptyFirst ? GENERIC_WRITE : FILE_APPEND_DATA,
-                                     FILE_SHARE_READ | FILE_SHARE_WRITE, emptyFirst ? CREATE_ALWAYS : OPEN_ALWAYS);
-  return file && WriteAll(file.get(), bytes);
 }
 
 ScopedHandle OpenFile(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {

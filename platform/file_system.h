@@ -26,6 +26,9 @@ ScopedHandle OpenFile(const std::string& path, DWORD access, DWORD share, DWORD 
 // was and `temporary` is gone.
 DWORD ReplaceFileContents(const std::string& path, const std::string& temporary, std::string_view bytes);
 
+// Writes all of `bytes` to the open `file`, however many writes it takes.
+bool WriteAll(HANDLE file, std::string_view bytes);
+
 // Appends `bytes` to the file at `path`, created when missing, emptied
 // first when `emptyFirst`; others may read and append meanwhile. False
 // when it could not be written whole.

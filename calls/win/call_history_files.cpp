@@ -31,16 +31,6 @@ std::string ReplaceLockName(const std::string& path) {
   return name;
 }
 
-bool WriteAll(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const DWORD chunk = bytes.size() < 0x40000000 ? static_cast<DWORD>(bytes.size()) : 0x40000000;
-    if (!WriteFile(file, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
-}
-
 }  // namespace
 
 CallHistoryReplaceLock::CallHistoryReplaceLock(const std::string& historyPath)
@@ -61,7 +51,7 @@ void Win32CallHistoryFiles::NoteSystemFailure() { lastFailure_ = platform::Syste
 bool Win32CallHistoryFiles::Append(const std::string& path, std::string_view text) {
   const platform::ScopedHandle file = platform::OpenFile(path, FILE_APPEND_DATA, kShareAll, OPEN_ALWAYS);
   // Flushed at once: a crash loses at most the line being written.
-  if (file && WriteAll(file.get(), text) && FlushFileBuffers(file.get())) return true;
+  if (file && platform::WriteAll(file.get(), text) && FlushFileBuffers(file.get())) return true;
   NoteSystemFailure();
   return false;
 }

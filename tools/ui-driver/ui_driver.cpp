@@ -34,6 +34,7 @@
 #include "common/win/command_channel.h"
 #include "tests/support/message_box_probe.h"
 #include "tests/support/remote_list_view.h"
+#include "tests/support/unicode_text.h"
 #include "tests/support/wait.h"
 #include "tools/ui-driver/window_lookup.h"
 
@@ -54,9 +55,7 @@ void Print(const std::string& line) {
 std::string TextOf(HWND window) {
   // WM_GETTEXT is marshalled across processes; GetWindowText is not asked
   // of another process's control.
-  char text[1024] = {};
-  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  return text;
+  return zentalo::testing::WindowTextOf(window);
 }
 
 HWND FocusOf(HWND window) {

@@ -96,7 +96,7 @@ TEST_F(AnyScriptE2E, NamesFromAPhoneAndASpreadsheetKeepEveryCharacter) {
   // the rest in the archive's wide form.
   const std::vector<Person> saved = ReadContacts();
   std::vector<std::string> savedLastNames;
-  for (const Person& p : saved) savedLastNames.push_back(p[Person::LastName]);
+  for (const Person& p : saved) savedLastNames.emplace_back(p[Person::LastName]);
   EXPECT_EQ(Sorted(savedLastNames), lastNames);
   const std::string written = ReadFileBytes(exported);
   EXPECT_EQ(written.rfind("\xEF\xBB\xBF", 0), 0u);
@@ -140,7 +140,7 @@ TEST_F(AnyScriptE2E, RunsFromAFolderNamedInOtherScripts) {
   exe = folder + "Zentalo.exe";
   ASSERT_TRUE(CopyFileTo(BinaryFolder() + "Zentalo.exe", exe));
   contactFile = folder + "Contacts$21.dat";
-  WriteContacts({Contact(kDmitry, "", kIvanov)});
+  WriteContacts({Contact(kDmitry.c_str(), "", kIvanov.c_str())});
 
   HWND list = StartAndShow();
   ASSERT_NE(list, nullptr);
@@ -155,7 +155,8 @@ TEST_F(AnyScriptE2E, RunsFromAFolderNamedInOtherScripts) {
 
   const std::vector<Person> saved = ReadContacts();
   ASSERT_EQ(saved.size(), 2u);
-  EXPECT_EQ(Sorted({saved[0][Person::FirstName], saved[1][Person::FirstName]}), Sorted({kDmitry, kLukasz}));
+  EXPECT_EQ(Sorted({std::string(saved[0][Person::FirstName]), std::string(saved[1][Person::FirstName])}),
+            Sorted({kDmitry, kLukasz}));
 }
 
 }  // namespace
