@@ -13,7 +13,7 @@ LogFileWriter& StdioLogFile() {
     bool Write(const std::string& path, std::string_view bytes, bool empty) override {
       std::FILE* file = std::fopen(path.c_str(), empty ? "wb" : "ab");
       if (file == nullptr) return false;
-      const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+      const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
       return std::fclose(file) == 0 && written;
     }
   };
