@@ -112,8 +112,8 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   void ClearSelection() override;
   std::optional<std::string> AskImportFile() override;
   bool ReadImportFile(const std::string& path, std::string& bytes) override;
-  const zentalo::CodePage& ImportCodePage() override { return codePage_; }
-  const zentalo::CodePageDecoder& ImportCharsets() override { return codePage_; }
+  const zentalo::CodePage& ImportCodePage() override { return zentalo::platform::TheSystemCodePage(); }
+  const zentalo::CodePageDecoder& ImportCharsets() override { return zentalo::platform::TheSystemCodePage(); }
   bool FilteredCounts(std::size_t& shown, std::size_t& total) override;
   // ContactsObserver: the rows and their order follow the contacts.
   void OnContactsChanged(const ContactsChange& change) override;
@@ -128,7 +128,6 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   AddressDoc* document_ = nullptr;
   zentalo::platform::ScopedFont cellFont_;
   CContactListCtrl list_;
-  zentalo::platform::SystemCodePage codePage_;
   // The filter's folding, shared by every filter text.
   const TextFold fold_;
   std::function<void()> selectionChanged_;

@@ -84,7 +84,7 @@ bool AddressApp::InitInstance(const std::string& argumentText) {
 
   document_ = std::make_unique<AddressDoc>(files_, host_);
   document_->SetUserContactFilePath(contactFile);
-  document_->SetCodePage(codePage_);
+  document_->SetCodePage(zentalo::platform::TheSystemCodePage());
   settings_ = std::make_unique<PrivateProfileStore>(GetSettingsFilePath(userId_));
   frame_ = std::make_unique<CMainFrame>(*document_, *settings_, searchBox_, companion_);
   // Zentalo's own: the calls the companion keeps beside the contact file.

@@ -45,7 +45,6 @@ class AddressApp : NoCopy {
   zentalo::addressbook::CallStatusChannel channel_;
   zentalo::addressbook::CommandTextPeer companion_{channel_};
   Win32ContactFileSystem files_;
-  zentalo::platform::SystemCodePage codePage_;
   Host host_{companion_};
   std::unique_ptr<AddressDoc> document_;
   std::unique_ptr<PrivateProfileStore> settings_;

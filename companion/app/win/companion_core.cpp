@@ -22,7 +22,7 @@ constexpr char kNotReadyTip[] = "ZentaloPlugin (Please plug in and start MJ)";
 
 CompanionCore::CompanionCore(std::string programFolder)
     : programFolder_(std::move(programFolder)),
-      log_(state_, &ReadLocalTime, logFile_, codePage_),
+      log_(state_, &ReadLocalTime, logFile_, platform::TheSystemCodePage()),
       addressBook_(programFolder_),
       contacts_(addressBook_, *this),
       update_(programFolder_, waits_, *this),

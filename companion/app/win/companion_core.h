@@ -128,7 +128,6 @@ class CompanionCore : private CommandActions,
 
   const std::string programFolder_;
   CompanionState state_;
-  platform::SystemCodePage codePage_;
   SystemLogFile logFile_;
   CompanionLog log_;
   TrayIcon tray_;
