@@ -59,6 +59,30 @@ void Load_Contacts(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().bytes.size()));
 }
 
+// The least any reader of this format does: the file has no index, so
+// each string's length must be read to find the next, one dependent step
+// per field (2.9 million here). Nothing is copied or checked beyond that.
+void Load_LengthsOnly(benchmark::State& state) {
+  for (auto _ : state) {
+    const std::string data = Data().ReadRaw();
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+    const auto* end = p + data.size();
+    std::size_t fields = 0;
+    p += 2;  // a count below 0xFFFF
+    while (p < end) {
+      std::size_t length = *p++;
+      if (length == 0xFF) {
+        length = p[0] | (p[1] << 8);
+        p += 2;
+      }
+      p += length;
+      ++fields;
+    }
+    benchmark::DoNotOptimize(fields);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().bytes.size()));
+}
+
 void Save_Raw(benchmark::State& state) {
   for (auto _ : state) zentalo::bench::WriteRawFile(Data().path, Data().bytes);
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * Data().bytes.size()));
@@ -75,6 +99,7 @@ void Save_Contacts(benchmark::State& state) {
 
 BENCHMARK(Load_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(Load_Contacts)->Unit(benchmark::kMillisecond);
+BENCHMARK(Load_LengthsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save_Raw)->Unit(benchmark::kMillisecond);
 BENCHMARK(Save_Contacts)->Unit(benchmark::kMillisecond);
 

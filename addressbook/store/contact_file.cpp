@@ -134,6 +134,7 @@ ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& con
   // ASCII and are taken from the file's bytes as they are.
   std::array<std::string, Person::kFieldCount> converted;
   std::array<std::string_view, Person::kFieldCount> fields{};
+  PersonTextBlocks blocks(bytes.size());
   // The 8-bit strings before `end` that are not ASCII, made UTF-8.
   auto convertNarrow = [&](std::size_t end) {
     for (std::size_t field = 0; field < end; ++field) {
@@ -144,15 +145,15 @@ ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& con
     }
   };
   for (std::uint32_t i = 0; i < count; ++i) {
-    fields = {};
     const std::size_t recordStart = reader.position();
     for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
       bool isWide = false;
       if (!reader.ReadString(fields[field], isWide)) {
-        // The record being read keeps the fields it got.
+        // The record being read keeps the fields it got, and no more.
+        for (std::size_t rest = field; rest < Person::kFieldCount; ++rest) fields[rest] = {};
         convertNarrow(field);
         contacts.emplace_back();
-        contacts.back().Assign(fields);
+        contacts.back().Assign(fields, blocks);
         return ContactFileRead::kDamaged;
       }
       if (isWide) {
@@ -168,7 +169,7 @@ ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& con
     }
     contacts.emplace_back();
     // More text than one record can hold: the file cannot be ours.
-    if (!contacts.back().Assign(fields)) return ContactFileRead::kDamaged;
+    if (!contacts.back().Assign(fields, blocks)) return ContactFileRead::kDamaged;
   }
   return ContactFileRead::kComplete;
 }
@@ -188,8 +189,9 @@ bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes, c
   }
 
   // Sized once and filled through a cursor: a save writes millions of
-  // fields.
-  bytes.assign(total, '\0');
+  // fields. The slack lets a short field go in one fixed-size move.
+  constexpr std::size_t kShortCopy = 16;
+  bytes.assign(total + kShortCopy, '\0');
   std::size_t at = 0;
   const auto count = static_cast<std::uint32_t>(contacts.size());
   if (count < 0xFFFF) {
@@ -206,11 +208,19 @@ bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes, c
     const std::string_view all = person.AllText();
     if (zentalo::IsAscii(all)) {
       plannedRest -= all.size();
+      const char* const allEnd = all.data() + all.size();
       for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
         const std::string_view text = person[field];
         plannedRest -= LengthSize(text.size());
         out = PutLength(out, static_cast<std::uint32_t>(text.size()));
-        if (!text.empty()) std::memcpy(out, text.data(), text.size());
+        // Most fields are short: sixteen bytes in one move when the record
+        // has them (the bytes past the field are overwritten next; the
+        // buffer has the room), a call for the rest.
+        if (text.size() <= kShortCopy && static_cast<std::size_t>(allEnd - text.data()) >= kShortCopy) {
+          std::memcpy(out, text.data(), kShortCopy);
+        } else if (!text.empty()) {
+          std::memcpy(out, text.data(), text.size());
+        }
         out += text.size();
       }
       continue;
@@ -233,7 +243,7 @@ bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes, c
         // Room for this string's own form and, as planned, for the rest.
         at = static_cast<std::size_t>(out - &bytes[0]);
         const std::size_t size = wide ? form.size() : LengthSize(form.size()) + form.size();
-        const std::size_t needed = at + size + plannedRest;
+        const std::size_t needed = at + size + plannedRest + kShortCopy;
         if (needed > bytes.size()) bytes.resize(std::max(needed, bytes.size() + bytes.size() / 8));
         out = &bytes[at];
       }

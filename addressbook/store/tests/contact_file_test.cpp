@@ -64,6 +64,38 @@ TEST(Person, FieldsInFileOrderAndValueSemantics) {
   EXPECT_EQ(a, Person());
 }
 
+// Loaded records share their text with the records loaded beside them:
+// they must outlive the file's bytes, and a change to one must touch no
+// other, whichever of the two is changed.
+TEST(Person, LoadedRecordsShareTextButChangeAlone) {
+  std::vector<Person> written(3);
+  for (std::size_t p = 0; p < written.size(); ++p) {
+    for (std::size_t i = 0; i < Person::kFieldCount; ++i) written[p].Set(i, std::to_string(p) + "-" + std::to_string(i));
+  }
+  // A record larger than a whole block of shared room.
+  written[2].Set(Person::Notes, std::string(PersonTextBlocks::kBlockSize + 10, 'n'));
+  std::vector<Person> loaded = ReadComplete(Write(written));  // the bytes are gone after this line
+  ASSERT_EQ(loaded, written);
+
+  Person copy = loaded[1];
+  copy.Set(Person::Email, "copy@example.com");
+  loaded[1].Set(Person::FirstName, "Loaded");
+  EXPECT_EQ(copy[Person::FirstName], "1-0");
+  EXPECT_EQ(copy[Person::Email], "copy@example.com");
+  EXPECT_EQ(loaded[1][Person::Email], "1-5");
+  EXPECT_EQ(loaded[1][Person::FirstName], "Loaded");
+  EXPECT_EQ(loaded[0], written[0]);
+  EXPECT_EQ(loaded[2], written[2]);
+
+  // Assigning a record its own fields, as a merge does.
+  std::array<std::string_view, Person::kFieldCount> own{};
+  for (std::size_t i = 0; i < Person::kFieldCount; ++i) own[i] = loaded[0][i];
+  ASSERT_TRUE(loaded[0].Assign(own));
+  EXPECT_EQ(loaded[0], written[0]);
+  loaded.erase(loaded.begin());
+  EXPECT_EQ(loaded[1], written[2]);
+}
+
 TEST(ContactFile, FixedExamples) {
   EXPECT_EQ(Write({}), Bytes({0x00, 0x00}));
 
