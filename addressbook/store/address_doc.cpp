@@ -36,8 +36,10 @@ bool AddressDoc::Open(const std::string& path) {
   // Read into a fresh array: records the reading never reaches must not
   // keep contacts of a file opened earlier.
   std::vector<Person> loaded;
-  const bool damaged = ReadContactFile(bytes, loaded, *codePage_) == ContactFileRead::kDamaged;
+  SyncState sync;
+  const bool damaged = ReadContactFile(bytes, loaded, sync, *codePage_) == ContactFileRead::kDamaged;
   contacts_ = std::move(loaded);
+  sync_ = std::move(sync);
   path_ = path;
   modified_ = false;
   damagedUncopied_ = damaged;
@@ -73,22 +75,31 @@ void AddressDoc::AddContact(const Person& person) {
 
 void AddressDoc::ReplaceContact(std::uint32_t number, const Person& person) {
   if (number == 0 || number > contacts_.size()) return;
+  // An edit never parts a contact from its card on the sync server.
+  SyncedCardPtr card = person.card() != nullptr ? person.card() : contacts_[number - 1].card();
   contacts_[number - 1] = person;
+  contacts_[number - 1].SetCard(std::move(card));
   modified_ = true;
   Notify(ContactsChange::Kind::kChanged, number);
 }
 
 void AddressDoc::RemoveContact(std::uint32_t number) {
   if (number == 0 || number > contacts_.size()) return;
+  KeepRemovedCard(contacts_[number - 1]);
   contacts_.erase(contacts_.begin() + static_cast<std::ptrdiff_t>(number - 1));
   modified_ = true;
   Notify(ContactsChange::Kind::kRemoved, number);
 }
 
 void AddressDoc::RemoveAllContacts() {
+  for (const Person& person : contacts_) KeepRemovedCard(person);
   contacts_.clear();
   modified_ = true;
   Notify(ContactsChange::Kind::kAllReplaced);
+}
+
+void AddressDoc::KeepRemovedCard(const Person& person) {
+  if (person.card() != nullptr) sync_.removed.push_back(*person.card());
 }
 
 void AddressDoc::NoteAllContactsReplaced(bool modified) {
@@ -124,7 +135,7 @@ bool AddressDoc::Save() {
   if (path_.empty()) return false;
   if (damagedUncopied_ && !KeepDamagedFile()) return false;
   std::string bytes;
-  if (!WriteContactFile(contacts_, bytes, *codePage_)) {
+  if (!WriteContactFile(contacts_, sync_, bytes, *codePage_)) {
     host_.ShowError("The contact file " + path_ + " was not saved: a contact is too large.");
     return false;
   }

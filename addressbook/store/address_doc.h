@@ -7,6 +7,7 @@
 #include "addressbook/store/contact_file.h"
 #include "addressbook/store/contact_file_system.h"
 #include "addressbook/store/person.h"
+#include "addressbook/store/synced_card.h"
 
 namespace zentalo::addressbook {
 
@@ -58,6 +59,12 @@ class AddressDoc {
   std::vector<Person>& contacts() { return contacts_; }
   const std::vector<Person>& contacts() const { return contacts_; }
   const std::string& path() const { return path_; }
+  // The contacts' sync with a CardDAV server (Zentalo's own): its state
+  // and the cards of contacts removed since the last sync. Each contact
+  // carries its own card (Person::card); an edit keeps it, a removal moves
+  // it here.
+  SyncState& sync() { return sync_; }
+  const SyncState& sync() const { return sync_; }
   // The program around the document: its messages and log.
   DocumentHost& host() { return host_; }
 
@@ -106,11 +113,13 @@ class AddressDoc {
  private:
   bool KeepDamagedFile();
   void Notify(ContactsChange::Kind kind, std::uint32_t number = 0);
+  void KeepRemovedCard(const Person& person);
 
   ContactFileSystem& files_;
   DocumentHost& host_;
   const zentalo::CodePage* codePage_ = &zentalo::Windows1252();
   std::vector<Person> contacts_;
+  SyncState sync_;
   std::string path_;
   std::string userContactFilePath_;
   bool modified_ = false;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
 
 #include "common/utf8.h"
 
@@ -115,14 +117,8 @@ void AppendWideString(std::string_view utf8, std::string& out) {
   }
 }
 
-}  // namespace
-
-ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts,
-                                const zentalo::CodePage& codePage) {
-  contacts.clear();
-  if (bytes.empty()) return ContactFileRead::kComplete;
-
-  Reader reader(bytes);
+ContactFileRead ReadRecords(std::string_view bytes, Reader& reader, std::vector<Person>& contacts,
+                            const zentalo::CodePage& codePage) {
   std::uint32_t count = 0;
   if (!reader.ReadCount(count)) return ContactFileRead::kDamaged;
 
@@ -172,6 +168,133 @@ ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& con
     if (!contacts.back().Assign(fields, blocks)) return ContactFileRead::kDamaged;
   }
   return ContactFileRead::kComplete;
+}
+
+constexpr char kSyncMagic[8] = {'Z', 't', 'S', 'y', 'n', 'c', '0', '1'};
+
+// A string of the sync section: UTF-8 in the 8-bit form (the wide form read
+// too); bytes that are not UTF-8 become U+FFFD.
+bool ReadSectionText(Reader& reader, std::string& text) {
+  std::string_view raw;
+  bool wide = false;
+  if (!reader.ReadString(raw, wide)) return false;
+  text.clear();
+  if (wide) {
+    zentalo::AppendUtf16AsUtf8(raw, false, text);
+  } else {
+    zentalo::AppendValidUtf8(raw, text);
+  }
+  return true;
+}
+
+// All or nothing: `contacts` get their cards and `sync` its state only when
+// the whole section reads.
+void ReadSyncSection(std::string_view bytes, Reader& reader, std::vector<Person>& contacts, SyncState& sync) {
+  std::uint32_t size = 0;
+  if (reader.remaining() < sizeof kSyncMagic + 4 ||
+      bytes.substr(reader.position(), sizeof kSyncMagic) != std::string_view(kSyncMagic, sizeof kSyncMagic)) {
+    return;
+  }
+  Reader head(bytes.substr(reader.position() + sizeof kSyncMagic));
+  if (!head.ReadUint(4, size) || size > head.remaining()) return;
+  Reader section(bytes.substr(reader.position() + sizeof kSyncMagic + 4, size));
+
+  SyncState state;
+  std::uint32_t count = 0;
+  if (!ReadSectionText(section, state.collection) || !ReadSectionText(section, state.syncToken) ||
+      !ReadSectionText(section, state.ctag) || !section.ReadUint(4, count)) {
+    return;
+  }
+  std::vector<SyncedCardPtr> cards(contacts.size());
+  for (std::uint32_t i = 0; i < count; ++i) {
+    std::uint32_t number = 0;
+    SyncedCard card;
+    if (!section.ReadUint(4, number) || !ReadSectionText(section, card.uid) || !ReadSectionText(section, card.href) ||
+        !ReadSectionText(section, card.etag) || !ReadSectionText(section, card.vcard)) {
+      return;
+    }
+    if (number == 0) {
+      state.removed.push_back(std::move(card));
+    } else if (number <= cards.size() && cards[number - 1] == nullptr) {
+      cards[number - 1] = std::make_shared<const SyncedCard>(std::move(card));
+    } else {
+      return;  // a record the file does not have, or one named twice
+    }
+  }
+  for (std::size_t i = 0; i < cards.size(); ++i) contacts[i].SetCard(std::move(cards[i]));
+  sync = std::move(state);
+}
+
+bool AppendSectionText(std::string_view text, std::string& out) {
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+  char head[7];
+  const char* end = PutLength(head, static_cast<std::uint32_t>(text.size()));
+  out.append(head, static_cast<std::size_t>(end - head));
+  out.append(text);
+  return true;
+}
+
+void AppendUint32(std::uint32_t value, std::string& out) {
+  char four[4];
+  PutUint(four, value, 4);
+  out.append(four, 4);
+}
+
+bool AppendCard(std::uint32_t number, const SyncedCard& card, std::string& out) {
+  AppendUint32(number, out);
+  return AppendSectionText(card.uid, out) && AppendSectionText(card.href, out) &&
+         AppendSectionText(card.etag, out) && AppendSectionText(card.vcard, out);
+}
+
+bool AppendSyncSection(const std::vector<Person>& contacts, const SyncState& sync, std::string& bytes) {
+  std::string section;
+  std::uint32_t count = 0;
+  for (const Person& person : contacts) count += person.card() != nullptr ? 1 : 0;
+  if (count == 0 && sync.empty()) return true;
+  if (sync.removed.size() > std::numeric_limits<std::uint32_t>::max() - count) return false;
+  count += static_cast<std::uint32_t>(sync.removed.size());
+  if (!AppendSectionText(sync.collection, section) || !AppendSectionText(sync.syncToken, section) ||
+      !AppendSectionText(sync.ctag, section)) {
+    return false;
+  }
+  AppendUint32(count, section);
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    if (contacts[i].card() != nullptr && !AppendCard(static_cast<std::uint32_t>(i + 1), *contacts[i].card(), section)) {
+      return false;
+    }
+  }
+  for (const SyncedCard& card : sync.removed) {
+    if (!AppendCard(0, card, section)) return false;
+  }
+  if (section.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+  bytes.append(kSyncMagic, sizeof kSyncMagic);
+  AppendUint32(static_cast<std::uint32_t>(section.size()), bytes);
+  bytes += section;
+  return true;
+}
+
+}  // namespace
+
+ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts, SyncState& sync,
+                                const zentalo::CodePage& codePage) {
+  contacts.clear();
+  sync = SyncState{};
+  if (bytes.empty()) return ContactFileRead::kComplete;
+  Reader reader(bytes);
+  const ContactFileRead read = ReadRecords(bytes, reader, contacts, codePage);
+  if (read == ContactFileRead::kComplete) ReadSyncSection(bytes, reader, contacts, sync);
+  return read;
+}
+
+ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts,
+                                const zentalo::CodePage& codePage) {
+  SyncState ignored;
+  return ReadContactFile(bytes, contacts, ignored, codePage);
+}
+
+bool WriteContactFile(const std::vector<Person>& contacts, const SyncState& sync, std::string& bytes,
+                      const zentalo::CodePage& codePage) {
+  return WriteContactFile(contacts, bytes, codePage) && AppendSyncSection(contacts, sync, bytes);
 }
 
 bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes, const zentalo::CodePage& codePage) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addressbook/store/person.h"
+#include "addressbook/store/synced_card.h"
 #include "common/code_page.h"
 
 namespace zentalo::addressbook {
@@ -19,6 +20,18 @@ namespace zentalo::addressbook {
 //            7-byte form, then the code units, little-endian: the same
 //            archive's form for text its code page cannot hold
 // A file of length zero holds no contacts.
+//
+// After the records, and only when the contacts are synced with a CardDAV
+// server (Zentalo's own), one section that earlier releases never read:
+//   magic:   the 8 bytes "ZtSync01"
+//   size:    4 bytes, the bytes of the section after this
+//   state:   strings (the form above, 8-bit, holding UTF-8): the address
+//            book's URL, the sync token, the ctag
+//   cards:   a count in 4 bytes, then per card the record's number (from 1;
+//            0 for a card whose contact was removed here) in 4 bytes, then
+//            the strings UID, href, ETag and the vCard as the server sent it
+// A section that is damaged or of a later version is left unread: the
+// contacts are read as they are, without their cards.
 
 // Text: the program keeps UTF-8. A string whose every character the
 // system's ANSI code page holds is written as 8-bit text in that code page,
@@ -41,10 +54,21 @@ enum class ContactFileRead {
 ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts,
                                 const zentalo::CodePage& codePage = zentalo::Windows1252());
 
+// The same, with the sync section: `sync` gets its state and each contact
+// its card (none when the file has no section).
+ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts, SyncState& sync,
+                                const zentalo::CodePage& codePage = zentalo::Windows1252());
+
 // The file for `contacts`, the 8-bit strings in `codePage`. Returns false
 // (and leaves `bytes` unspecified) only when a count or a length does not
 // fit the format's 32 bits.
 bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes,
+                      const zentalo::CodePage& codePage = zentalo::Windows1252());
+
+// The same with the sync section, written only when `sync` or a contact's
+// card holds something: a file of unsynced contacts stays byte for byte
+// the file above.
+bool WriteContactFile(const std::vector<Person>& contacts, const SyncState& sync, std::string& bytes,
                       const zentalo::CodePage& codePage = zentalo::Windows1252());
 
 }  // namespace zentalo::addressbook

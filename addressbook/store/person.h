@@ -7,11 +7,14 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "addressbook/store/synced_card.h"
 
 namespace zentalo::addressbook {
 
 // One contact: 29 text fields in a fixed order. The order is the contact
-// file's order, so it can never change. Fields hold 8-bit text, any length,
+// file's order, so it can never change. Fields hold UTF-8 text, any length,
 // line breaks included; the record neither validates nor trims them.
 //
 // The fields sit back to back in one buffer. A record loaded from a file
@@ -81,6 +84,11 @@ class Person {
   // (whether a record is all ASCII).
   std::string_view AllText() const { return std::string_view(text(), ends_[kFieldCount - 1]); }
 
+  // The card on the sync server this contact is, or null. It is not a
+  // field: Clear, Set and Assign leave it, and == does not compare it.
+  const SyncedCardPtr& card() const { return card_; }
+  void SetCard(SyncedCardPtr card) { card_ = std::move(card); }
+
   bool operator==(const Person& other) const { return ends_ == other.ends_ && AllText() == other.AllText(); }
   bool operator!=(const Person& other) const { return !(*this == other); }
 
@@ -100,6 +108,7 @@ class Person {
   std::string text_;                          // the fields, back to back, when not shared
   // Where each field ends in text_; 32 bits keep the record small.
   std::array<std::uint32_t, kFieldCount> ends_{};
+  SyncedCardPtr card_;
 };
 
 // Room for the text of many loaded records, handed out in large blocks

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -253,6 +254,44 @@ TEST_F(AddressDocTest, ObserversAreToldEveryChangeOfTheContacts) {
   recorder.changes.clear();
   doc.AddContact(cy);
   EXPECT_TRUE(recorder.changes.empty());
+}
+
+// A synced contact's card goes wherever the contact goes: through an
+// edit from the editor (a new record without a card), a reordering, a
+// save and a reopening; a removed contact's card waits for the sync.
+TEST_F(AddressDocTest, ACardStaysWithItsContactAndARemovedOneWaitsForTheSync) {
+  std::vector<Person> synced = Named({"Ann", "Bob", "Cy"});
+  for (Person& person : synced) {
+    const std::string uid(person[Person::FirstName]);
+    person.SetCard(std::make_shared<const SyncedCard>(SyncedCard{uid, "/" + uid + ".vcf", "\"1\"", "BEGIN:VCARD"}));
+  }
+  SyncState state;
+  state.collection = "https://dav.example.com/ab/";
+  std::string bytes;
+  ASSERT_TRUE(WriteContactFile(synced, state, bytes, zentalo::Windows1252()));
+  files.files[kUserFile] = bytes;
+  ASSERT_TRUE(doc.Open(kUserFile));
+  EXPECT_EQ(doc.sync().collection, state.collection);
+
+  Person edited;
+  edited.Set(Person::FirstName, "Ann edited");
+  doc.ReplaceContact(1, edited);
+  std::swap(doc.contacts()[0], doc.contacts()[2]);  // a sort
+  doc.RemoveContact(2);                              // Bob
+  ASSERT_TRUE(doc.Save());
+  ASSERT_TRUE(doc.Open(kUserFile));
+
+  ASSERT_EQ(doc.contacts().size(), 2u);
+  const auto uidOf = [this](std::size_t i) { return doc.contacts()[i].card()->uid; };
+  EXPECT_EQ(doc.contacts()[0][Person::FirstName], "Cy");
+  EXPECT_EQ(uidOf(0), "Cy");
+  EXPECT_EQ(doc.contacts()[1][Person::FirstName], "Ann edited");
+  EXPECT_EQ(uidOf(1), "Ann");
+  ASSERT_EQ(doc.sync().removed.size(), 1u);
+  EXPECT_EQ(doc.sync().removed[0].uid, "Bob");
+
+  doc.RemoveAllContacts();
+  EXPECT_EQ(doc.sync().removed.size(), 3u);
 }
 
 TEST_F(AddressDocTest, ADamagedFileIsReportedBeforeTheObserversAreTold) {

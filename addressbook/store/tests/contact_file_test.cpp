@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -296,6 +297,94 @@ TEST(ContactFile, DamagedFileKeepsWhatWasRead) {
     if (whole.compare(0, c.bytes.size(), c.bytes) == 0) {
       for (std::size_t i = 0; i + 1 < c.records; ++i) EXPECT_EQ(contacts[i], three[i]) << c.name;
     }
+  }
+}
+
+// Synced contacts: the section after the records.
+SyncedCardPtr Card(const std::string& uid, const std::string& vcard) {
+  return std::make_shared<const SyncedCard>(SyncedCard{uid, "/ab/" + uid + ".vcf", "\"e-" + uid + "\"", vcard});
+}
+
+struct SyncedFile {
+  std::vector<Person> contacts;
+  SyncState sync;
+  std::string plain;  // the same contacts written without their cards
+  std::string bytes;
+};
+
+SyncedFile ASyncedFile() {
+  SyncedFile file;
+  file.contacts.resize(3);
+  file.contacts[0].Set(Person::FirstName, "Ann");
+  file.contacts[1].Set(Person::FirstName, "Дмитрий");
+  file.contacts[2].Set(Person::FirstName, "Local only");
+  file.plain = Write(file.contacts);
+  file.contacts[0].SetCard(Card("ann", "BEGIN:VCARD\r\nPHOTO;ENCODING=b:AAEC\r\nEND:VCARD\r\n"));
+  file.contacts[1].SetCard(Card("d", "BEGIN:VCARD\r\nFN:Дмитрий\r\nEND:VCARD\r\n"));
+  file.sync.collection = "https://dav.example.com/ab/";
+  file.sync.syncToken = "http://radicale.org/ns/sync/1";
+  file.sync.ctag = "\"c1\"";
+  file.sync.removed.push_back(*Card("gone", "BEGIN:VCARD\r\nEND:VCARD\r\n"));
+  EXPECT_TRUE(WriteContactFile(file.contacts, file.sync, file.bytes, kCodePage));
+  return file;
+}
+
+TEST(ContactFile, SyncedCardsComeBackAfterTheRecordsWhichStayAsTheyWere) {
+  const SyncedFile file = ASyncedFile();
+  // Earlier readers stop after the records, which are the plain file's.
+  ASSERT_GT(file.bytes.size(), file.plain.size());
+  EXPECT_EQ(file.bytes.substr(0, file.plain.size()), file.plain);
+  EXPECT_EQ(file.bytes.substr(file.plain.size(), 8), "ZtSync01");
+
+  std::vector<Person> contacts;
+  SyncState sync;
+  ASSERT_EQ(ReadContactFile(file.bytes, contacts, sync, kCodePage), ContactFileRead::kComplete);
+  ASSERT_EQ(contacts, file.contacts);
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    ASSERT_EQ(contacts[i].card() == nullptr, file.contacts[i].card() == nullptr) << i;
+    if (contacts[i].card() != nullptr) {
+      EXPECT_EQ(*contacts[i].card(), *file.contacts[i].card()) << i;
+    }
+  }
+  EXPECT_EQ(sync, file.sync);
+
+  // Nothing synced: no section, byte for byte the plain file.
+  std::string unsynced;
+  ASSERT_TRUE(WriteContactFile(ReadComplete(file.plain), SyncState{}, unsynced, kCodePage));
+  EXPECT_EQ(unsynced, file.plain);
+}
+
+TEST(ContactFile, ADamagedSyncSectionIsLeftUnreadAndTheContactsAreKept) {
+  const SyncedFile file = ASyncedFile();
+  const std::size_t section = file.plain.size();
+  std::string wrongNumber = file.bytes;
+  // The first card's record number (after magic, size and the three state
+  // strings) made 9, a record the file does not have.
+  const std::size_t state = 8 + 4 + (1 + file.sync.collection.size()) + (1 + file.sync.syncToken.size()) +
+                            (1 + file.sync.ctag.size()) + 4;
+  wrongNumber[section + state] = 9;
+  std::string sizeTooLarge = file.bytes;
+  sizeTooLarge[section + 8 + 3] = 0x7F;
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const std::vector<Case> cases = {
+      {"cut in the magic", file.bytes.substr(0, section + 5)},
+      {"cut in a card", file.bytes.substr(0, file.bytes.size() - 3)},
+      {"size beyond the file", sizeTooLarge},
+      {"a record the file does not have", wrongNumber},
+      {"another section", file.plain + "ZtSync02" + std::string(4, '\0')},
+      {"stray bytes", file.plain + "x"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Person> contacts;
+    SyncState sync;
+    sync.collection = "from before";
+    ASSERT_EQ(ReadContactFile(c.bytes, contacts, sync, kCodePage), ContactFileRead::kComplete) << c.name;
+    EXPECT_EQ(contacts, file.contacts) << c.name;
+    for (const Person& person : contacts) EXPECT_EQ(person.card(), nullptr) << c.name;
+    EXPECT_TRUE(sync.empty()) << c.name;
   }
 }
 
