@@ -179,14 +179,17 @@ void CollatedSorter::Sort(const SearchEntryList& built, const PrimaryTables* tab
   };
   merged_.clear();
   merged_.reserve(order.size() + outside_.size());
-  // The covered texts lie all over the block: asked for ahead, they come
-  // in while the ones before are weighed.
+  // The covered texts, and the others' keys, lie all over their blocks:
+  // asked for ahead, they come in while the ones before are weighed.
   constexpr std::size_t kAhead = 16;
   std::size_t other = 0;
   for (std::size_t at = 0; at < order.size(); ++at) {
     if (at + kAhead < order.size()) Prefetch(built.BuiltText(order[at + kAhead]));
     const std::uint32_t covered = order[at];
-    while (other < outside_.size() && outsideFirst(covered, other)) merged_.push_back(outside_[other++]);
+    while (other < outside_.size() && outsideFirst(covered, other)) {
+      merged_.push_back(outside_[other++]);
+      if (other + kAhead < outside_.size()) Prefetch(OutsideKey(other + kAhead));
+    }
     merged_.push_back(covered);
   }
   merged_.insert(merged_.end(), outside_.begin() + static_cast<std::ptrdiff_t>(other), outside_.end());

@@ -133,6 +133,18 @@ void PiecePrimaryKeys::Append(std::string_view text, const BytePrimaryWeights& t
 }
 
 std::string_view PiecePrimaryKeys::KeyOf(std::string_view piece, const SortKeySource& keys) {
+  // 1 + the index of a recent piece, 0 for none.
+  for (const std::uint32_t recent : recent_) {
+    if (recent == 0) continue;
+    Piece& known = pieces_[recent - 1];
+    if (known.textSize == piece.size() && SameBytes(std::string_view(bytes_).substr(known.textAt, known.textSize), piece)) {
+      if (known.round != round_) {
+        known.round = round_;
+        ++usedThisRound_;
+      }
+      return std::string_view(bytes_).substr(known.keyAt, known.keySize);
+    }
+  }
   if (slots_.empty()) slots_.assign(1024, 0);
   const std::size_t mask = slots_.size() - 1;
   std::size_t slot = HashOf(piece) & mask;
@@ -143,6 +155,7 @@ std::string_view PiecePrimaryKeys::KeyOf(std::string_view piece, const SortKeySo
         known.round = round_;
         ++usedThisRound_;
       }
+      Remember(slots_[slot]);
       return std::string_view(bytes_).substr(known.keyAt, known.keySize);
     }
   }
@@ -160,9 +173,15 @@ std::string_view PiecePrimaryKeys::KeyOf(std::string_view piece, const SortKeySo
   pieces_.push_back(added);
   ++usedThisRound_;
   slots_[slot] = static_cast<std::uint32_t>(pieces_.size());
+  Remember(slots_[slot]);
   // At most half full: most look-ups find their piece at the first slot.
   if (pieces_.size() * 2 > slots_.size()) Grow();
   return std::string_view(bytes_).substr(added.keyAt, added.keySize);
+}
+
+void PiecePrimaryKeys::Remember(std::uint32_t piece) {
+  recent_[nextRecent_] = piece;
+  nextRecent_ = (nextRecent_ + 1) % recent_.size();
 }
 
 void PiecePrimaryKeys::Grow() {
@@ -181,6 +200,7 @@ void PiecePrimaryKeys::EndRound() {
     std::string().swap(bytes_);
     std::vector<Piece>().swap(pieces_);
     std::vector<std::uint32_t>().swap(slots_);
+    recent_ = {};
   }
   ++round_;
   usedThisRound_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,12 +51,16 @@ class PiecePrimaryKeys {
   };
   // The key of a piece beyond ASCII, made when it is first asked for.
   std::string_view KeyOf(std::string_view piece, const SortKeySource& keys);
+  void Remember(std::uint32_t piece);
   void Grow();
 
   std::string bytes_;
   std::vector<Piece> pieces_;
   // Open addressing: 1 + the index of a piece, 0 for a free slot.
   std::vector<std::uint32_t> slots_;
+  // The pieces asked for last: a contact's entries repeat a few names.
+  std::array<std::uint32_t, 8> recent_{};
+  std::size_t nextRecent_ = 0;
   std::string made_;
   std::uint32_t round_ = 1;
   std::size_t usedThisRound_ = 0;
