@@ -1,6 +1,7 @@
 #include "addressbook/shell/collated_order.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <numeric>
 
@@ -8,31 +9,54 @@ namespace zentalo::addressbook {
 
 namespace {
 
-// Whole keys of some entries back to back, each made once instead of in
-// every comparison.
-struct MadeKeys {
-  std::string block;
-  std::vector<std::size_t> starts;  // one per entry, and the end
-  std::string_view At(std::size_t i) const {
-    return std::string_view(block).substr(starts[i], starts[i + 1] - starts[i]);
-  }
-};
-
 int Sign(int order) { return (order > 0) - (order < 0); }
 
-// Sorts `entries` (built entries in the order built) by their whole keys,
-// equal keys in the order built; `made` holds their keys in the new order.
-void SortByWholeKeys(const SearchEntryList& built, const SortKeySource& keys, std::vector<std::uint32_t>& entries,
-                     MadeKeys& made) {
-  const std::size_t count = entries.size();
-  MadeKeys unsorted;
-  unsorted.block.reserve(count * 160);
-  unsorted.starts.reserve(count + 1);
-  for (const std::uint32_t entry : entries) {
-    unsorted.starts.push_back(unsorted.block.size());
-    keys.AppendSortKey(built.BuiltText(entry), unsorted.block);
+std::uint64_t HeadOf(std::string_view key) {
+  std::uint64_t head = 0;
+  for (std::size_t b = 0; b < 8; ++b) head = head << 8 | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+  return head;
+}
+
+// Two keys compared byte by byte: -1, 0 or 1. A loop of its own, eight
+// bytes at a time: the C library's memcmp is slow under Wine.
+int CompareBytes(std::string_view x, std::string_view y) {
+  const std::size_t common = std::min(x.size(), y.size());
+  std::size_t at = 0;
+  for (; at + 8 <= common; at += 8) {
+    std::uint64_t a;
+    std::uint64_t b;
+    std::memcpy(&a, x.data() + at, sizeof a);
+    std::memcpy(&b, y.data() + at, sizeof b);
+    if (a != b) break;
   }
-  unsorted.starts.push_back(unsorted.block.size());
+  for (; at < common; ++at) {
+    if (x[at] != y[at]) return static_cast<unsigned char>(x[at]) < static_cast<unsigned char>(y[at]) ? -1 : 1;
+  }
+  return x.size() == y.size() ? 0 : x.size() < y.size() ? -1 : 1;
+}
+
+void Prefetch(std::string_view text) {
+#if defined(__GNUC__)
+  if (!text.empty()) __builtin_prefetch(text.data());
+#else
+  (void)text;
+#endif
+}
+
+// Sorts `entries` (built entries in the order built) by their whole keys,
+// equal keys in the order built.
+void SortByWholeKeys(const SearchEntryList& built, const SortKeySource& keys, std::vector<std::uint32_t>& entries) {
+  const std::size_t count = entries.size();
+  std::string block;
+  std::vector<std::size_t> starts;
+  block.reserve(count * 160);
+  starts.reserve(count + 1);
+  for (const std::uint32_t entry : entries) {
+    starts.push_back(block.size());
+    keys.AppendSortKey(built.BuiltText(entry), block);
+  }
+  starts.push_back(block.size());
+  const auto keyAt = [&](std::size_t i) { return std::string_view(block).substr(starts[i], starts[i + 1] - starts[i]); };
 
   // The first eight bytes of each key as one number settle most comparisons.
   struct Item {
@@ -40,29 +64,14 @@ void SortByWholeKeys(const SearchEntryList& built, const SortKeySource& keys, st
     std::uint32_t position;
   };
   std::vector<Item> items(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view k = unsorted.At(i);
-    std::uint64_t head = 0;
-    for (std::size_t b = 0; b < 8; ++b) head = head << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
-    items[i] = Item{head, static_cast<std::uint32_t>(i)};
-  }
+  for (std::size_t i = 0; i < count; ++i) items[i] = Item{HeadOf(keyAt(i)), static_cast<std::uint32_t>(i)};
   std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
     if (a.head != b.head) return a.head < b.head;
-    const std::string_view x = unsorted.At(a.position);
-    const std::string_view y = unsorted.At(b.position);
-    const int order = x.substr(std::min<std::size_t>(8, x.size())).compare(y.substr(std::min<std::size_t>(8, y.size())));
+    const int order = CompareBytes(keyAt(a.position), keyAt(b.position));
     return order != 0 ? order < 0 : a.position < b.position;
   });
   std::vector<std::uint32_t> sorted(count);
-  made.block.clear();
-  made.block.reserve(unsorted.block.size());
-  made.starts.clear();
-  for (std::size_t i = 0; i < count; ++i) {
-    sorted[i] = entries[items[i].position];
-    made.starts.push_back(made.block.size());
-    made.block += unsorted.At(items[i].position);
-  }
-  made.starts.push_back(made.block.size());
+  for (std::size_t i = 0; i < count; ++i) sorted[i] = entries[items[i].position];
   entries = std::move(sorted);
 }
 
@@ -84,43 +93,103 @@ void OrderTieByWholeKeys(const SearchEntryList& built, const PrimaryTie& tie, co
 
 }  // namespace
 
+void CollatedSorter::SortOutside(const SearchEntryList& built, const PrimaryTables& tables, const SortKeySource& keys) {
+  const std::size_t count = outside_.size();
+  outsideKeys_.clear();
+  outsideStarts_.clear();
+  for (const std::uint32_t entry : outside_) {
+    outsideStarts_.push_back(static_cast<std::uint32_t>(outsideKeys_.size()));
+    pieces_.Append(built.BuiltText(entry), tables.raw, keys, outsideKeys_);
+  }
+  outsideStarts_.push_back(static_cast<std::uint32_t>(outsideKeys_.size()));
+  pieces_.EndRound();
+  const auto keyOf = [&](std::uint32_t slot) {
+    return std::string_view(outsideKeys_.data() + outsideStarts_[slot], outsideStarts_[slot + 1] - outsideStarts_[slot]);
+  };
+  outsideItems_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    outsideItems_[i] = OutsideItem{HeadOf(keyOf(static_cast<std::uint32_t>(i))), static_cast<std::uint32_t>(i)};
+  }
+  // outside_ is in the order built: so are the slots.
+  std::sort(outsideItems_.begin(), outsideItems_.end(), [&](const OutsideItem& a, const OutsideItem& b) {
+    if (a.head != b.head) return a.head < b.head;
+    const int order = CompareBytes(keyOf(a.slot), keyOf(b.slot));
+    return order != 0 ? order < 0 : a.slot < b.slot;
+  });
+  merged_.resize(count);
+  outsideKey_.resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    merged_[i] = outside_[outsideItems_[i].slot];
+    outsideKey_[i] = outsideItems_[i].slot;
+  }
+  outside_.swap(merged_);
+  // Entries of one primary key and different texts: their whole keys decide.
+  for (std::size_t first = 0; first < count;) {
+    std::size_t last = first + 1;
+    bool sameText = true;
+    for (; last < count && outsideItems_[last].head == outsideItems_[first].head &&
+           CompareBytes(OutsideKey(last), OutsideKey(first)) == 0;
+         ++last) {
+      sameText = sameText && built.BuiltText(outside_[last]) == built.BuiltText(outside_[first]);
+    }
+    if (!sameText) {
+      OrderTieByWholeKeys(built, PrimaryTie{static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(last)}, keys,
+                          outside_);
+    }
+    first = last;
+  }
+}
+
 void CollatedSorter::Sort(const SearchEntryList& built, const PrimaryTables* tables, const SortKeySource& keys,
                           std::vector<std::uint32_t>& order) {
-  MadeKeys made;
   if (tables == nullptr) {
     order.resize(built.BuiltCount());
     std::iota(order.begin(), order.end(), 0u);
-    SortByWholeKeys(built, keys, order, made);
+    SortByWholeKeys(built, keys, order);
     return;
   }
   primary_.Sort(built, tables->ranked, order, ties_, outside_);
   for (const PrimaryTie& tie : ties_) OrderTieByWholeKeys(built, tie, keys, order);
   if (outside_.empty()) return;
-  SortByWholeKeys(built, keys, outside_, made);
+  SortOutside(built, *tables, keys);
 
-  // Both in order; a covered entry's whole key is made only when its
+  // Both in order; whole keys are made only where a covered entry's
   // primary key equals that of the other entry.
   std::string coveredKey;
   std::uint32_t coveredKeyOf = 0xFFFFFFFFu;
+  std::string otherKey;
+  std::size_t otherKeyOf = ~std::size_t{0};
   const auto outsideFirst = [&](std::uint32_t covered, std::size_t other) {
     const std::string_view text = built.BuiltText(covered);
-    const std::string_view whole = made.At(other);
-    int side = tables->raw.CompareKey(text, whole.substr(0, std::min(whole.size(), whole.find(kLevelSeparator))));
+    int side = tables->raw.CompareKey(text, OutsideKey(other));
     if (side == 0) {
       if (coveredKeyOf != covered) {
         coveredKey.clear();
         keys.AppendSortKey(text, coveredKey);
         coveredKeyOf = covered;
       }
-      side = Sign(std::string_view(coveredKey).compare(whole));
+      if (otherKeyOf != other) {
+        otherKey.clear();
+        keys.AppendSortKey(built.BuiltText(outside_[other]), otherKey);
+        otherKeyOf = other;
+      }
+      side = Sign(std::string_view(coveredKey).compare(otherKey));
     }
     return side != 0 ? side > 0 : outside_[other] < covered;
   };
   merged_.clear();
   merged_.reserve(order.size() + outside_.size());
+  // The covered texts, and the others' keys, lie all over their blocks:
+  // asked for ahead, they come in while the ones before are weighed.
+  constexpr std::size_t kAhead = 16;
   std::size_t other = 0;
-  for (const std::uint32_t covered : order) {
-    while (other < outside_.size() && outsideFirst(covered, other)) merged_.push_back(outside_[other++]);
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    if (at + kAhead < order.size()) Prefetch(built.BuiltText(order[at + kAhead]));
+    const std::uint32_t covered = order[at];
+    while (other < outside_.size() && outsideFirst(covered, other)) {
+      merged_.push_back(outside_[other++]);
+      if (other + kAhead < outside_.size()) Prefetch(OutsideKey(other + kAhead));
+    }
     merged_.push_back(covered);
   }
   merged_.insert(merged_.end(), outside_.begin() + static_cast<std::ptrdiff_t>(other), outside_.end());

@@ -41,6 +41,9 @@ class BytePrimaryWeights {
   // Byte c's one weight when it has exactly one; 0 otherwise.
   std::uint8_t SingleOf(unsigned char c) const { return single_[c]; }
   std::uint8_t WeightOf(unsigned char c, std::size_t at) const { return weights_[c][at]; }
+  // All kMaxWeightsPerByte of byte c's room, 0 past its weights: copied
+  // whole, a key is written without a loop per weight.
+  const std::uint8_t* WeightRoomOf(unsigned char c) const { return weights_[c].data(); }
 
  private:
   std::array<std::uint8_t, 256> count_{};

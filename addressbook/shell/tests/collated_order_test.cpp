@@ -7,85 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/shell/tests/fake_collation.h"
+
 namespace {
 
 using namespace zentalo::addressbook;
-
-// A small collation of its own over UTF-8, as a system's would be: the
-// primary level ignores case and accents and weighs every script apart
-// (Latin, then Cyrillic, then the rest by code point), hyphens and
-// apostrophes have no primary weight; the second level tells accents
-// apart, the third where a hyphen stood.
-class FakeCollation : public SortKeySource {
- public:
-  void AppendSortKey(std::string_view text, std::string& key) const override {
-    std::string accents;
-    std::string hyphens;
-    for (std::size_t i = 0; i < text.size();) {
-      char32_t c = static_cast<unsigned char>(text[i]);
-      std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-      if (length > 1) c &= 0x3F >> (length - 1);
-      for (std::size_t k = 1; k < length && i + k < text.size(); ++k) c = c << 6 | (text[i + k] & 0x3F);
-      i += length;
-      if (c == '-' || c == '\'') {
-        hyphens += static_cast<char>(2 + i);
-        continue;
-      }
-      char accent = 'a';
-      for (const auto& [accented, plain, mark] : kAccented) {
-        if (c == accented) {
-          c = plain;
-          accent = mark;
-        }
-      }
-      AppendPrimary(c, key);
-      accents += accent;
-    }
-    key += kLevelSeparator;
-    key += accents;
-    key += kLevelSeparator;
-    key += hyphens;
-  }
-
-  // The tables for ASCII, as the address book makes them from the system.
-  PrimaryTables Tables() const {
-    std::array<std::string, 256> raw;
-    std::array<std::string, 256> ranked;
-    for (char32_t c = 1; c < 0x80; ++c) {
-      if (c != '-' && c != '\'') AppendPrimary(c, raw[c]);
-      // Each two-byte weight as one byte that orders as it does.
-      if (!raw[c].empty()) ranked[c] = std::string(1, static_cast<char>(raw[c][0] == 0x10 ? 0x80 + raw[c][1] : raw[c][1]));
-    }
-    PrimaryTables tables;
-    EXPECT_TRUE(tables.raw.Assign(raw));
-    EXPECT_TRUE(tables.ranked.Assign(ranked));
-    return tables;
-  }
-
- private:
-  struct Accented {
-    char32_t accented;
-    char32_t plain;
-    char mark;
-  };
-  static constexpr Accented kAccented[] = {{0xC9, 'e', 'b'}, {0xE9, 'e', 'b'}, {0xEB, 'e', 'c'},
-                                           {0x141, 'l', 'd'}, {0x142, 'l', 'd'}, {0x401, 0x415, 'c'}};
-
-  static void AppendPrimary(char32_t c, std::string& key) {
-    if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
-    if (c >= 0x410 && c <= 0x42F) c += 0x20;
-    if (c < 0x80) {
-      key += static_cast<char>(c >= 'a' && c <= 'z' ? 0x10 : 0x08);
-      key += static_cast<char>(c);
-    } else if (c >= 0x400 && c <= 0x4FF) {
-      key += '\x20';
-      key += static_cast<char>(0x10 + (c & 0xFF));
-    } else {
-      key += '\x30';
-      for (int shift = 18; shift >= 0; shift -= 6) key += static_cast<char>(0x40 + (c >> shift & 0x3F));
-    }
-  }
-};
+using zentalo::testing::FakeCollation;
 
 SearchEntryList Built(const std::vector<std::string>& texts) {
   std::vector<SearchEntry> entries;
@@ -146,6 +73,68 @@ TEST(CollatedSorter, OrdersManyMixedTextsAsTheWholeKeysDo) {
   std::vector<std::uint32_t> order;
   sorter.Sort(Built(texts), &tables, collation, order);
   EXPECT_EQ(order, ByWholeKeys(texts, collation));
+}
+
+// Entries as the search box builds them: a name filled to its column, a
+// number kind and a number.
+std::vector<std::string> EntryTexts(const std::vector<const char*>& names, const std::vector<const char*>& numbers) {
+  std::vector<std::string> texts;
+  for (const char* number : numbers) {
+    for (const char* name : names) texts.push_back(FillTo(name, kNameVariantWidth) + " [HM]: " + number);
+  }
+  return texts;
+}
+
+TEST(CollatedSorter, OrdersEntriesOfNamesBeyondASCIIAsTheWholeKeysDoSortAfterSort) {
+  const FakeCollation collation;
+  const PrimaryTables tables = collation.Tables();
+  const std::vector<const char*> names = {
+      u8"\u0418\u0432\u0430\u043D \u041F\u0435\u0442\u0440\u043E\u0432",   // a name, its parts
+      u8"\u041F\u0435\u0442\u0440\u043E\u0432, \u0418\u0432\u0430\u043D",   // in another order
+      u8"\u0418\u0412\u0410\u041D \u041F\u0415\u0422\u0420\u041E\u0412",   // its case twin
+      u8"\u0418\u0432\u0430\u043D\u043E\u0432",                               // one that begins another
+      u8"\u0418\u0432\u0430\u043D",
+      u8"\u0401\u0436 \u0415\u0436",                                            // an accent on one side
+      u8"\u00C9mile Zo\u00EB", "Emile Zoe", u8"\u00E9mile-Zo\u00EB",             // twins of ASCII names
+      u8"Ann \u0301b", "Ann `b", "Ann b",                                        // a mark after a blank
+      // Cut within a character at the column's end.
+      u8"\u0414\u043C\u0438\u0442\u0440\u0438\u0439 \u0414\u043C\u0438\u0442\u0440\u0438\u0435\u0432\u0438\u0447 "
+      u8"\u041A\u0430\u0440\u0430\u043C\u0430\u0437\u043E\u0432",
+      u8"\u6771\u4EAC \u30BF\u30EF\u30FC", u8"\u6771\u4EAC", "Zed", "", "Lukasz", u8"\u0141ukasz",
+  };
+  const std::vector<std::vector<std::string>> books = {
+      EntryTexts(names, {"555-1234", "5551234", "555-1234", "1"}),
+      EntryTexts(names, {"555-1234", "5551234", "555-1234", "1"}),  // again: the pieces are known
+      EntryTexts({names.begin() + 3, names.begin() + 9}, {"2", "(2)"}),
+      EntryTexts(names, {"9"}),
+  };
+  CollatedSorter sorter;
+  std::vector<std::uint32_t> order;
+  for (std::size_t book = 0; book < books.size(); ++book) {
+    sorter.Sort(Built(books[book]), &tables, collation, order);
+    EXPECT_EQ(order, ByWholeKeys(books[book], collation)) << "book " << book;
+  }
+}
+
+TEST(CollatedSorter, OrdersManyTextsOfWordsBeyondASCIIAsTheWholeKeysDo) {
+  const FakeCollation collation;
+  const PrimaryTables tables = collation.Tables();
+  const char* const words[] = {"a", "A", "ab", "e", " ", "-", u8"\u00E9", u8"\u00C9b", u8"\u0301", u8"\u0142",
+                               u8"\u0415", u8"\u0435\u0435", u8"\u0401", u8"\u6771", "\xD0"};
+  unsigned seed = 11;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  std::vector<std::string> texts;
+  for (int i = 0; i < 3000; ++i) {
+    std::string text;
+    for (unsigned n = next() % 5; n > 0; --n) text += std::string(words[next() % std::size(words)]) + " ";
+    texts.push_back(text + words[next() % std::size(words)]);
+  }
+  CollatedSorter sorter;
+  std::vector<std::uint32_t> order;
+  for (int pass = 0; pass < 2; ++pass) {
+    sorter.Sort(Built(texts), &tables, collation, order);
+    EXPECT_EQ(order, ByWholeKeys(texts, collation)) << "pass " << pass;
+  }
 }
 
 }  // namespace

@@ -70,4 +70,38 @@ TEST(SearchEntryOrder, AMixedListStandsInTheLocalesOrder) {
   }
 }
 
+TEST(SearchEntryOrder, EntriesOfNamesInManyScriptsStandInTheLocalesOrderSortAfterSort) {
+  const LCID locale = GetUserDefaultLCID();
+  const ListBoxCollation collation(locale);
+  // Names whose keys the sorter puts together from their parts' keys, and
+  // some whose parts the system weighs together.
+  const std::vector<std::string> parts = {
+      u8"\u0418\u0432\u0430\u043D", u8"\u0418\u0412\u0410\u041D", u8"\u041F\u0435\u0442\u0440\u043E\u0432,",
+      u8"\u0418\u0432\u0430\u043D\u043E\u0432", u8"\u039F\u03B4\u03C5\u03C3\u03C3\u03AD\u03B1\u03C2",
+      u8"\u03BF\u03B4\u03C5\u03C3\u03C3\u03B5\u03B1\u03C2", u8"Nguy\u1EC5n", "Nguyen", u8"V\u0103n",
+      u8"\u6771\u4EAC", u8"\u30BF\u30EF\u30FC", u8"\u30FC\u30BF", u8"\u3005\u6728", u8"\uD55C\uAE00",
+      u8"\u0E44\u0E17\u0E22", u8"\u0301x", u8"e\u0301", u8"\u00C9mile", "Emile", "Ann-Lee", "Zoe", u8"\u0141ukasz",
+      u8"\U0001F600", u8"\u05E9\u05DC\u05D5\u05DD", u8"\u0645\u062D\u0645\u062F"};
+  unsigned seed = 9;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  const char* const tags[] = {" [HM]: ", " [WP]: "};
+  const char* const numbers[] = {"555-1234", "5551234", "(555) 123-4567", "1"};
+  std::vector<std::string> texts;
+  for (int i = 0; i < 1500; ++i) {
+    std::string name;
+    for (unsigned n = 1 + next() % 4; n > 0; --n) name += (name.empty() ? "" : " ") + parts[next() % parts.size()];
+    // Filled or cut to the name's column, as the box's entries are.
+    texts.push_back(FillTo(name, kNameVariantWidth) + tags[next() % 2] + numbers[next() % 4]);
+  }
+  const std::vector<SearchEntry> entries = Entries(texts);
+  SearchEntryList built;
+  built.Assign(entries, {});
+  ListBoxSorter sorter;
+  std::vector<std::uint32_t> order;
+  for (int pass = 0; pass < 2; ++pass) {
+    sorter.Sort(built, collation, order);
+    ExpectSystemOrder(entries, order, locale);
+  }
+}
+
 }  // namespace
