@@ -2,6 +2,7 @@
 
 #include "common/command_text.h"
 #include "common/protocol/verbs.h"
+#include "common/utf8.h"
 
 namespace zentalo::addressbook {
 
@@ -15,6 +16,7 @@ class VariantWriter {
   VariantWriter& Append(std::string_view text) {
     for (const char c : text) {
       if (size_ < room_.size()) room_[size_] = c;
+      if (size_ == room_.size()) firstCut_ = c;
       ++size_;
     }
     return *this;
@@ -24,13 +26,17 @@ class VariantWriter {
     return *this;
   }
   bool empty() const { return size_ == 0; }
-  // Blanks to the full width; a longer text is cut.
+  // Blanks to the full width; a longer text is cut before the character
+  // that does not fit whole, never inside one.
   void Fill() {
-    for (std::size_t at = size_; at < room_.size(); ++at) room_[at] = ' ';
+    const std::size_t kept = size_ > room_.size() ? WholeCharacters(room_.size()) : size_;
+    for (std::size_t at = kept; at < room_.size(); ++at) room_[at] = ' ';
   }
-  // As Fill, but a longer text keeps its first 44 characters and a full stop.
+  // As Fill, but a longer text keeps what fits before a full stop.
   void Abbreviate() {
     if (size_ > room_.size()) {
+      const std::size_t kept = WholeCharacters(room_.size() - 1);
+      for (std::size_t at = kept; at + 1 < room_.size(); ++at) room_[at] = ' ';
       room_.back() = '.';
     } else {
       Fill();
@@ -38,8 +44,19 @@ class VariantWriter {
   }
 
  private:
+  // How many of the first `limit` bytes of the text hold whole UTF-8
+  // characters: a cut goes back over the continuation bytes it would
+  // leave behind.
+  std::size_t WholeCharacters(std::size_t limit) const {
+    const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+    std::size_t cut = limit;
+    while (cut > 0 && continues(cut < room_.size() ? room_[cut] : firstCut_)) --cut;
+    return cut;
+  }
+
   std::array<char, kNameVariantWidth>& room_;
   std::size_t size_ = 0;
+  char firstCut_ = 0;  // the first byte past the room, when there was one
 };
 
 void WriteCompanyVariant(const Person& contact, VariantWriter& text) {
@@ -50,7 +67,8 @@ void WriteCompanyVariant(const Person& contact, VariantWriter& text) {
   const std::string_view company = contact[Person::WorkCompany];
   // The company in 20 characters, a full stop where it was cut.
   if (company.size() > kCompanyWidth) {
-    text.Append(company.substr(0, kCompanyWidth - 1)).Append(".");
+    const std::string_view kept = zentalo::Utf8Prefix(company, kCompanyWidth - 1);
+    text.Append(kept).AppendBlanks(kCompanyWidth - 1 - kept.size()).Append(".");
   } else {
     text.Append(company).AppendBlanks(kCompanyWidth - company.size());
   }

@@ -1,4 +1,5 @@
 #include "addressbook/shell/search_entries.h"
+#include "common/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,27 @@ TEST(BuildNameVariants, LongVariantsAreCutTo45AndVariantFiveEndsWithAFullStop) {
   const NameVariants w = BuildNameVariants(Contact({"John", "", exact.c_str(), "", "Acme"}));
   ASSERT_TRUE(w[4]);
   EXPECT_EQ(*w[4], Pad("Acme", 20) + " {C} " + exact + ",John");
+}
+
+// Names in other scripts take several bytes a character: a cut never
+// leaves part of one behind, at the end of a variant or of its company.
+TEST(BuildNameVariants, ACutNeverSplitsACharacter) {
+  const std::string first = "Дмитрий";            // 14 bytes
+  const std::string last = "Константинопольский";  // 38 bytes
+  const std::string company = "Газпромнефть";      // 24 bytes
+  const NameVariants v = BuildNameVariants(Contact({first.c_str(), "", last.c_str(), "", company.c_str()}));
+  ASSERT_TRUE(v[0] && v[1] && v[4]);
+  // 38 + 2 + 14 bytes: the 45th byte is the first half of "и", which
+  // goes whole and leaves a blank.
+  EXPECT_EQ(*v[1], last + ", Дм ");
+  // The company in 19 bytes and a full stop: 18 bytes of whole letters.
+  EXPECT_EQ(v[4]->substr(0, 20), company.substr(0, 18) + " .");
+  EXPECT_EQ(v[4]->back(), '.');
+  for (const auto& variant : v) {
+    if (variant) {
+      EXPECT_TRUE(zentalo::IsValidUtf8(*variant)) << *variant;
+    }
+  }
 }
 
 TEST(AppendSearchEntries, TheExampleContactsFiveEntries) {
