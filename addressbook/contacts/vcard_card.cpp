@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "addressbook/contacts/leftover_values.h"
+#include "addressbook/contacts/vcard_fields.h"
 #include "common/charset_names.h"
-#include "common/tel_uri.h"
 #include "common/utf8.h"
 
 namespace zentalo::addressbook {
@@ -20,24 +20,6 @@ bool HasHighByte(std::string_view text) {
     if (static_cast<unsigned char>(c) >= 0x80) return true;
   }
   return false;
-}
-
-bool Contains(std::string_view text, std::string_view word) {
-  for (std::size_t i = 0; i + word.size() <= text.size(); ++i) {
-    if (VCardNameIs(text.substr(i, word.size()), word)) return true;
-  }
-  return false;
-}
-
-// Apple's built-in labels come as "_$!<Mobile>!$_".
-std::string CleanLabel(std::string label) {
-  constexpr std::string_view kOpen = "_$!<";
-  constexpr std::string_view kClose = ">!$_";
-  if (label.size() >= kOpen.size() + kClose.size() && label.compare(0, kOpen.size(), kOpen) == 0 &&
-      label.compare(label.size() - kClose.size(), kClose.size(), kClose) == 0) {
-    label = label.substr(kOpen.size(), label.size() - kOpen.size() - kClose.size());
-  }
-  return label;
 }
 
 std::string LowerCase(std::string_view text) {
@@ -56,26 +38,12 @@ void VCardCard::Begin() {
 }
 
 void VCardCard::Add(const VCardLine& line) {
-  struct Known {
-    std::string_view name;
-    Kind kind;
-  };
-  static constexpr Known kKnown[] = {
-      {"N", Kind::kN},         {"FN", Kind::kFn},     {"NICKNAME", Kind::kNickname},
-      {"ORG", Kind::kOrg},     {"TITLE", Kind::kTitle}, {"EMAIL", Kind::kEmail},
-      {"TEL", Kind::kTel},     {"ADR", Kind::kAdr},   {"URL", Kind::kUrl},
-      {"NOTE", Kind::kNote},   {"X-ZENTALO-OFFICE", Kind::kOffice}, {"X-ABLABEL", Kind::kLabel},
-      {"X-ABSHOWAS", Kind::kShowAs},
-  };
   if (VCardNameIs(line.name, "VERSION")) {
     version21_ = line.value.substr(0, 3) == "2.1";
     return;
   }
-  const Known* known = nullptr;
-  for (const Known& entry : kKnown) {
-    if (VCardNameIs(line.name, entry.name)) known = &entry;
-  }
-  if (known == nullptr) return;
+  const VCardKind kind = VCardKindOf(line.name);
+  if (kind == VCardKind::kOther) return;
   const VCardParameters parameters = ReadVCardParameters(line.parameters);
   if (parameters.base64) return;
 
@@ -86,7 +54,7 @@ void VCardCard::Add(const VCardLine& line) {
   }
   std::string text = HasHighByte(value) ? Utf8(value, CodePageOf(value, parameters)) : std::string(value);
   properties_.push_back(
-      Property{known->kind, parameters.types, std::string(line.group), std::move(text), parameters.textValue});
+      Property{kind, parameters.types, std::string(line.group), std::move(text), parameters.textValue});
 }
 
 unsigned VCardCard::CodePageOf(std::string_view value, const VCardParameters& parameters) const {
@@ -137,8 +105,7 @@ bool VCardCard::IsCompanyCard() const {
       company = std::move(parts[0]);
     }
   }
-  // A display name of blanks names nothing (it leaves the names empty).
-  return !names && fullName_.find_first_not_of(' ') != std::string::npos && company == fullName_;
+  return IsCompanyVCard(false, names, fullName_, company);
 }
 
 std::string VCardCard::LabelOf(const Property& property, const char* fallback) const {
@@ -190,52 +157,16 @@ void VCardCard::PlaceName(const Property& property) {
 }
 
 void VCardCard::PlacePhone(const Property& property) {
-  std::string number = UnescapeVCardText(property.value, version21_);
-  TelUri uri;
-  if (!property.textValue && HasTelScheme(number) && SplitTelUri(number, uri)) {
-    // Kept as the user reads it, the extension after a pause as a link
-    // dials it: "+1-555-555-0100,123".
-    number = std::move(uri.number);
-    for (const std::string& extension : uri.extensions) {
-      if (!extension.empty()) number += "," + extension;
-    }
-    // Its %XX escapes are bytes of their own.
-    if (HasHighByte(number)) number = Utf8(number, zentalo::kCodePageUtf8);
-  }
-  std::uint32_t types = property.types;
+  std::string number = VCardPhoneNumber(UnescapeVCardText(property.value, version21_), property.textValue, replaced_);
   const std::string label = LabelOf(property, "");
-  if ((types & (P::kHome | P::kWork | P::kCell | P::kFax | P::kPager)) == 0 && !label.empty()) {
-    // A labelled number of Apple's says what it is by its label alone.
-    if (Contains(label, "fax")) types |= P::kFax;
-    if (Contains(label, "mobile") || Contains(label, "cell") || Contains(label, "iphone")) types |= P::kCell;
-    if (Contains(label, "pager")) types |= P::kPager;
-    if (Contains(label, "home")) types |= P::kHome;
-    if (Contains(label, "work")) types |= P::kWork;
-  }
-  const bool home = (types & P::kHome) != 0;
-  const bool work = (types & P::kWork) != 0;
+  const VCardFieldChoice choice = PhoneFieldsFor(property.types, label);
   bool placed = false;
-  const char* kind = "Phone";
-  if ((types & P::kFax) != 0) {
-    kind = work && !home ? "Work fax" : home ? "Home fax" : "Fax";
-    placed = home && !work ? Place({F::HomeFax, F::WorkFax}, number) : Place({F::WorkFax, F::HomeFax}, number);
-  } else if ((types & P::kPager) != 0) {
-    kind = "Pager";
-    placed = Place({F::WorkMobile, F::HomeMobile}, number);
-  } else if ((types & P::kCell) != 0) {
-    kind = work && !home ? "Work mobile" : "Mobile";
-    placed = work && !home ? Place({F::WorkMobile, F::HomeMobile}, number)
-                           : Place({F::HomeMobile, F::WorkMobile}, number);
-  } else if (home && !work) {
-    kind = "Home phone";
-    placed = Place({F::HomePhone}, number);
-  } else if (work && !home) {
-    kind = "Work phone";
-    placed = Place({F::WorkPhone}, number);
-  } else {
-    placed = Place({F::HomePhone, F::WorkPhone, F::HomeMobile, F::WorkMobile}, number);
+  for (std::size_t i = 0; i < choice.count && !placed; ++i) {
+    // An empty number takes no field.
+    placed = number.empty() || fields_[choice.fields[i]].empty();
+    if (placed && !number.empty()) fields_[choice.fields[i]] = std::move(number);
   }
-  if (!placed) Leftover(label.empty() ? kind : label, number);
+  if (!placed) Leftover(label.empty() ? choice.kind : label, number);
 }
 
 void VCardCard::PlaceAddress(const Property& property) {
@@ -250,26 +181,15 @@ void VCardCard::PlaceAddress(const Property& property) {
   }
   const bool home = (property.types & P::kHome) != 0;
   const bool work = (property.types & P::kWork) != 0;
-  struct Side {
-    F street, city, zip, state, country;
-  };
-  static constexpr Side kHome = {F::HomeStreet, F::HomeCity, F::HomeZip, F::HomeState, F::HomeCountry};
-  static constexpr Side kWork = {F::WorkStreet, F::WorkCity, F::WorkZip, F::WorkState, F::WorkCountry};
-  auto isFree = [this](const Side& side) {
+  auto isFree = [this](const VCardAddressFields& side) {
     return fields_[side.street].empty() && fields_[side.city].empty() && fields_[side.zip].empty() &&
            fields_[side.state].empty() && fields_[side.country].empty();
   };
   bool any = !street.empty();
   for (std::size_t part = 3; part < 7; ++part) any = any || !components_[part].empty();
   if (!any) return;
-  const Side* side = nullptr;
-  if (!work && isFree(kHome)) {
-    side = &kHome;
-  } else if ((!home || work) && isFree(kWork)) {
-    side = &kWork;
-  } else if (home && work && isFree(kHome)) {
-    side = &kHome;
-  }
+  const VCardAddressFields* side =
+      AddressSideFor(property.types, isFree(kVCardHomeAddress), isFree(kVCardWorkAddress));
   if (side == nullptr) {
     std::string oneLine = street;
     for (std::size_t part = 3; part < 7; ++part) {
@@ -329,12 +249,10 @@ void VCardCard::PlaceOne(const Property& property) {
       PlaceAddress(property);
       break;
     case Kind::kUrl: {
-      // A company has no home page.
-      const bool typed = (property.types & (P::kHome | P::kWork)) != 0;
-      const bool home = !company_ && (typed ? (property.types & P::kHome) != 0 : Contains(LabelOf(property, ""), "home"));
-      const bool placed = home ? Place({F::HomeWebPage, F::WorkWebPage}, Text(property))
-                               : Place({F::WorkWebPage, F::HomeWebPage}, Text(property));
-      if (!placed) Leftover(LabelOf(property, "Web page"), Text(property));
+      const VCardFieldChoice choice = WebPageFieldsFor(property.types, LabelOf(property, ""), company_);
+      if (!Place({choice.fields[0], choice.fields[1]}, Text(property))) {
+        Leftover(LabelOf(property, choice.kind), Text(property));
+      }
       break;
     }
     case Kind::kNote: {
@@ -349,6 +267,7 @@ void VCardCard::PlaceOne(const Property& property) {
       break;
     case Kind::kLabel:
     case Kind::kShowAs:
+    case Kind::kOther:
       break;
   }
 }
@@ -362,8 +281,8 @@ bool VCardCard::Finish(Person& person) {
   for (const Property& property : properties_) {
     if (property.kind == Kind::kFn && fullName_.empty()) fullName_ = Text(property);
     if (property.kind != Kind::kLabel || property.group.empty()) continue;
-    std::string label = CleanLabel(Text(property));
-    if (!label.empty() && label.size() <= kMaxLabel) labels_.emplace(LowerCase(property.group), std::move(label));
+    std::string label = CleanVCardLabel(Text(property));
+    if (!label.empty() && label.size() <= kMaxVCardLabel) labels_.emplace(LowerCase(property.group), std::move(label));
   }
   company_ = IsCompanyCard();
   // Preferred numbers first: they take the fields.

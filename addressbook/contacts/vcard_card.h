@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "addressbook/contacts/vcard_fields.h"
 #include "addressbook/contacts/vcard_lines.h"
 #include "addressbook/store/person.h"
 #include "common/code_page.h"
@@ -19,10 +20,6 @@ namespace zentalo::addressbook {
 // names.
 class VCardCard {
  public:
-  // A group's label longer than this is not used as one: a label repeats
-  // for every value of its group.
-  static constexpr std::size_t kMaxLabel = 32;
-
   // `textIsUtf8`: the whole file is UTF-8 (it was, or it was made so from
   // UTF-16), so every value but a quoted-printable one is UTF-8 whatever
   // its CHARSET says. `codePage` reads a value in the system's code page,
@@ -39,7 +36,7 @@ class VCardCard {
   std::size_t replaced() const { return replaced_; }
 
  private:
-  enum class Kind { kN, kFn, kNickname, kOrg, kTitle, kEmail, kTel, kAdr, kUrl, kNote, kOffice, kLabel, kShowAs };
+  using Kind = VCardKind;
   struct Property {
     Kind kind;
     std::uint32_t types;

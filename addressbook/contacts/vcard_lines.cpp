@@ -256,4 +256,45 @@ std::string UnescapeVCardText(std::string_view value, bool version21) {
   return out;
 }
 
+void AppendEscapedVCardText(std::string_view utf8, bool separators, std::string& out) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    switch (c) {
+      case '\\':
+        out += "\\\\";
+        break;
+      case ',':
+        out += separators ? "\\," : ",";
+        break;
+      case ';':
+        out += separators ? "\\;" : ";";
+        break;
+      case '\r':
+        if (i + 1 < utf8.size() && utf8[i + 1] == '\n') ++i;
+        out += "\\n";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      default:
+        out += c;
+    }
+  }
+}
+
+void AppendFoldedVCardLine(std::string_view line, std::string& out) {
+  std::size_t from = 0;
+  std::size_t room = kVCardFoldAt;
+  while (line.size() - from > room) {
+    std::size_t cut = from + room;
+    while (cut > from + 1 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+    out.append(line, from, cut - from);
+    out += "\r\n ";
+    from = cut;
+    room = kVCardFoldAt - 1;
+  }
+  out.append(line, from, std::string_view::npos);
+  out += "\r\n";
+}
+
 }  // namespace zentalo::addressbook

@@ -30,6 +30,11 @@ class VCardLineReader {
   // view stays valid until the next call.
   bool Next(std::string_view& line);
 
+  // Where the next line begins in the text: the line Next gave spans from
+  // the offset before that call to this one, its folds and line end
+  // included.
+  std::size_t offset() const { return pos_; }
+
  private:
   // The physical line at pos_ without its line end, and where the next
   // one begins.
@@ -88,5 +93,18 @@ void SplitVCardComponents(std::string_view value, bool version21, std::vector<st
 
 // The same without the cut: one text.
 std::string UnescapeVCardText(std::string_view value, bool version21);
+
+// Writing (3.0 and 4.0): a backslash and a line break (CR LF, LF or CR
+// alone, each "\n") are escaped, and "," and ";" too when `separators`.
+// Numbers and web addresses are written without escaping "," and ";",
+// which other address books read as they stand.
+void AppendEscapedVCardText(std::string_view utf8, bool separators, std::string& out);
+
+// Content lines are folded so that no line is longer than this many bytes.
+inline constexpr std::size_t kVCardFoldAt = 75;
+
+// Appends `line` and CR LF, folded before kVCardFoldAt bytes (the blank
+// that begins a continuation counts), never inside a UTF-8 sequence.
+void AppendFoldedVCardLine(std::string_view line, std::string& out);
 
 }  // namespace zentalo::addressbook

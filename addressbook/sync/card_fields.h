@@ -15,7 +15,16 @@ enum class CardVersion { k30, k40 };
 
 // The contact's fields as `vcard` (UTF-8, one card) gives them. Fields no
 // property fills are empty. Reading the card that CardWithFields made for a
-// contact gives that contact's fields back exactly.
+// contact gives that contact's fields back exactly (a line break comes
+// back as CR LF, the one kind a vCard has).
+//
+// Each field comes from the first property for it, placed as the import
+// places it (vcard_import.h), with these differences: the first property
+// takes its field even when empty; only the first NOTE is the notes; N's
+// prefix and suffix, a second EMAIL and the like stay in the card; names
+// are not completed. An FN marked DERIVED=TRUE that is still what the
+// names make is no display name (CardWithFields writes it so for a contact
+// without one).
 Person FieldsOfCard(std::string_view vcard);
 
 // The card to upload for `person`: `vcard` (the server's card as last
@@ -25,6 +34,15 @@ Person FieldsOfCard(std::string_view vcard);
 // it was. A new card gets `uid` as its UID; an existing card keeps its own.
 // `version` is the version a new card is written in; an existing card
 // keeps its version. Lines end in CR LF and are folded at 75 octets.
+//
+// A card whose fields are the contact's comes back byte for byte. A changed
+// property keeps its group and parameters and the components no field
+// shows (N's prefix and suffix, ADR's post-office box and extended address
+// while the street still shows them, ORG's further units); an emptied field
+// removes its property, unless a later one of its kind would then fill the
+// field: that one stays, empty. FN stays: the display name, or for a
+// contact without one what its names (else its company) make, marked
+// DERIVED=TRUE. A card with no UID gets `uid`.
 std::string CardWithFields(std::string_view vcard, const Person& person, std::string_view uid,
                            CardVersion version);
 
