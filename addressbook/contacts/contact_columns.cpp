@@ -61,6 +61,11 @@ std::string_view FirstLine(std::string_view text) {
 
 const std::array<ContactColumn, kContactColumnCount>& ContactColumns() { return kColumns; }
 
+std::size_t ContactColumnField(int columnId) {
+  return columnId >= 1 && columnId < kContactColumnCount ? kFields[static_cast<std::size_t>(columnId)]
+                                                         : Person::kFieldCount;
+}
+
 std::string_view ContactCellView(int columnId, const Person& person) {
   if (columnId < 1 || columnId >= kContactColumnCount) return {};
   const Person::Field field = kFields[static_cast<std::size_t>(columnId)];

@@ -38,6 +38,10 @@ const std::array<ContactColumn, kContactColumnCount>& ContactColumns();
 std::string ContactCellText(int rowIndex, int columnId, std::uint32_t contactNumber,
                             const std::vector<Person>& contacts);
 
+// The field column `columnId` (1 to 26) shows; Person::kFieldCount for any
+// other id.
+std::size_t ContactColumnField(int columnId);
+
 // The field text of columns 1 to 26 without copying (streets cut at their
 // first carriage return); empty for any other id. Valid until the contact
 // next changes.

@@ -59,7 +59,15 @@ int CMainStatusBar::Layout() {
 
 void CMainStatusBar::SetMessage(const std::string& text) { bar().SetPartText(0, text); }
 
-void CMainStatusBar::ShowIdleMessage() { SetMessage(idleText_.empty() ? LoadText(IDS_READY) : idleText_); }
+void CMainStatusBar::ShowIdleMessage() {
+  SetMessage(!idleText_.empty() ? idleText_ : !syncText_.empty() ? syncText_ : LoadText(IDS_READY));
+}
+
+void CMainStatusBar::SetSyncText(const std::string& text) {
+  if (text == syncText_) return;
+  syncText_ = text;
+  ShowIdleMessage();
+}
 
 void CMainStatusBar::SetIdleText(const std::string& text) {
   if (text == idleText_) return;

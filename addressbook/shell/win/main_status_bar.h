@@ -22,6 +22,9 @@ class CMainStatusBar : public zentalo::platform::Window {
   // Zentalo's own: the text shown instead of "Ready" while a filter is on
   // ("3 of 120 contacts"); empty for "Ready". Shown at once when it changed.
   void SetIdleText(const std::string& text);
+  // Zentalo's own sync: what it says ("Synced 14:05"), shown instead of
+  // "Ready" when no filter is on; empty for none.
+  void SetSyncText(const std::string& text);
   std::string message() const;
   // Reads the three keys' states again.
   void UpdateIndicators();
@@ -31,6 +34,7 @@ class CMainStatusBar : public zentalo::platform::Window {
 
   std::string indicators_[3];
   std::string idleText_;
+  std::string syncText_;
 };
 
 }  // namespace zentalo::addressbook

@@ -1,0 +1,115 @@
+#include "addressbook/sync/contact_merge.h"
+
+#include <array>
+
+#include "addressbook/contacts/contact_columns.h"
+#include "addressbook/contacts/leftover_values.h"
+#include "addressbook/contacts/number_match.h"
+#include "addressbook/contacts/text_fold.h"
+
+namespace zentalo::addressbook::sync {
+
+namespace {
+
+constexpr std::array<std::size_t, 6> kNumberFields = {Person::HomePhone, Person::HomeFax,  Person::HomeMobile,
+                                                      Person::WorkPhone, Person::WorkFax,  Person::WorkMobile};
+
+std::string DigitsOf(std::string_view number) {
+  std::string digits;
+  for (const char c : number) {
+    if (c >= '0' && c <= '9') digits.push_back(c);
+  }
+  return std::string(WithoutCountryCodeOne(digits));
+}
+
+}  // namespace
+
+std::string_view FieldLabel(std::size_t field) {
+  switch (field) {
+    case Person::DisplayName:
+      return "Display Name";
+    case Person::WorkOffice:
+      return "Work Office";
+    case Person::Notes:
+      return "Notes";
+    default:
+      break;
+  }
+  for (const ContactColumn& column : ContactColumns()) {
+    if (ContactColumnField(column.id) == field) return column.caption;
+  }
+  return FieldName(field);
+}
+
+Person MergeFields(const Person& base, const Person& mine, const Person& theirs, bool& conflicted) {
+  conflicted = false;
+  Person merged = theirs;
+  merged.SetCard(theirs.card());
+  std::string notes;
+  std::string leftovers;
+  for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
+    const std::string_view was = base[field];
+    const std::string_view ours = mine[field];
+    const std::string_view server = theirs[field];
+    if (ours == was || ours == server) continue;  // theirs stands
+    if (server == was) {
+      if (field != Person::Notes) merged.Set(field, ours);
+      else notes = std::string(ours);
+      continue;
+    }
+    conflicted = true;
+    AppendLeftoverValue(leftovers, FieldLabel(field), ours);
+  }
+  if (notes.empty()) notes = std::string(merged[Person::Notes]);
+  if (!leftovers.empty()) {
+    if (!notes.empty()) notes += "\r\n";
+    notes += leftovers;
+  }
+  merged.Set(Person::Notes, notes);
+  return merged;
+}
+
+bool MatchKey::HasNumbers() const {
+  for (const std::string& number : numbers) {
+    if (!number.empty()) return true;
+  }
+  return false;
+}
+
+bool MatchKey::SharesNumberWith(const MatchKey& other) const {
+  for (const std::string& mine : numbers) {
+    if (mine.empty()) continue;
+    for (const std::string& theirs : other.numbers) {
+      if (mine == theirs) return true;
+    }
+  }
+  return false;
+}
+
+MatchKey MatchKeyOf(const Person& person) {
+  static const TextFold fold;
+  MatchKey key;
+  std::string name;
+  for (const std::size_t field : {Person::FirstName, Person::MiddleName, Person::LastName}) {
+    const std::string_view part = person[field];
+    if (part.empty()) continue;
+    if (!name.empty()) name.push_back(' ');
+    name.append(part);
+  }
+  if (name.empty()) name = std::string(person[Person::DisplayName]);
+  if (name.empty()) name = std::string(person[Person::WorkCompany]);
+  // Blanks collapsed, so "Ann  Lee" and "Ann Lee " are one name.
+  const std::string folded = fold.Folded(name);
+  for (const char c : folded) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      if (!key.name.empty() && key.name.back() != ' ') key.name.push_back(' ');
+    } else {
+      key.name.push_back(c);
+    }
+  }
+  if (!key.name.empty() && key.name.back() == ' ') key.name.pop_back();
+  for (std::size_t i = 0; i < kNumberFields.size(); ++i) key.numbers[i] = DigitsOf(person[kNumberFields[i]]);
+  return key;
+}
+
+}  // namespace zentalo::addressbook::sync

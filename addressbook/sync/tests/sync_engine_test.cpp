@@ -1,0 +1,435 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addressbook/store/tests/diskless_document.h"
+#include "addressbook/sync/apply_sync.h"
+#include "addressbook/sync/card_fields.h"
+#include "addressbook/sync/sync_engine.h"
+#include "addressbook/sync/tests/fake_dav_server.h"
+
+namespace {
+
+using namespace zentalo::addressbook;
+using namespace zentalo::addressbook::sync;
+
+class CountingUids : public UidSource {
+ public:
+  std::string NewUid() override { return "new-" + std::to_string(++count_); }
+
+ private:
+  int count_ = 0;
+};
+
+class IgnoredProgress : public SyncProgress {
+ public:
+  void Progress(std::size_t, std::size_t) override {}
+};
+
+const char kCollection[] = "https://dav.example.com/ann/contacts/";
+const char kPath[] = "/ann/contacts/";
+
+std::string Card(const std::string& uid, const std::string& name, const std::string& mobile,
+                 const std::string& more = std::string()) {
+  std::string card = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\nFN:" + name + "\r\n";
+  if (!mobile.empty()) card += "TEL;TYPE=CELL:" + mobile + "\r\n";
+  return card + more + "END:VCARD\r\n";
+}
+
+const char kPhoto[] = "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\r\n";
+const char kBirthday[] = "BDAY:1980-04-01\r\n";
+
+Person Contact(const std::string& name, const std::string& mobile = std::string()) {
+  Person person;
+  person.Set(Person::DisplayName, name);
+  person.Set(Person::HomeMobile, mobile);
+  return person;
+}
+
+class SyncTest : public ::testing::Test {
+ public:  // the table of cases below drives the fixture from lambdas
+  SyncTest() { doc.sync().collection = kCollection; }
+
+  SyncResult Sync(bool confirmed = false) {
+    SyncInput input{doc.contacts(), doc.sync(), confirmed};
+    server.requests.clear();
+    SyncResult result = RunSync(server, input, uids, progress, cancel);
+    ApplySyncResult(doc, result);
+    return result;
+  }
+
+  // The contact named so; null when there is none, and a failure when
+  // there are several.
+  const Person* Named(const std::string& name) const {
+    const Person* found = nullptr;
+    for (const Person& person : doc.contacts()) {
+      if (person[Person::DisplayName] != name) continue;
+      EXPECT_EQ(found, nullptr) << name << " twice";
+      found = &person;
+    }
+    return found;
+  }
+  std::size_t Index(const std::string& name) const {
+    for (std::size_t i = 0; i < doc.contacts().size(); ++i) {
+      if (doc.contacts()[i][Person::DisplayName] == name) return i;
+    }
+    ADD_FAILURE() << name;
+    return 0;
+  }
+  void Edit(const std::string& name, std::size_t field, const std::string& value) {
+    Person person = doc.contacts()[Index(name)];
+    person.Set(field, value);
+    doc.ReplaceContact(static_cast<std::uint32_t>(Index(name) + 1), person);
+  }
+  // The server's card of the contact named so.
+  std::string ServerCard(const std::string& name) const {
+    std::string found;
+    for (const auto& card : server.cards) {
+      if (FieldsOfCard(card.second.vcard)[Person::DisplayName] == name) {
+        EXPECT_TRUE(found.empty()) << name << " twice on the server";
+        found = card.second.vcard;
+      }
+    }
+    return found;
+  }
+  // Every contact here is a card there, with the same fields and ETag.
+  void ExpectInStep() const {
+    EXPECT_EQ(doc.contacts().size(), server.cards.size());
+    for (const Person& person : doc.contacts()) {
+      ASSERT_NE(person.card(), nullptr) << person[Person::DisplayName];
+      const auto card = server.cards.find(person.card()->href);
+      ASSERT_NE(card, server.cards.end()) << person[Person::DisplayName];
+      EXPECT_EQ(card->second.etag, person.card()->etag) << person[Person::DisplayName];
+      EXPECT_EQ(FieldsOfCard(card->second.vcard), person) << person[Person::DisplayName];
+    }
+  }
+
+  FakeDavServer server;
+  NoFiles files;
+  NoHost host;
+  AddressDoc doc{files, host};
+  CountingUids uids;
+  IgnoredProgress progress;
+  CancelFlag cancel{false};
+};
+
+TEST_F(SyncTest, AFirstSyncFetchesInBatchesAndASyncWithNothingChangedIsOneRequest) {
+  for (int i = 0; i < 250; ++i) {
+    const std::string uid = "c" + std::to_string(i);
+    server.Put(std::string(kPath) + uid + ".vcf", Card(uid, "Name " + std::to_string(i), "555-" + std::to_string(i)));
+  }
+  server.Put(std::string(kPath) + "d.vcf", Card("d", "Дмитрий Иванов", "+7 495 123", std::string(kPhoto) + kBirthday));
+
+  SyncResult first = Sync();
+  EXPECT_EQ(first.outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(doc.contacts().size(), 251u);
+  EXPECT_EQ(server.Count("REPORT addressbook-multiget"), 3u);  // never one request per card
+  EXPECT_EQ(server.Count("PUT"), 0u);
+  ASSERT_NE(Named("Дмитрий Иванов"), nullptr);
+  EXPECT_NE(Named("Дмитрий Иванов")->card()->vcard.find(kPhoto), std::string::npos);
+  ExpectInStep();
+
+  SyncResult second = Sync();
+  EXPECT_EQ(second.outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(server.requests, std::vector<std::string>{"REPORT sync-collection " + doc.sync().syncToken});
+  EXPECT_TRUE(second.changes.empty());
+}
+
+TEST_F(SyncTest, EditsTravelBothWaysAndWhatHasNoFieldStays) {
+  server.Put(std::string(kPath) + "a.vcf", Card("a", "Ann Lee", "555-0100", std::string(kPhoto) + kBirthday));
+  Sync();
+
+  Edit("Ann Lee", Person::HomeMobile, "555-0199");
+  const std::string etagBefore = Named("Ann Lee")->card()->etag;
+  Sync();
+  EXPECT_EQ(server.Count("PUT " + std::string(kPath) + "a.vcf If-Match " + etagBefore), 1u);
+  const std::string card = ServerCard("Ann Lee");
+  EXPECT_NE(card.find("555-0199"), std::string::npos);
+  EXPECT_NE(card.find(kPhoto), std::string::npos);
+  EXPECT_NE(card.find(kBirthday), std::string::npos);
+  EXPECT_EQ(UidOfCard(card), "a");
+  ExpectInStep();
+
+  // The phone's edit arrives; nothing goes back.
+  server.Put(std::string(kPath) + "a.vcf", Card("a", "Ann Lee", "555-0142", kPhoto));
+  Sync();
+  EXPECT_EQ((*Named("Ann Lee"))[Person::HomeMobile], "555-0142");
+  EXPECT_EQ(server.Count("PUT"), 0u);
+  ExpectInStep();
+  Sync();
+  EXPECT_EQ(server.requests.size(), 1u);
+}
+
+TEST_F(SyncTest, ANewContactIsSentUnderItsUidAndTheServersRewriteIsKept) {
+  // Radicale's way: what it stores is not byte for byte what it was sent.
+  server.rewrite = [](const std::string& vcard) { return vcard.substr(0, vcard.size() - 11) + "PRODID:server\r\nEND:VCARD\r\n"; };
+  doc.AddContact(Contact("Local Only", "555-0123"));
+  Sync();
+  ASSERT_EQ(server.cards.size(), 1u);
+  EXPECT_EQ(server.cards.begin()->first, std::string(kPath) + "new-1.vcf");
+  EXPECT_EQ(server.Count("PUT " + std::string(kPath) + "new-1.vcf If-None-Match"), 1u);
+  EXPECT_NE(Named("Local Only")->card()->vcard.find("PRODID:server"), std::string::npos);
+  ExpectInStep();
+  Sync();
+  EXPECT_EQ(server.requests.size(), 1u);  // the card read back is not sent again
+}
+
+TEST_F(SyncTest, DeletionsTravelBothWays) {
+  for (const char* uid : {"a", "b", "c"}) {
+    server.Put(std::string(kPath) + uid + ".vcf", Card(uid, std::string("Name ") + uid, ""));
+  }
+  Sync();
+  const std::string etag = Named("Name a")->card()->etag;
+  doc.RemoveContact(static_cast<std::uint32_t>(Index("Name a") + 1));
+  server.Delete(std::string(kPath) + "b.vcf");
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(server.Count("DELETE " + std::string(kPath) + "a.vcf If-Match " + etag), 1u);
+  EXPECT_EQ(Named("Name b"), nullptr);
+  EXPECT_TRUE(doc.sync().removed.empty());
+  ExpectInStep();
+}
+
+TEST_F(SyncTest, ChangesOnBothSidesLoseNothing) {
+  struct Case {
+    const char* what;
+    std::function<void(SyncTest&)> change;
+    std::vector<std::string> expected;  // Ann's mobile and notes afterwards, here and there
+  };
+  const std::string href = std::string(kPath) + "a.vcf";
+  const std::vector<Case> cases = {
+      {"the same field",
+       [&](SyncTest& t) {
+         t.Edit("Ann Lee", Person::HomeMobile, "555-0111");
+         t.server.Put(href, Card("a", "Ann Lee", "555-0222", kPhoto));
+       },
+       {"555-0222", "Home Mobile: 555-0111"}},
+      {"different fields",
+       [&](SyncTest& t) {
+         t.Edit("Ann Lee", Person::Notes, "met in Oslo");
+         t.server.Put(href, Card("a", "Ann Lee", "555-0222", kPhoto));
+       },
+       {"555-0222", "met in Oslo"}},
+      {"edited here, removed there",
+       [&](SyncTest& t) {
+         t.Edit("Ann Lee", Person::Notes, "still here");
+         t.server.Delete(href);
+       },
+       {"555-0100", "still here"}},
+  };
+  for (const Case& c : cases) {
+    SyncTest& t = *this;
+    t.server.cards.clear();
+    t.doc.RemoveAllContacts();
+    t.doc.sync() = SyncState{};
+    t.doc.sync().collection = kCollection;
+    t.server.Put(href, Card("a", "Ann Lee", "555-0100", kPhoto));
+    t.Sync();
+    c.change(t);
+    EXPECT_EQ(t.Sync().outcome, SyncOutcome::kSynced) << c.what;
+    const Person* ann = t.Named("Ann Lee");
+    ASSERT_NE(ann, nullptr) << c.what;
+    EXPECT_EQ((*ann)[Person::HomeMobile], c.expected[0]) << c.what;
+    EXPECT_EQ((*ann)[Person::Notes], c.expected[1]) << c.what;
+    EXPECT_NE(t.ServerCard("Ann Lee").find(kPhoto), std::string::npos) << c.what;
+    t.ExpectInStep();
+  }
+
+  // Edited there, removed here: back, with the edit.
+  server.Put(href, Card("a", "Ann Lee", "555-0100"));
+  Sync();
+  doc.RemoveContact(static_cast<std::uint32_t>(Index("Ann Lee") + 1));
+  server.Put(href, Card("a", "Ann Lee", "555-0333"));
+  Sync();
+  ASSERT_NE(Named("Ann Lee"), nullptr);
+  EXPECT_EQ((*Named("Ann Lee"))[Person::HomeMobile], "555-0333");
+  EXPECT_TRUE(doc.sync().removed.empty());
+  ExpectInStep();
+}
+
+TEST_F(SyncTest, AFirstSyncMergesTheSameContactAndKeepsBothWhenUnsure) {
+  Person ann = Contact("Ann Lee", "+1 (555) 010-0100");
+  ann.Set(Person::Email, "ann@example.com");
+  doc.AddContact(ann);
+  doc.AddContact(Contact("Bob Stone"));
+  doc.AddContact(Contact("Cy Twin", "555-0301"));
+  doc.AddContact(Contact("Cy Twin", "555-0302"));
+  server.Put(std::string(kPath) + "a.vcf", Card("a", "ann lee", "555 010 0100", kPhoto));  // the same, written otherwise
+  server.Put(std::string(kPath) + "b.vcf", Card("b", "Bob Stone", "555-0200"));
+  server.Put(std::string(kPath) + "c.vcf", Card("c", "Cy Twin", "555-0399"));
+
+  const SyncResult result = Sync();
+  EXPECT_EQ(result.outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(doc.contacts().size(), 5u);  // Ann and Bob once each, three of Cy
+  ASSERT_NE(Named("ann lee"), nullptr);
+  EXPECT_EQ(Named("Ann Lee"), nullptr);
+  EXPECT_EQ((*Named("ann lee"))[Person::Email], "ann@example.com");
+  EXPECT_NE(ServerCard("ann lee").find("ann@example.com"), std::string::npos);
+  EXPECT_NE(ServerCard("ann lee").find(kPhoto), std::string::npos);
+  EXPECT_EQ((*Named("Bob Stone"))[Person::HomeMobile], "555-0200");
+  ASSERT_EQ(result.report.size(), 1u);
+  EXPECT_NE(result.report[0].find("Cy Twin"), std::string::npos);
+  ExpectInStep();
+}
+
+TEST_F(SyncTest, ARejectedTokenOrAServerWithoutTokensFallsBackToEtags) {
+  server.Put(std::string(kPath) + "a.vcf", Card("a", "Ann Lee", "555-0100"));
+  Sync();
+  server.Put(std::string(kPath) + "b.vcf", Card("b", "Bob Stone", ""));
+  server.rejectTokens = true;
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(server.Count("REPORT addressbook-multiget"), 1u);
+  ExpectInStep();
+
+  server.syncCollection = false;
+  doc.sync().syncToken.clear();
+  Sync();
+  ExpectInStep();
+  Sync();  // the ctag has not moved: one request
+  EXPECT_EQ(server.requests, std::vector<std::string>{"PROPFIND"});
+  server.Put(std::string(kPath) + "a.vcf", Card("a", "Ann Lee", "555-0177"));
+  Sync();
+  EXPECT_EQ(server.Count("PROPFIND depth 1"), 1u);
+  EXPECT_EQ((*Named("Ann Lee"))[Person::HomeMobile], "555-0177");
+  ExpectInStep();
+}
+
+TEST_F(SyncTest, AnEditOnTheServerDuringTheUploadIsMergedAndSentOnce) {
+  const std::string href = std::string(kPath) + "a.vcf";
+  server.Put(href, Card("a", "Ann Lee", "555-0100"));
+  Sync();
+  Edit("Ann Lee", Person::Notes, "from the PC");
+  bool once = true;
+  server.failure = [&](const std::string& request, bool&) {
+    if (once && request.compare(0, 3, "PUT") == 0) {
+      once = false;
+      server.Put(href, Card("a", "Ann Lee", "555-0199"));  // the phone, just before
+    }
+    return DavStatus::kOk;
+  };
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(server.Count("PUT"), 2u);  // 412, then the merge
+  EXPECT_EQ((*Named("Ann Lee"))[Person::HomeMobile], "555-0199");
+  EXPECT_EQ((*Named("Ann Lee"))[Person::Notes], "from the PC");
+  ExpectInStep();
+}
+
+TEST_F(SyncTest, AFullAccountStopsTheUploadWithAReason) {
+  server.quota = 1;
+  doc.AddContact(Contact("One"));
+  doc.AddContact(Contact("Two"));
+  doc.AddContact(Contact("Three"));
+  const SyncResult result = Sync();
+  EXPECT_EQ(result.outcome, SyncOutcome::kFailed);
+  EXPECT_EQ(result.failure, DavStatus::kInsufficientStorage);
+  EXPECT_EQ(server.Count("PUT"), 2u);  // the third is not tried
+  EXPECT_EQ(server.cards.size(), 1u);
+  EXPECT_EQ(doc.contacts().size(), 3u);
+  std::size_t synced = 0;
+  for (const Person& person : doc.contacts()) synced += person.card() != nullptr;
+  EXPECT_EQ(synced, 1u);
+}
+
+TEST_F(SyncTest, AConnectionLostHalfwayLeavesNothingHalfDoneOrDoubled) {
+  for (int i = 0; i < 150; ++i) {
+    server.Put(std::string(kPath) + "c" + std::to_string(i) + ".vcf", Card("c" + std::to_string(i), "N" + std::to_string(i), ""));
+  }
+  doc.AddContact(Contact("Mine"));
+  int multigets = 0;
+  server.failure = [&](const std::string& request, bool&) {
+    return request.compare(0, 27, "REPORT addressbook-multiget") == 0 && ++multigets == 2 ? DavStatus::kUnreachable
+                                                                                          : DavStatus::kOk;
+  };
+  SyncResult broken = Sync();
+  EXPECT_EQ(broken.outcome, SyncOutcome::kFailed);
+  EXPECT_EQ(broken.failure, DavStatus::kUnreachable);
+  EXPECT_EQ(doc.contacts().size(), 101u);  // the first batch, whole
+  EXPECT_TRUE(doc.sync().syncToken.empty());
+
+  // The answer to a new card is lost, though the server made it.
+  server.failure = [&](const std::string& request, bool& applied) {
+    applied = true;
+    return request.compare(0, 3, "PUT") == 0 ? DavStatus::kUnreachable : DavStatus::kOk;
+  };
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kFailed);
+  server.failure = nullptr;
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(server.cards.size(), 151u);
+  ExpectInStep();
+}
+
+TEST_F(SyncTest, MassDeletionsWaitForTheUser) {
+  for (int i = 0; i < 6; ++i) {
+    server.Put(std::string(kPath) + "c" + std::to_string(i) + ".vcf", Card("c" + std::to_string(i), "N" + std::to_string(i), ""));
+  }
+  Sync();
+  // The server answers with an empty address book.
+  const auto kept = server.cards;
+  for (const auto& card : kept) server.Delete(card.first);
+  SyncResult held = Sync();
+  EXPECT_EQ(held.outcome, SyncOutcome::kDeletionsHeld);
+  EXPECT_EQ(held.heldServerDeletions, 6u);
+  EXPECT_EQ(doc.contacts().size(), 6u);
+  EXPECT_EQ(Sync(true).outcome, SyncOutcome::kSynced);
+  EXPECT_TRUE(doc.contacts().empty());
+
+  // Most of the file is gone here.
+  for (const auto& card : kept) server.Put(card.first, card.second.vcard);
+  Sync();
+  ASSERT_EQ(doc.contacts().size(), 6u);
+  for (int i = 0; i < 5; ++i) doc.RemoveContact(1);
+  held = Sync();
+  EXPECT_EQ(held.outcome, SyncOutcome::kDeletionsHeld);
+  EXPECT_EQ(held.heldLocalDeletions, 5u);
+  EXPECT_EQ(server.cards.size(), 6u);
+  EXPECT_EQ(doc.sync().removed.size(), 5u);
+  EXPECT_EQ(Sync(true).outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(server.cards.size(), 1u);
+  ExpectInStep();
+}
+
+TEST_F(SyncTest, ACancelledSyncKeepsWhatIsWholeAndTheNextFinishes) {
+  for (int i = 0; i < 150; ++i) {
+    server.Put(std::string(kPath) + "c" + std::to_string(i) + ".vcf", Card("c" + std::to_string(i), "N" + std::to_string(i), ""));
+  }
+  server.failure = [&](const std::string& request, bool&) {
+    if (request.compare(0, 27, "REPORT addressbook-multiget") == 0) cancel = true;  // the window closes
+    return DavStatus::kOk;
+  };
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kCancelled);
+  EXPECT_EQ(doc.contacts().size(), 100u);
+  cancel = false;
+  server.failure = nullptr;
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kSynced);
+  ExpectInStep();
+}
+
+TEST_F(SyncTest, AnEditMadeWhileTheSyncRanIsKept) {
+  server.Put(std::string(kPath) + "a.vcf", Card("a", "Ann Lee", "555-0100"));
+  Sync();
+  server.Put(std::string(kPath) + "a.vcf", Card("a", "Ann Lee", "555-0199"));
+  SyncInput input{doc.contacts(), doc.sync(), false};
+  const SyncResult result = RunSync(server, input, uids, progress, cancel);
+  Edit("Ann Lee", Person::Notes, "typed meanwhile");
+  ASSERT_TRUE(ApplySyncResult(doc, result));
+  EXPECT_EQ((*Named("Ann Lee"))[Person::HomeMobile], "555-0199");
+  EXPECT_EQ((*Named("Ann Lee"))[Person::Notes], "typed meanwhile");
+  Sync();
+  ExpectInStep();
+}
+
+TEST(SyncHref, NewCardsGoUnderTheCollectionByTheirUid) {
+  struct Case {
+    const char* collection;
+    const char* uid;
+    const char* href;
+  };
+  const Case cases[] = {
+      {"https://dav.example.com/ann/contacts/", "1a2b-3c", "/ann/contacts/1a2b-3c.vcf"},
+      {"https://p42-contacts.icloud.com:443/123/carddavhome/card", "a b/c?", "/123/carddavhome/card/a%20b%2Fc%3F.vcf"},
+      {"http://127.0.0.1:5232", "x", "/x.vcf"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(HrefForUid(CollectionPath(c.collection), c.uid), c.href) << c.collection;
+}
+
+}  // namespace

@@ -1,0 +1,240 @@
+#include "addressbook/sync/win/sync_coordinator.h"
+
+#include <objbase.h>
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+#include "addressbook/sync/apply_sync.h"
+
+namespace zentalo::addressbook::sync {
+
+namespace {
+
+// The progress of a sync as messages to the window, at most every tenth
+// of a second: a first sync of thousands of cards must not flood it.
+class PostedProgress : public SyncProgress {
+ public:
+  explicit PostedProgress(HWND window) : window_(window) {}
+  void Progress(std::size_t done, std::size_t total) override {
+    const ULONGLONG now = GetTickCount64();
+    if (done < total && now - last_ < 100) return;
+    last_ = now;
+    PostMessageW(window_, SyncCoordinator::kProgressMessage, static_cast<WPARAM>(done), static_cast<LPARAM>(total));
+  }
+
+ private:
+  HWND window_;
+  ULONGLONG last_ = 0;
+};
+
+std::string ClockText() {
+  SYSTEMTIME now{};
+  GetLocalTime(&now);
+  char text[8];
+  std::snprintf(text, sizeof text, "%02u:%02u", static_cast<unsigned>(now.wHour), static_cast<unsigned>(now.wMinute));
+  return text;
+}
+
+std::string FailureName(DavStatus status) {
+  switch (status) {
+    case DavStatus::kOk: return "ok";
+    case DavStatus::kUnreachable: return "unreachable";
+    case DavStatus::kTlsRefused: return "certificate refused";
+    case DavStatus::kPasswordRefused: return "password refused";
+    case DavStatus::kNotFound: return "not found";
+    case DavStatus::kPreconditionFailed: return "changed meanwhile";
+    case DavStatus::kConflict: return "conflict";
+    case DavStatus::kInsufficientStorage: return "account full";
+    case DavStatus::kTokenRejected: return "token rejected";
+    case DavStatus::kUnsupported: return "unsupported";
+    case DavStatus::kTooLarge: return "too large";
+    case DavStatus::kRedirectRefused: return "redirect refused";
+    case DavStatus::kCancelled: return "cancelled";
+    case DavStatus::kServerError: return "server error";
+  }
+  return "server error";
+}
+
+}  // namespace
+
+// Shared by the window and the sync's thread, so whichever ends last frees
+// it.
+struct SyncCoordinator::Run {
+  std::uint64_t number = 0;
+  SyncInput input;
+  SyncAccount account;
+  std::string password;
+  CancelFlag cancel{false};
+  std::mutex lock;
+  SyncResult result;
+  bool done = false;
+};
+
+SyncCoordinator::SyncCoordinator(AddressDoc& document, SettingsStore& settings, PasswordStore& passwords,
+                                 DavServerFactory& servers, UidSource& uids)
+    : document_(document), settings_(settings), passwords_(passwords), servers_(servers), uids_(uids) {}
+
+SyncCoordinator::~SyncCoordinator() {
+  End();
+  document_.RemoveObserver(this);
+}
+
+void SyncCoordinator::Start(Window window) {
+  window_ = std::move(window);
+  timer_.SetWindow(window_.hwnd);
+  document_.AddObserver(this);
+  schedule_.SetInterval(LoadSyncAccount(settings_).intervalMinutes * 60 * 1000);
+  AccountChanged();
+}
+
+void SyncCoordinator::AccountChanged() {
+  account_ = LoadSyncAccount(settings_);
+  schedule_.SetInterval(account_.intervalMinutes * 60 * 1000);
+  // A new address book starts from nothing: its cards are not ours.
+  if (account_.present() && document_.sync().collection != account_.addressBook) {
+    for (Person& person : document_.contacts()) person.SetCard(nullptr);
+    document_.sync() = SyncState{};
+    document_.sync().collection = account_.addressBook;
+    document_.SetModifiedFlag();
+  }
+  schedule_.SetAccount(account_.present(), GetTickCount64());
+  if (!account_.present()) timer_.Stop();
+}
+
+void SyncCoordinator::SyncNow() { schedule_.OnSyncNow(GetTickCount64()); }
+
+bool SyncCoordinator::OnTimer(UINT_PTR id) {
+  if (!timer_.Expired(id)) return false;
+  schedule_.OnTimer(GetTickCount64());
+  return true;
+}
+
+void SyncCoordinator::OnProgress(WPARAM done, LPARAM total) {
+  schedule_.OnProgress(static_cast<std::size_t>(done), static_cast<std::size_t>(total));
+}
+
+void SyncCoordinator::OnFinished(WPARAM number) {
+  if (run_ == nullptr || run_->number != static_cast<std::uint64_t>(number)) return;
+  {
+    const std::lock_guard<std::mutex> hold(run_->lock);
+    if (!run_->done) return;
+  }
+  Finish(run_);
+}
+
+void SyncCoordinator::End() {
+  schedule_.SetAccount(false, GetTickCount64());
+  timer_.Stop();
+  if (run_ == nullptr) return;
+  run_->cancel = true;
+  thread_.Join();
+  Finish(run_);
+}
+
+void SyncCoordinator::StartSync(bool deletionsConfirmed) {
+  auto run = std::make_shared<Run>();
+  run->number = ++runs_;
+  run->input = SyncInput{document_.contacts(), document_.sync(), deletionsConfirmed};
+  run->account = account_;
+  if (!passwords_.Read(CredentialTarget(account_), run->password)) run->password.clear();
+  DavServerFactory& servers = servers_;
+  UidSource& uids = uids_;
+  const HWND window = window_.hwnd;
+  thread_.Join();
+  run_ = run;
+  const bool started = thread_.Start([run, &servers, &uids, window] {
+    SyncResult result;
+    {
+      std::unique_ptr<DavServer> server = servers.Open(run->account, run->password, run->cancel);
+      // The password stays with the transport alone.
+      SecureZeroMemory(&run->password[0], run->password.size());
+      run->password.clear();
+      if (server == nullptr) {
+        result.outcome = SyncOutcome::kFailed;
+        result.failure = DavStatus::kServerError;
+      } else {
+        PostedProgress progress(window);
+        result = RunSync(*server, run->input, uids, progress, run->cancel);
+      }
+    }
+    {
+      const std::lock_guard<std::mutex> hold(run->lock);
+      run->result = std::move(result);
+      run->done = true;
+    }
+    PostMessageW(window, kFinishedMessage, static_cast<WPARAM>(run->number), 0);
+  });
+  if (!started) {
+    run_.reset();
+    SyncResult failed;
+    failed.outcome = SyncOutcome::kFailed;
+    failed.failure = DavStatus::kServerError;
+    schedule_.OnFinished(failed, GetTickCount64(), ClockText());
+  }
+}
+
+void SyncCoordinator::Finish(const std::shared_ptr<Run>& run) {
+  thread_.Join();
+  SyncResult result;
+  {
+    const std::lock_guard<std::mutex> hold(run->lock);
+    if (!run->done) return;
+    result = std::move(run->result);
+  }
+  run_.reset();
+  applying_ = true;
+  ApplySyncResult(document_, result);
+  applying_ = false;
+  if (window_.log) {
+    if (result.outcome == SyncOutcome::kFailed) window_.log("SyncFailed: " + FailureName(result.failure));
+    for (const std::string& line : result.report) window_.log("SyncReport: " + line);
+  }
+  schedule_.OnFinished(result, GetTickCount64(), ClockText());
+}
+
+void SyncCoordinator::ArmTimer(std::uint64_t delayMs) {
+  const std::uint64_t most = 0x7FFFFFFF;
+  timer_.Start(static_cast<UINT>(delayMs < most ? delayMs : most));
+}
+
+void SyncCoordinator::ShowStatus(const std::string& text) {
+  if (window_.showStatus) window_.showStatus(text);
+}
+
+bool SyncCoordinator::ConfirmDeletions(std::size_t onServer, std::size_t here) {
+  if (!window_.askYesNo) return false;
+  std::string question;
+  if (onServer != 0) {
+    question += "The server no longer has " + std::to_string(onServer) +
+                " of the synced contacts. Delete them here as well?";
+  }
+  if (here != 0) {
+    if (!question.empty()) question += "\n\n";
+    question += std::to_string(here) + " synced contacts were deleted here. Delete them on the server as well?";
+  }
+  return window_.askYesNo(question);
+}
+
+void SyncCoordinator::OnContactsChanged(const ContactsChange&) {
+  if (!applying_) schedule_.OnLocalChange(GetTickCount64());
+}
+
+std::string SystemUidSource::NewUid() {
+  GUID guid{};
+  if (CoCreateGuid(&guid) != S_OK) {
+    // Never the same twice within this run, should the system refuse.
+    static std::atomic<unsigned> fallback{0};
+    guid.Data1 = GetTickCount() ^ (++fallback << 16);
+    guid.Data2 = static_cast<unsigned short>(GetCurrentProcessId());
+  }
+  char text[40];
+  std::snprintf(text, sizeof text, "%08lx-%04x-%04x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+                static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+                guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+  return text;
+}
+
+}  // namespace zentalo::addressbook::sync

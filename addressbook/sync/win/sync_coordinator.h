@@ -1,0 +1,106 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "addressbook/listctrl/settings_store.h"
+#include "addressbook/store/address_doc.h"
+#include "addressbook/sync/dav_server.h"
+#include "addressbook/sync/sync_account.h"
+#include "addressbook/sync/sync_engine.h"
+#include "addressbook/sync/sync_schedule.h"
+#include "common/no_copy.h"
+#include "platform/one_shot_timer.h"
+#include "platform/worker_thread.h"
+
+// The address book's side of Zentalo's own sync: when it runs
+// (SyncSchedule), the sync on a thread of its own over a copy of the
+// contacts, and its result brought into the document on the window's
+// thread, all at once. The window routes its messages and timer here.
+namespace zentalo::addressbook::sync {
+
+// Opens the account's address book for one sync, on the sync's thread.
+class DavServerFactory {
+ public:
+  virtual ~DavServerFactory() = default;
+  virtual std::unique_ptr<DavServer> Open(const SyncAccount& account, const std::string& password,
+                                          const CancelFlag& cancel) = 0;
+};
+
+class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObserver {
+ public:
+  static constexpr UINT kProgressMessage = WM_APP + 40;  // wParam done, lParam total
+  static constexpr UINT kFinishedMessage = WM_APP + 41;  // wParam the sync's number
+  static constexpr UINT_PTR kTimerId = 15;
+
+  struct Window {
+    HWND hwnd = nullptr;
+    std::function<void(const std::string&)> showStatus;
+    std::function<bool(const std::string&)> askYesNo;
+    std::function<void(const std::string&)> log;
+  };
+
+  SyncCoordinator(AddressDoc& document, SettingsStore& settings, PasswordStore& passwords,
+                  DavServerFactory& servers, UidSource& uids);
+  ~SyncCoordinator() override;
+
+  // The window the messages and the timer go to; then the account is read
+  // and, when there is one, the first sync starts.
+  void Start(Window window);
+  // The account was set or removed (the Sync Account dialog).
+  void AccountChanged();
+  // File > Sync Now.
+  void SyncNow();
+
+  // The window's routing: true when the timer or message was the sync's.
+  bool OnTimer(UINT_PTR id);
+  void OnProgress(WPARAM done, LPARAM total);
+  void OnFinished(WPARAM number);
+
+  // Before the window ends: a sync under way is told to stop, its thread
+  // waited for, and whatever it finished whole brought in, so that the
+  // save that follows keeps it.
+  void End();
+
+  bool running() const { return schedule_.running(); }
+
+ private:
+  struct Run;
+
+  // SyncScheduleActions.
+  void StartSync(bool deletionsConfirmed) override;
+  void ArmTimer(std::uint64_t delayMs) override;
+  void ShowStatus(const std::string& text) override;
+  bool ConfirmDeletions(std::size_t onServer, std::size_t here) override;
+  // ContactsObserver: the user's own changes start a sync shortly after.
+  void OnContactsChanged(const ContactsChange& change) override;
+
+  void Finish(const std::shared_ptr<Run>& run);
+
+  AddressDoc& document_;
+  SettingsStore& settings_;
+  PasswordStore& passwords_;
+  DavServerFactory& servers_;
+  UidSource& uids_;
+  Window window_;
+  SyncSchedule schedule_{*this};
+  SyncAccount account_;
+  zentalo::platform::OneShotTimer timer_{nullptr, kTimerId};
+  std::shared_ptr<Run> run_;
+  zentalo::platform::WorkerThread thread_;
+  std::uint64_t runs_ = 0;
+  bool applying_ = false;
+};
+
+// Random UIDs for new cards (version 4 UUIDs from the system's random
+// numbers).
+class SystemUidSource : public UidSource {
+ public:
+  std::string NewUid() override;
+};
+
+}  // namespace zentalo::addressbook::sync
