@@ -221,8 +221,10 @@ bool ReadBookState(const XmlElement& root, std::string_view bookUrl, AddressBook
   if (const XmlElement* ctag = book->Found(dav::kCalendarServer, dav::kGetCtag)) state.ctag = Trimmed(ctag->text);
   if (const XmlElement* token = book->Found(dav::kDav, dav::kSyncToken)) state.syncToken = Trimmed(token->text);
   if (const XmlElement* data = book->Found(dav::kCardDav, dav::kSupportedAddressData)) {
+    // Any child with the two attributes: Xandikos names it "content-type"
+    // instead of "address-data-type".
     for (const XmlElement& type : data->children) {
-      if (!type.Is(dav::kCardDav, dav::kAddressDataType)) continue;
+      if (type.ns != dav::kCardDav) continue;
       const std::string* contentType = type.Attribute(dav::kContentTypeAttribute);
       const std::string* version = type.Attribute(dav::kVersionAttribute);
       if (contentType != nullptr && *contentType == dav::kVcardMediaType && version != nullptr &&

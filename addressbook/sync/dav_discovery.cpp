@@ -31,6 +31,7 @@ class Discovery {
   DavStatus Run(const std::string& start, std::vector<FoundAddressBook>& books) {
     const std::optional<UrlParts> parts = ParseUrl(start);
     if (!parts) return DavStatus::kNotFound;
+    if (!IsAllowedUrl(start)) return DavStatus::kTlsRefused;
     std::string principal;
     std::string home;
     if (parts->path != "/") {

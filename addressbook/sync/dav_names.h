@@ -41,7 +41,6 @@ inline constexpr char kGetCtag[] = "getctag";
 inline constexpr char kAddressBook[] = "addressbook";
 inline constexpr char kAddressBookHomeSet[] = "addressbook-home-set";
 inline constexpr char kSupportedAddressData[] = "supported-address-data";
-inline constexpr char kAddressDataType[] = "address-data-type";
 inline constexpr char kAddressData[] = "address-data";
 inline constexpr char kAddressBookMultiget[] = "addressbook-multiget";
 inline constexpr char kNoUidConflict[] = "no-uid-conflict";
