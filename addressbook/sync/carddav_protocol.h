@@ -88,7 +88,7 @@ bool ReadMultistatus(const XmlElement& root, std::string_view baseUrl, std::vect
 bool ReadBookState(const XmlElement& root, std::string_view bookUrl, AddressBookState& state);
 
 // A sync-collection answer: cards changed (with getetag), removed (a 404
-// response), the new token, and whether the server sent only a part (a
+// response), the new token, and whether the answer was cut short (a
 // 507 response for the address book itself).
 bool ReadChanges(const XmlElement& root, std::string_view bookUrl, ChangesSince& changes);
 

@@ -33,7 +33,11 @@ DavStatus HttpDavServer::ChangesSinceToken(const std::string& token, ChangesSinc
   DavXmlAnswer answer;
   const DavStatus sent =
       SendDavXml(transport_, parser_, dav::kMethodReport, bookUrl_, "0", SyncCollectionBody(token), answer);
-  if (answer.status != 0 && answer.status != 207) return StatusOfSyncReport(answer.status, &answer.errorBody);
+  if (answer.status != 0 && answer.status != 207) {
+    // A 2xx other than 207 carries no changes.
+    const DavStatus refused = StatusOfSyncReport(answer.status, &answer.errorBody);
+    return refused == DavStatus::kOk ? DavStatus::kServerError : refused;
+  }
   if (sent != DavStatus::kOk) return sent;
   return ReadChanges(answer.root, bookUrl_, changes) ? DavStatus::kOk : DavStatus::kServerError;
 }
@@ -58,11 +62,11 @@ DavStatus HttpDavServer::Multiget(const std::vector<std::string>& hrefs, Multige
 
 DavStatus HttpDavServer::MultigetPart(const std::vector<std::string>& hrefs, std::size_t begin, std::size_t end,
                                       MultigetResult& result) {
-  const std::vector<std::string> part(hrefs.begin() + static_cast<std::ptrdiff_t>(begin),
+  const std::vector<std::string> batch(hrefs.begin() + static_cast<std::ptrdiff_t>(begin),
                                       hrefs.begin() + static_cast<std::ptrdiff_t>(end));
   DavXmlAnswer answer;
   const DavStatus sent =
-      SendDavXml(transport_, parser_, dav::kMethodReport, bookUrl_, "1", MultigetBody(part), answer);
+      SendDavXml(transport_, parser_, dav::kMethodReport, bookUrl_, "1", MultigetBody(batch), answer);
   if (sent == DavStatus::kTooLarge) {
     if (end - begin == 1) {
       result.tooLarge.push_back(hrefs[begin]);

@@ -7,7 +7,7 @@
 
 // XML answers of a CardDAV server as a tree with namespaces resolved: the
 // DAV code looks at (namespace URI, local name) pairs, never at prefixes,
-// since every server picks its own. Part of Zentalo's own sync.
+// since every server picks its own. For Zentalo's own sync.
 namespace zentalo::addressbook::sync {
 
 struct XmlElement {

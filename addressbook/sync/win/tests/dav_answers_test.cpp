@@ -115,7 +115,7 @@ TEST(DavAnswers, SyncCollectionGivesChangedRemovedTokenAndParts) {
        "</ns0:href><ns0:status>HTTP/1.1 404 Not Found</ns0:status></ns0:response>"
        "<ns0:sync-token>11f1</ns0:sync-token></ns0:multistatus>",
        {"/user/contacts/addressbook/u1.vcf", "\"21c8\""}, {"/user/contacts/addressbook/old.vcf"}, "11f1", false},
-      {"a part, relative and full hrefs", kRadicaleBook,
+      {"cut short, relative and full hrefs", kRadicaleBook,
        "<D:multistatus xmlns:D=\"DAV:\"><D:response><D:href>a%20b.vcf</D:href><D:propstat><D:prop>"
        "<D:getetag>W/\"1\"</D:getetag></D:prop><D:status>HTTP/1.1 200 OK</D:status></D:propstat></D:response>"
        "<D:response><D:href>http://127.0.0.1:5232/ann/book/c.vcf</D:href><D:propstat><D:prop><D:getetag>\"2\""
@@ -164,6 +164,7 @@ TEST(DavAnswers, EveryWayOfRefusingTheTokenIsTokenRejected) {
        DavStatus::kUnsupported},
       {"wrong password", 401, "text/plain", "Access to the requested resource forbidden.",
        DavStatus::kPasswordRefused},
+      {"no multistatus", 200, "text/html", "<html/>", DavStatus::kServerError},
   };
   for (const auto& c : cases) {
     Fixture f;

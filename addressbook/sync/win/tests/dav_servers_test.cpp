@@ -167,4 +167,21 @@ TEST(CardDavServers, AWrongPasswordIsPasswordRefused) {
   EXPECT_EQ(dav.Describe(state), DavStatus::kPasswordRefused);
 }
 
+// A self-signed certificate on the loopback address: refused, with no way
+// around it.
+TEST(CardDavServers, AnUntrustedCertificateIsRefused) {
+  if (!HasServers()) GTEST_SKIP() << "run inside tests/support/with-carddav-servers";
+  const std::string url = Env("ZENTALO_UNTRUSTED_TLS_URL");
+  ASSERT_FALSE(url.empty());
+  WinHttpTransport transport("ann", "pw", nullptr);
+  HttpResponse response;
+  EXPECT_EQ(transport.Send({"GET", url + "/", {}, ""}, response), TransportOutcome::kTlsRefused);
+  XmlLiteParser parser;
+  HttpDavServer dav(transport, parser, url + "/ann/book/");
+  AddressBookState state;
+  EXPECT_EQ(dav.Describe(state), DavStatus::kTlsRefused);
+  std::vector<FoundAddressBook> books;
+  EXPECT_EQ(DiscoverAddressBooks(transport, parser, url, books), DavStatus::kTlsRefused);
+}
+
 }  // namespace
