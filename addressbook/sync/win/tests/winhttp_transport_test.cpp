@@ -37,8 +37,15 @@ TEST(WinHttpTransport, RefusesWhatItMustNotSendOrHold) {
   server.SetBody(std::string(5000, 'x'));
   WinHttpTransport small("", "", nullptr, 4096);
   HttpResponse response;
+  // Announced too large, and too large only as it arrives.
   EXPECT_EQ(small.Send({"GET", server.address() + "/", {}, ""}, response), TransportOutcome::kTooLarge);
   EXPECT_TRUE(response.body.empty());
+  server.SetReply(HttpStubServer::Reply::kUnannounced);
+  EXPECT_EQ(small.Send({"GET", server.address() + "/", {}, ""}, response), TransportOutcome::kTooLarge);
+  EXPECT_TRUE(response.body.empty());
+  server.SetBody(std::string(4096, 'x'));
+  ASSERT_EQ(small.Send({"GET", server.address() + "/", {}, ""}, response), TransportOutcome::kOk);
+  EXPECT_EQ(response.body.size(), 4096u);
 
   WinHttpTransport transport("ann", "pw", nullptr);
   EXPECT_EQ(transport.Send({"GET", "http://dav.example.com/", {}, ""}, response), TransportOutcome::kInsecure);
