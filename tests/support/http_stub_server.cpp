@@ -93,9 +93,12 @@ void HttpStubServer::Serve() {
       held_.push_back(static_cast<std::uintptr_t>(client));
       continue;
     }
-    const std::string headers = "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " +
-                                std::to_string(reply == Reply::kHeadersOnly ? 100 : body.size()) +
-                                "\r\nConnection: close\r\n\r\n";
+    const std::string length =
+        reply == Reply::kUnannounced
+            ? std::string()
+            : "Content-Length: " + std::to_string(reply == Reply::kHeadersOnly ? 100 : body.size()) + "\r\n";
+    const std::string headers =
+        "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n" + length + "Connection: close\r\n\r\n";
     if (reply == Reply::kHeadersOnly) {
       send(client, headers.data(), static_cast<int>(headers.size()), 0);
       held_.push_back(static_cast<std::uintptr_t>(client));

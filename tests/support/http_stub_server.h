@@ -18,6 +18,7 @@ class HttpStubServer {
     kAnswer,       // headers and body, then the connection is closed
     kSilent,       // the connection is accepted and held, nothing is sent
     kHeadersOnly,  // the headers (announcing a body) are sent, then nothing
+    kUnannounced,  // headers without Content-Length, the body, then the connection is closed
   };
 
   HttpStubServer();

@@ -1,0 +1,68 @@
+#include "addressbook/sync/dav_exchange.h"
+
+#include <utility>
+
+#include "addressbook/sync/carddav_protocol.h"
+#include "addressbook/sync/dav_names.h"
+#include "addressbook/sync/dav_url.h"
+
+namespace zentalo::addressbook::sync {
+
+DavStatus StatusOfTransport(TransportOutcome outcome) {
+  switch (outcome) {
+    case TransportOutcome::kOk: return DavStatus::kOk;
+    case TransportOutcome::kUnreachable: return DavStatus::kUnreachable;
+    // Plain http beyond this machine cannot be made safe: as untrusted as a bad certificate.
+    case TransportOutcome::kTlsRefused:
+    case TransportOutcome::kInsecure: return DavStatus::kTlsRefused;
+    case TransportOutcome::kTooLarge: return DavStatus::kTooLarge;
+    case TransportOutcome::kCancelled: return DavStatus::kCancelled;
+  }
+  return DavStatus::kServerError;
+}
+
+DavStatus SendFollowingRedirects(HttpTransport& transport, HttpRequest request, HttpResponse& response,
+                                 std::string& finalUrl) {
+  if (!IsAllowedUrl(request.url)) return DavStatus::kTlsRefused;
+  for (int hop = 0;; ++hop) {
+    response = HttpResponse{};
+    const TransportOutcome outcome = transport.Send(request, response);
+    if (outcome != TransportOutcome::kOk) return StatusOfTransport(outcome);
+    const int status = response.status;
+    const bool redirect = status == 301 || status == 302 || status == 307 || status == 308;
+    const std::string* location = FindHeader(response.headers, dav::kHeaderLocation);
+    if (!redirect || location == nullptr) {
+      finalUrl = request.url;
+      return DavStatus::kOk;
+    }
+    if (hop == kMaxRedirects) return DavStatus::kRedirectRefused;
+    std::string target = ResolveUrl(request.url, *location);
+    if (target.empty() || !IsAllowedRedirect(request.url, target)) return DavStatus::kRedirectRefused;
+    request.url = std::move(target);
+  }
+}
+
+DavStatus SendDavXml(HttpTransport& transport, XmlParser& parser, const char* method, const std::string& url,
+                     const char* depth, std::string body, DavXmlAnswer& answer) {
+  answer = DavXmlAnswer{};
+  HttpRequest request;
+  request.method = method;
+  request.url = url;
+  request.headers.emplace_back(dav::kHeaderContentType, dav::kXmlContent);
+  request.headers.emplace_back(dav::kHeaderDepth, depth);
+  request.body = std::move(body);
+  HttpResponse response;
+  const DavStatus sent = SendFollowingRedirects(transport, std::move(request), response, answer.finalUrl);
+  if (sent != DavStatus::kOk) return sent;
+  answer.status = response.status;
+  std::string error;
+  if (response.status != 207) {
+    if (!response.body.empty() && !parser.Parse(response.body, answer.errorBody, error)) answer.errorBody = XmlElement{};
+    // A 2xx other than 207 is no answer to a PROPFIND or REPORT.
+    const DavStatus mapped = StatusOfHttp(response.status);
+    return mapped == DavStatus::kOk ? DavStatus::kServerError : mapped;
+  }
+  return parser.Parse(response.body, answer.root, error) ? DavStatus::kOk : DavStatus::kServerError;
+}
+
+}  // namespace zentalo::addressbook::sync

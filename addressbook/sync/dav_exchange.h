@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+#include "addressbook/sync/dav_server.h"
+#include "addressbook/sync/http_transport.h"
+#include "addressbook/sync/xml_tree.h"
+
+// One request of the CardDAV sync (Zentalo's own) with the redirects the
+// sync allows: the transport follows none, this follows a few, each only
+// to https or from the loopback address to the loopback address.
+namespace zentalo::addressbook::sync {
+
+inline constexpr int kMaxRedirects = 5;
+
+// Sends `request`; a 301, 302, 307 or 308 with a Location is sent again
+// (same method, headers and body) to the new address. `finalUrl` is the
+// address that answered. kOk means an HTTP answer came (any status); a
+// transport failure or a refused redirect gives its DavStatus.
+DavStatus SendFollowingRedirects(HttpTransport& transport, HttpRequest request, HttpResponse& response,
+                                 std::string& finalUrl);
+
+// The answer to a PROPFIND or REPORT (sent as above, with the XML
+// content type and `depth`). kOk when a 207 came and `root` holds its
+// parsed body; `status` is the HTTP status (0 when no answer came) and
+// `errorBody` (when given) the parsed body of any other answer that was XML.
+struct DavXmlAnswer {
+  XmlElement root;
+  int status = 0;
+  std::string finalUrl;
+  XmlElement errorBody;
+};
+DavStatus SendDavXml(HttpTransport& transport, XmlParser& parser, const char* method, const std::string& url,
+                     const char* depth, std::string body, DavXmlAnswer& answer);
+
+// The DavStatus of a transport outcome other than kOk.
+DavStatus StatusOfTransport(TransportOutcome outcome);
+
+}  // namespace zentalo::addressbook::sync

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "addressbook/sync/basic_auth.h"
+#include "addressbook/sync/carddav_protocol.h"
+#include "addressbook/sync/dav_names.h"
+
+namespace {
+
+using namespace zentalo::addressbook::sync;
+
+constexpr char kHead[] =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n";
+constexpr char kNs[] =
+    " xmlns:d=\"DAV:\" xmlns:card=\"urn:ietf:params:xml:ns:carddav\" xmlns:cs=\"http://calendarserver.org/ns/\"";
+
+// The bodies are compared whole: servers differ in what they forgive, so
+// what goes out is pinned byte for byte.
+TEST(RequestBodies, PropfindNamesEachPropertyInItsNamespace) {
+  EXPECT_EQ(PropfindBody({DavProperty::kGetCtag, DavProperty::kSyncToken, DavProperty::kSupportedAddressData}),
+            std::string(kHead) + "<d:propfind" + kNs +
+                "><d:prop><cs:getctag/><d:sync-token/><card:supported-address-data/></d:prop></d:propfind>");
+  EXPECT_EQ(PropfindBody({DavProperty::kGetEtag, DavProperty::kResourceType, DavProperty::kDisplayName,
+                          DavProperty::kCurrentUserPrincipal, DavProperty::kAddressBookHomeSet}),
+            std::string(kHead) + "<d:propfind" + kNs +
+                "><d:prop><d:getetag/><d:resourcetype/><d:displayname/><d:current-user-principal/>"
+                "<card:addressbook-home-set/></d:prop></d:propfind>");
+}
+
+TEST(RequestBodies, SyncCollectionCarriesTheTokenEscapedAndLevelOne) {
+  EXPECT_EQ(SyncCollectionBody(""), std::string(kHead) + "<d:sync-collection" + kNs +
+                                        "><d:sync-token></d:sync-token><d:sync-level>1</d:sync-level>"
+                                        "<d:prop><d:getetag/></d:prop></d:sync-collection>");
+  const std::string body = SyncCollectionBody("http://radicale.org/ns/sync/a&b<c");
+  EXPECT_NE(body.find("<d:sync-token>http://radicale.org/ns/sync/a&amp;b&lt;c</d:sync-token>"), std::string::npos);
+}
+
+TEST(RequestBodies, MultigetListsEveryHrefEscaped) {
+  EXPECT_EQ(MultigetBody({"/ann/c/1.vcf", "/ann/c/a&b.vcf"}),
+            std::string(kHead) + "<card:addressbook-multiget" + kNs +
+                "><d:prop><d:getetag/><card:address-data/></d:prop>"
+                "<d:href>/ann/c/1.vcf</d:href><d:href>/ann/c/a&amp;b.vcf</d:href></card:addressbook-multiget>");
+}
+
+TEST(RequestBodies, ExtendedMkcolMakesAnAddressBook) {
+  EXPECT_EQ(MakeAddressBookBody("Ann's <cards>"),
+            std::string(kHead) + "<d:mkcol" + kNs +
+                "><d:set><d:prop><d:resourcetype><d:collection/><card:addressbook/></d:resourcetype>"
+                "<d:displayname>Ann's &lt;cards&gt;</d:displayname></d:prop></d:set></d:mkcol>");
+}
+
+TEST(Statuses, HttpStatusesMapToWhatTheSyncDoesNext) {
+  const struct {
+    int http;
+    DavStatus expected;
+  } cases[] = {
+      {200, DavStatus::kOk},
+      {201, DavStatus::kOk},
+      {204, DavStatus::kOk},
+      {207, DavStatus::kOk},
+      {301, DavStatus::kServerError},
+      {400, DavStatus::kServerError},
+      {401, DavStatus::kPasswordRefused},
+      {403, DavStatus::kServerError},
+      {404, DavStatus::kNotFound},
+      {405, DavStatus::kUnsupported},
+      {409, DavStatus::kConflict},
+      {412, DavStatus::kPreconditionFailed},
+      {413, DavStatus::kTooLarge},
+      {500, DavStatus::kServerError},
+      {501, DavStatus::kUnsupported},
+      {503, DavStatus::kServerError},
+      {507, DavStatus::kInsufficientStorage},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StatusOfHttp(c.http), c.expected) << c.http;
+}
+
+XmlElement Error(const char* ns, const char* name) {
+  XmlElement error{dav::kDav, dav::kError, "", {}, {}};
+  error.children.push_back(XmlElement{ns, name, "", {}, {}});
+  return error;
+}
+
+TEST(Statuses, ASyncReportRefusingTheTokenInAnyOfItsWaysIsTokenRejected) {
+  const XmlElement validToken = Error(dav::kDav, dav::kValidSyncToken);
+  const XmlElement noReport = Error(dav::kDav, dav::kSupportedReport);
+  const XmlElement other = Error(dav::kCardDav, dav::kNoUidConflict);
+  const struct {
+    int http;
+    const XmlElement* body;
+    DavStatus expected;
+  } cases[] = {
+      {207, nullptr, DavStatus::kOk},
+      {403, &validToken, DavStatus::kTokenRejected},
+      {400, &validToken, DavStatus::kTokenRejected},
+      {403, nullptr, DavStatus::kTokenRejected},
+      {409, nullptr, DavStatus::kTokenRejected},
+      {500, nullptr, DavStatus::kTokenRejected},
+      {500, &other, DavStatus::kTokenRejected},
+      {403, &noReport, DavStatus::kUnsupported},
+      {501, nullptr, DavStatus::kUnsupported},
+      {401, nullptr, DavStatus::kPasswordRefused},
+      {404, nullptr, DavStatus::kNotFound},
+      {503, nullptr, DavStatus::kServerError},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StatusOfSyncReport(c.http, c.body), c.expected) << c.http;
+}
+
+TEST(Statuses, AUidConflictOnPutIsAConflict) {
+  const XmlElement uid = Error(dav::kCardDav, dav::kNoUidConflict);
+  const XmlElement validToken = Error(dav::kDav, dav::kValidSyncToken);
+  EXPECT_EQ(StatusOfWrite(403, &uid), DavStatus::kConflict);
+  EXPECT_EQ(StatusOfWrite(409, &uid), DavStatus::kConflict);
+  EXPECT_EQ(StatusOfWrite(403, &validToken), DavStatus::kServerError);
+  EXPECT_EQ(StatusOfWrite(403, nullptr), DavStatus::kServerError);
+  EXPECT_EQ(StatusOfWrite(412, nullptr), DavStatus::kPreconditionFailed);
+  EXPECT_EQ(StatusOfWrite(201, nullptr), DavStatus::kOk);
+}
+
+TEST(Statuses, StatusLinesGiveTheirCode) {
+  const struct {
+    const char* line;
+    int expected;
+  } cases[] = {
+      {"HTTP/1.1 200 OK", 200},
+      {"  HTTP/1.1 404 Not Found\n", 404},
+      {"HTTP/1.0 507 Insufficient Storage", 507},
+      {"HTTP/1.1 20", 0},
+      {"HTTP/1.1 abc", 0},
+      {"", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StatusOfLine(c.line), c.expected) << c.line;
+}
+
+TEST(BasicAuthorization, EncodesUserAndPasswordAsBase64) {
+  const struct {
+    const char* user;
+    const char* password;
+    const char* expected;
+  } cases[] = {
+      {"Aladdin", "open sesame", "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ=="},
+      {"ann", "", "Basic YW5uOg=="},
+      {"ann", "x", "Basic YW5uOng="},
+      {"ann", "xy", "Basic YW5uOnh5"},
+      {"test", "123\xC2\xA3", "Basic dGVzdDoxMjPCow=="},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BasicAuthorization(c.user, c.password), c.expected) << c.user;
+}
+
+TEST(BasicAuthorization, WipeLeavesNothing) {
+  std::string secret = "hunter2";
+  WipeText(secret);
+  EXPECT_TRUE(secret.empty());
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "addressbook/sync/win/winhttp_transport.h"
+#include "tests/support/http_stub_server.h"
+#include "tests/support/wait.h"
+
+namespace {
+
+using namespace zentalo::addressbook::sync;
+using zentalo::testing::HttpStubServer;
+using zentalo::testing::WaitUntil;
+
+TEST(WinHttpTransport, SendsTheMethodAndReadsStatusHeadersAndBody) {
+  HttpStubServer server;
+  ASSERT_TRUE(server.ok());
+  server.SetBody("<multistatus/>");
+  WinHttpTransport transport("", "", nullptr);
+  ASSERT_TRUE(transport.ok());
+  HttpResponse response;
+  ASSERT_EQ(transport.Send({"PROPFIND", server.address() + "/ann/book/", {{"Depth", "0"}}, "<x/>"}, response),
+            TransportOutcome::kOk);
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(response.body, "<multistatus/>");
+  ASSERT_NE(FindHeader(response.headers, "content-type"), nullptr);
+  EXPECT_EQ(*FindHeader(response.headers, "content-type"), "text/plain");
+  ASSERT_EQ(server.requestLines().size(), 1u);
+  EXPECT_EQ(server.requestLines()[0], "PROPFIND /ann/book/ HTTP/1.1");
+}
+
+TEST(WinHttpTransport, RefusesWhatItMustNotSendOrHold) {
+  HttpStubServer server;
+  ASSERT_TRUE(server.ok());
+  server.SetBody(std::string(5000, 'x'));
+  WinHttpTransport small("", "", nullptr, 4096);
+  HttpResponse response;
+  // Announced too large, and too large only as it arrives.
+  EXPECT_EQ(small.Send({"GET", server.address() + "/", {}, ""}, response), TransportOutcome::kTooLarge);
+  EXPECT_TRUE(response.body.empty());
+  server.SetReply(HttpStubServer::Reply::kUnannounced);
+  EXPECT_EQ(small.Send({"GET", server.address() + "/", {}, ""}, response), TransportOutcome::kTooLarge);
+  EXPECT_TRUE(response.body.empty());
+  server.SetBody(std::string(4096, 'x'));
+  ASSERT_EQ(small.Send({"GET", server.address() + "/", {}, ""}, response), TransportOutcome::kOk);
+  EXPECT_EQ(response.body.size(), 4096u);
+
+  WinHttpTransport transport("ann", "pw", nullptr);
+  EXPECT_EQ(transport.Send({"GET", "http://dav.example.com/", {}, ""}, response), TransportOutcome::kInsecure);
+  EXPECT_EQ(transport.Send({"GET", "http://127.0.0.1:" + std::to_string(zentalo::testing::UnusedLoopbackPort()) + "/",
+                            {}, ""},
+                           response),
+            TransportOutcome::kUnreachable);
+  EXPECT_EQ(transport.Send({"GET", "not an address", {}, ""}, response), TransportOutcome::kUnreachable);
+}
+
+// The flag set while WinHTTP waits, before the answer and in the middle of
+// its body: the request ends at once, long before any timeout.
+TEST(WinHttpTransport, TheCancelFlagEndsARequestUnderWay) {
+  for (HttpStubServer::Reply reply : {HttpStubServer::Reply::kSilent, HttpStubServer::Reply::kHeadersOnly}) {
+    HttpStubServer server;
+    ASSERT_TRUE(server.ok());
+    server.SetReply(reply);
+    CancelFlag cancel{false};
+    WinHttpTransport transport("", "", &cancel);
+    std::atomic<bool> done{false};
+    TransportOutcome outcome = TransportOutcome::kOk;
+    std::thread sender([&] {
+      HttpResponse response;
+      outcome = transport.Send({"REPORT", server.address() + "/", {}, "<x/>"}, response);
+      done = true;
+    });
+    EXPECT_TRUE(WaitUntil([&] { return !server.requestLines().empty(); }));
+    EXPECT_FALSE(done);
+    cancel = true;
+    EXPECT_TRUE(WaitUntil([&] { return done.load(); }));
+    sender.join();
+    EXPECT_EQ(outcome, TransportOutcome::kCancelled);
+  }
+
+  CancelFlag already{true};
+  WinHttpTransport stopped("", "", &already);
+  HttpResponse response;
+  EXPECT_EQ(stopped.Send({"GET", "http://127.0.0.1:1/", {}, ""}, response), TransportOutcome::kCancelled);
+}
+
+}  // namespace
