@@ -27,6 +27,22 @@ DavStatus SendFollowingRedirects(HttpTransport& transport, HttpRequest request, 
   for (int hop = 0;; ++hop) {
     response = HttpResponse{};
     const TransportOutcome outcome = transport.Send(request, response);
+    if (outcome == TransportOutcome::kUnreachable && !request.body.empty()) {
+      // A server refusing the login may close the connection without
+      // reading the body sent with the request (Radicale does, after its
+      // delay), and the reset can overtake its answer. The same address
+      // asked once more without a body tells a refused password from a
+      // server out of reach.
+      HttpRequest probe;
+      probe.method = dav::kMethodOptions;
+      probe.url = request.url;
+      HttpResponse answer;
+      if (transport.Send(probe, answer) == TransportOutcome::kOk && answer.status == 401) {
+        response = std::move(answer);
+        finalUrl = request.url;
+        return DavStatus::kOk;
+      }
+    }
     if (outcome != TransportOutcome::kOk) return StatusOfTransport(outcome);
     const int status = response.status;
     const bool redirect = status == 301 || status == 302 || status == 307 || status == 308;

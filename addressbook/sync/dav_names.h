@@ -68,6 +68,7 @@ inline constexpr char kMethodReport[] = "REPORT";
 inline constexpr char kMethodPut[] = "PUT";
 inline constexpr char kMethodDelete[] = "DELETE";
 inline constexpr char kMethodMkcol[] = "MKCOL";
+inline constexpr char kMethodOptions[] = "OPTIONS";
 
 // Where a server names its CardDAV service (discovery).
 inline constexpr char kWellKnownPath[] = "/.well-known/carddav";

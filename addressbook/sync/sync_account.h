@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addressbook/listctrl/settings_store.h"
+#include "addressbook/sync/dav_discovery.h"
 #include "addressbook/sync/dav_server.h"
 
 // The CardDAV account the address book syncs with (Zentalo's own sync):
@@ -44,13 +45,9 @@ class PasswordStore {
   virtual void Remove(const std::string& target) = 0;
 };
 
-struct FoundAddressBook {
-  std::string url;
-  std::string name;
-};
-
 // Discovery of the address books an account reaches (RFC 6764), from the
-// server text the user typed. Runs on a thread of its own.
+// server text the user typed (FoundAddressBook: dav_discovery.h). Runs on
+// a thread of its own.
 class AddressBookFinder {
  public:
   virtual ~AddressBookFinder() = default;

@@ -5,7 +5,9 @@
 
 #include "addressbook/sync/basic_auth.h"
 #include "addressbook/sync/carddav_protocol.h"
+#include "addressbook/sync/dav_exchange.h"
 #include "addressbook/sync/dav_names.h"
+#include "addressbook/sync/tests/fake_transport.h"
 
 namespace {
 
@@ -153,6 +155,56 @@ TEST(BasicAuthorization, WipeLeavesNothing) {
   std::string secret = "hunter2";
   WipeText(secret);
   EXPECT_TRUE(secret.empty());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zentalo::addressbook::sync;
+using zentalo::addressbook::sync::testing::FakeTransport;
+
+// A server refusing a login may reset the connection before its 401 is
+// read (Radicale, when a body was sent): the request is then asked again
+// without a body, and only a 401 to that makes it a refused password.
+TEST(Exchange, AResetRequestIsAskedAgainWithoutABodyToTellARefusedPassword) {
+  const std::string url = "http://127.0.0.1:5232/ann/";
+  struct Case {
+    const char* what;
+    bool optionsReached;
+    int optionsStatus;
+    DavStatus expected;
+  };
+  const Case cases[] = {
+      {"the password is refused", true, 401, DavStatus::kOk},
+      {"the server answers otherwise", true, 200, DavStatus::kUnreachable},
+      {"the server is gone", false, 0, DavStatus::kUnreachable},
+  };
+  for (const Case& c : cases) {
+    FakeTransport transport;
+    transport.Fail("PROPFIND", url, TransportOutcome::kUnreachable);
+    if (c.optionsReached) {
+      transport.AnswerStatus("OPTIONS", url, c.optionsStatus);
+    } else {
+      transport.Fail("OPTIONS", url, TransportOutcome::kUnreachable);
+    }
+    HttpResponse response;
+    std::string finalUrl;
+    EXPECT_EQ(SendFollowingRedirects(transport, {"PROPFIND", url, {}, "<propfind/>"}, response, finalUrl), c.expected)
+        << c.what;
+    if (c.expected == DavStatus::kOk) {
+      EXPECT_EQ(response.status, 401) << c.what;
+    }
+    ASSERT_EQ(transport.requests.size(), 2u) << c.what;
+    EXPECT_TRUE(transport.requests[1].body.empty()) << c.what;
+  }
+  // Without a body there is nothing the server left unread: no second try.
+  FakeTransport transport;
+  transport.Fail("GET", url, TransportOutcome::kUnreachable);
+  HttpResponse response;
+  std::string finalUrl;
+  EXPECT_EQ(SendFollowingRedirects(transport, {"GET", url, {}, ""}, response, finalUrl), DavStatus::kUnreachable);
+  EXPECT_EQ(transport.requests.size(), 1u);
 }
 
 }  // namespace

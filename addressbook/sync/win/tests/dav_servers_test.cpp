@@ -126,9 +126,16 @@ TEST(CardDavServers, RadicaleFromDiscoveryToRemoval) {
   XmlLiteParser parser;
   // A new account has a home and no address book: make one, as a user's
   // first sync would find it made by the server's web page.
+  // (Other tests of the same run may have made address books of their own.)
   std::vector<FoundAddressBook> books;
   ASSERT_EQ(DiscoverAddressBooks(transport, parser, host, books), DavStatus::kOk);
-  EXPECT_TRUE(books.empty());
+  const auto named = [&books](const std::string& url) {
+    for (const FoundAddressBook& book : books) {
+      if (book.url == url) return &book;
+    }
+    return static_cast<const FoundAddressBook*>(nullptr);
+  };
+  EXPECT_EQ(named(host + "/ann/zentalo/"), nullptr);
   HttpResponse made;
   ASSERT_EQ(transport.Send({dav::kMethodMkcol, host + "/ann/zentalo/",
                             {{dav::kHeaderContentType, dav::kXmlContent}}, MakeAddressBookBody("Zentalo test")},
@@ -137,10 +144,10 @@ TEST(CardDavServers, RadicaleFromDiscoveryToRemoval) {
   ASSERT_EQ(made.status, 201) << made.body;
 
   ASSERT_EQ(DiscoverAddressBooks(transport, parser, host, books), DavStatus::kOk);
-  ASSERT_EQ(books.size(), 1u);
-  EXPECT_EQ(books[0].url, host + "/ann/zentalo/");
-  EXPECT_EQ(books[0].displayName, "Zentalo test");
-  ExerciseBook("Radicale", transport, parser, books[0].url);
+  const FoundAddressBook* book = named(host + "/ann/zentalo/");
+  ASSERT_NE(book, nullptr);
+  EXPECT_EQ(book->displayName, "Zentalo test");
+  ExerciseBook("Radicale", transport, parser, book->url);
 }
 
 TEST(CardDavServers, XandikosFromDiscoveryToRemoval) {
@@ -150,9 +157,10 @@ TEST(CardDavServers, XandikosFromDiscoveryToRemoval) {
   XmlLiteParser parser;
   std::vector<FoundAddressBook> books;
   ASSERT_EQ(DiscoverAddressBooks(transport, parser, host, books), DavStatus::kOk);
-  ASSERT_EQ(books.size(), 1u);
-  EXPECT_EQ(books[0].url, host + "/user/contacts/addressbook/");
-  ExerciseBook("Xandikos", transport, parser, books[0].url);
+  const std::string standard = host + "/user/contacts/addressbook/";
+  ASSERT_TRUE(std::any_of(books.begin(), books.end(),
+                          [&standard](const FoundAddressBook& book) { return book.url == standard; }));
+  ExerciseBook("Xandikos", transport, parser, standard);
 }
 
 TEST(CardDavServers, AWrongPasswordIsPasswordRefused) {

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "addressbook/sync/sync_account.h"
+#include "addressbook/sync/win/sync_coordinator.h"
+
+// The sync's (Zentalo's own) real network: address books over WinHTTP with
+// XmlLite reading the answers, for the coordinator and the account dialog.
+namespace zentalo::addressbook::sync {
+
+class HttpDavServerFactory : public DavServerFactory {
+ public:
+  std::unique_ptr<DavServer> Open(const SyncAccount& account, const std::string& password,
+                                  const CancelFlag& cancel) override;
+};
+
+class HttpAddressBookFinder : public AddressBookFinder {
+ public:
+  DavStatus Find(const std::string& server, const std::string& userName, const std::string& password,
+                 std::vector<FoundAddressBook>& found, const CancelFlag& cancel) override;
+};
+
+}  // namespace zentalo::addressbook::sync
