@@ -62,7 +62,11 @@ class SyncAccountE2E : public BookSession {
   HWND OpenDialog() {
     Command(protocol::kSyncAccountCommandId);
     HWND dialog = nullptr;
-    EXPECT_TRUE(WaitUntil([&] { return (dialog = FindWindowA("#32770", protocol::kSyncAccountDialogTitle)) != nullptr; }));
+    // Shown once WM_INITDIALOG has filled it.
+    EXPECT_TRUE(WaitUntil([&] {
+      dialog = FindWindowA("#32770", protocol::kSyncAccountDialogTitle);
+      return dialog != nullptr && IsWindowVisible(dialog);
+    }));
     return dialog;
   }
   static bool DialogGone() {
