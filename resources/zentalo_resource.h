@@ -80,3 +80,17 @@
 #define IDC_RECENT_CALLS_LIST 1100
 #define IDC_ADD_TO_CONTACTS 1101
 #define IDC_CLEAR_CALLS 1102
+
+// Zentalo's own sync with a CardDAV server: the File menu's commands and
+// the Sync Account dialog's controls.
+#define ID_SYNC_ACCOUNT 32808
+#define ID_SYNC_NOW 32809
+#define IDD_SYNC_ACCOUNT 200
+#define IDC_SYNC_SERVER 1200
+#define IDC_SYNC_USER_NAME 1201
+#define IDC_SYNC_PASSWORD 1202
+#define IDC_SYNC_PASSWORD_NOTE 1203
+#define IDC_SYNC_FIND 1204
+#define IDC_SYNC_ADDRESS_BOOK 1205
+#define IDC_SYNC_STATUS 1206
+#define IDC_SYNC_REMOVE 1207

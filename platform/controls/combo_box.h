@@ -13,6 +13,19 @@ class ComboBox : public Control {
 
   int Count() const { return static_cast<int>(Send(CB_GETCOUNT)); }
   void ResetContent() const { Send(CB_RESETCONTENT); }
+  // Adds `text` at the end (of a box without CBS_SORT); its index, or -1.
+  int AddItem(const std::string& text) const {
+    const std::wstring wide = Widen(text);
+    const LRESULT index = Send(CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    return index < 0 ? -1 : static_cast<int>(index);
+  }
+  // The selected item, or -1.
+  int Selected() const {
+    const LRESULT index = Send(CB_GETCURSEL);
+    return index == CB_ERR ? -1 : static_cast<int>(index);
+  }
+  // -1 selects nothing.
+  void Select(int item) const { Send(CB_SETCURSEL, static_cast<WPARAM>(item)); }
   // An item's text; empty for an item that is not there.
   std::string ItemText(int item) const {
     const LRESULT length = Send(CB_GETLBTEXTLEN, static_cast<WPARAM>(item));

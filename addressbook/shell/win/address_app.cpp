@@ -87,6 +87,9 @@ bool AddressApp::InitInstance(const std::string& argumentText) {
   document_->SetCodePage(zentalo::platform::TheSystemCodePage());
   settings_ = std::make_unique<PrivateProfileStore>(GetSettingsFilePath(userId_));
   frame_ = std::make_unique<CMainFrame>(*document_, *settings_, searchBox_, companion_);
+  // Discovery over the network replaces this finder once it is written.
+  syncCommands_ = std::make_unique<sync::SyncCommands>(*settings_, passwords_, sync::MakeAddressBookFinder());
+  frame_->SetSyncCommands(*syncCommands_);
   // Zentalo's own: the calls the companion keeps beside the contact file.
   frame_->SetCallHistoryPath(zentalo::CallHistoryPathFor(GetProgramFolder(), userId_));
   if (!frame_->CreateHidden()) return false;

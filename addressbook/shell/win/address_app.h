@@ -10,6 +10,8 @@
 #include "addressbook/shell/win/quick_dial_combo.h"
 #include "addressbook/store/address_doc.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
+#include "addressbook/sync/win/sync_commands.h"
+#include "addressbook/sync/win/system_password_store.h"
 #include "common/no_copy.h"
 #include "platform/system_code_page.h"
 
@@ -48,6 +50,10 @@ class AddressApp : NoCopy {
   Host host_{companion_};
   std::unique_ptr<AddressDoc> document_;
   std::unique_ptr<PrivateProfileStore> settings_;
+  // Zentalo's own sync: the password in the Credential Manager, the menu's
+  // commands with the finder their dialog asks.
+  sync::SystemPasswordStore passwords_;
+  std::unique_ptr<sync::SyncCommands> syncCommands_;
   // The quick-dial search box belongs to the program (with its font and the
   // entry it saw selected last); the frame creates it.
   CQuickDialCombo searchBox_{companion_};

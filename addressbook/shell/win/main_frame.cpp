@@ -59,6 +59,8 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     OnCommandId<CMainFrame>(ID_CALL_LEFT, &CMainFrame::OnCall),
     OnCommandId<CMainFrame>(ID_CALL_RIGHT, &CMainFrame::OnCall),
     OnCommandId<CMainFrame>(ID_RECENT_CALLS, &CMainFrame::OnRecentCalls),
+    OnCommandId<CMainFrame>(ID_SYNC_ACCOUNT, &CMainFrame::OnSyncAccount),
+    OnCommandId<CMainFrame>(ID_SYNC_NOW, &CMainFrame::OnSyncNow),
     OnCommandId<CMainFrame>(ID_CONTACT_FILTER, &CMainFrame::OnFocusFilter),
     zentalo::platform::OnControl<CMainFrame>(ID_CONTACT_FILTER, EN_CHANGE, &CMainFrame::OnFilterChanged),
     {WM_COMMAND, &CMainFrame::OnOtherCommand},
@@ -394,6 +396,16 @@ void CMainFrame::ShowRecentCalls() {
     recentCalls_ = std::make_unique<CRecentCallsWindow>(path, document_.contacts(), actions);
   }
   recentCalls_->Show(hwnd());
+}
+
+LRESULT CMainFrame::OnSyncAccount(WPARAM, LPARAM) {
+  if (!ending_.ending() && syncCommands_ != nullptr) syncCommands_->EditAccount(hwnd());
+  return 0;
+}
+
+LRESULT CMainFrame::OnSyncNow(WPARAM, LPARAM) {
+  if (!ending_.ending() && syncCommands_ != nullptr) syncCommands_->SyncNow();
+  return 0;
 }
 
 void CMainFrame::Dial(const std::string& number) { companion_.Dial(number); }

@@ -15,6 +15,7 @@
 #include "addressbook/shell/win/quick_dial_combo.h"
 #include "addressbook/shell/win/recent_calls_window.h"
 #include "addressbook/store/address_doc.h"
+#include "addressbook/sync/win/sync_commands.h"
 #include "common/protocol/window_names.h"
 #include "platform/application.h"
 #include "platform/one_shot_timer.h"
@@ -68,6 +69,10 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   void SetCallHistoryPath(std::string path) { callHistoryPath_ = std::move(path); }
   void ShowRecentCalls();
 
+  // Zentalo's own sync: the File menu's Sync Account... and Sync Now (F5)
+  // go to `commands`, which outlives the window.
+  void SetSyncCommands(sync::SyncCommands& commands) { syncCommands_ = &commands; }
+
   CAddressView& view() { return view_; }
   CMainStatusBar& statusBar() { return statusBar_; }
   FilterBox& filterBox() { return filterBox_; }
@@ -97,6 +102,8 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   // The two call buttons of the toolbar dial the selected search entry.
   LRESULT OnCall(WPARAM, LPARAM);
   LRESULT OnRecentCalls(WPARAM, LPARAM);
+  LRESULT OnSyncAccount(WPARAM, LPARAM);
+  LRESULT OnSyncNow(WPARAM, LPARAM);
   LRESULT OnOtherCommand(WPARAM, LPARAM);
   // Zentalo's own: Ctrl+F puts the caret in the filter; typing there
   // filters the list.
@@ -144,6 +151,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   bool searchBoxFollows_ = false;
   std::string callHistoryPath_;
   std::unique_ptr<CRecentCallsWindow> recentCalls_;
+  sync::SyncCommands* syncCommands_ = nullptr;
 };
 
 }  // namespace zentalo::addressbook

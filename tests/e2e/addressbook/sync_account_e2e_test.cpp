@@ -1,0 +1,209 @@
+// Zentalo's own sync, as a user sets it up: File > Sync Account..., the
+// account typed, Find, an address book chosen, OK; the settings file holds
+// the account, the Credential Manager the password and no file of the
+// program's folder the password; the dialog shows the account again and
+// Remove account forgets it.
+#include "tests/e2e/addressbook/book_session.h"
+
+#include <wincred.h>
+
+#include "tests/support/unicode_text.h"
+
+namespace zentalo::testing {
+namespace {
+
+// "secret-пароль"
+const std::string kPassword = "secret-\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";
+const std::string kWorkBook = "https://dav.example.com/ann/work/";
+const std::string kTarget = "Zentalo CardDAV ann at " + kWorkBook;
+const std::string kBooks = "Personal=https://dav.example.com/ann/personal/;Work=" + kWorkBook;
+
+// Every file under `folder`, its subfolders' too.
+void CollectFiles(const std::string& folder, std::vector<std::string>& files) {
+  WIN32_FIND_DATAW found{};
+  HANDLE search = FindFirstFileW(WideOf(folder + "*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::string name = Utf8Of(found.cFileName);
+    if (name == "." || name == "..") continue;
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      CollectFiles(folder + name + "\\", files);
+    } else {
+      files.push_back(folder + name);
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+bool CredentialStored(std::string& secret) {
+  PCREDENTIALW credential = nullptr;
+  if (!CredReadW(WideOf(kTarget).c_str(), CRED_TYPE_GENERIC, 0, &credential)) return false;
+  secret.assign(reinterpret_cast<const char*>(credential->CredentialBlob), credential->CredentialBlobSize);
+  CredFree(credential);
+  return true;
+}
+
+class SyncAccountE2E : public BookSession {
+ protected:
+  void SetUp() override {
+    BookSession::SetUp();
+    CredDeleteW(WideOf(kTarget).c_str(), CRED_TYPE_GENERIC, 0);
+  }
+  void TearDown() override {
+    SetEnvironmentVariableW(L"ZENTALO_TEST_ADDRESS_BOOKS", nullptr);
+    CredDeleteW(WideOf(kTarget).c_str(), CRED_TYPE_GENERIC, 0);
+    BookSession::TearDown();
+  }
+  // The address book started with the stand-in finder listing `books`.
+  void Start(const std::string& books) {
+    SetEnvironmentVariableW(L"ZENTALO_TEST_ADDRESS_BOOKS", books.empty() ? nullptr : WideOf(books).c_str());
+    ASSERT_NE(StartAndShow(), nullptr);
+  }
+  HWND OpenDialog() {
+    Command(protocol::kSyncAccountCommandId);
+    HWND dialog = nullptr;
+    // Shown once WM_INITDIALOG has filled it.
+    EXPECT_TRUE(WaitUntil([&] {
+      dialog = FindWindowA("#32770", protocol::kSyncAccountDialogTitle);
+      return dialog != nullptr && IsWindowVisible(dialog);
+    }));
+    return dialog;
+  }
+  static bool DialogGone() {
+    return WaitUntil([] { return FindWindowA("#32770", protocol::kSyncAccountDialogTitle) == nullptr; });
+  }
+  static std::string Text(HWND dialog, int id) { return WindowTextOf(GetDlgItem(dialog, id)); }
+  static bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+  // Types a UTF-16 unit at a time, as a keyboard does.
+  static void Type(HWND dialog, int id, const std::string& text) {
+    for (wchar_t unit : WideOf(text)) PostMessageW(GetDlgItem(dialog, id), WM_CHAR, unit, 1);
+  }
+  static void Click(HWND dialog, int id) {
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+  }
+  // The arrow key in the address book list: the next entry, as its text shows.
+  static std::string NextBook(HWND dialog) {
+    const std::string before = Text(dialog, protocol::kSyncAddressBookId);
+    PostMessageW(GetDlgItem(dialog, protocol::kSyncAddressBookId), WM_KEYDOWN, VK_DOWN, 1);
+    PostMessageW(GetDlgItem(dialog, protocol::kSyncAddressBookId), WM_KEYUP, VK_DOWN, 0xC0000001);
+    std::string now;
+    WaitUntil([&] { return (now = Text(dialog, protocol::kSyncAddressBookId)) != before; });
+    return now;
+  }
+  std::string Setting(const char* key) const {
+    wchar_t value[512] = {};
+    GetPrivateProfileStringW(L"Sync", WideOf(key).c_str(), L"(missing)", value, 512, WideOf(settingsFile).c_str());
+    return Utf8Of(value);
+  }
+};
+
+TEST_F(SyncAccountE2E, AccountKeptWithoutItsPasswordInAnyFileAndRemoved) {
+  Start(kBooks);
+  HWND dialog = OpenDialog();
+  ASSERT_NE(dialog, nullptr);
+  // A new account: nothing to keep or remove, nothing to confirm yet.
+  EXPECT_EQ(Text(dialog, protocol::kSyncServerId), "");
+  EXPECT_EQ(Text(dialog, protocol::kSyncPasswordNoteId), "");
+  EXPECT_FALSE(Enabled(dialog, protocol::kSyncRemoveButtonId));
+  EXPECT_FALSE(Enabled(dialog, protocol::kSyncFindButtonId));
+  EXPECT_FALSE(Enabled(dialog, IDOK));
+
+  Type(dialog, protocol::kSyncServerId, "https://dav.example.com");
+  Type(dialog, protocol::kSyncUserNameId, "ann");
+  Type(dialog, protocol::kSyncPasswordId, kPassword);
+  ASSERT_TRUE(WaitUntil([&] { return Text(dialog, protocol::kSyncUserNameId) == "ann"; }));
+  EXPECT_EQ(Text(dialog, protocol::kSyncServerId), "https://dav.example.com");
+  ASSERT_TRUE(WaitUntil([&] { return Enabled(dialog, protocol::kSyncFindButtonId); }));
+  Click(dialog, protocol::kSyncFindButtonId);
+  ASSERT_TRUE(WaitUntil([&] { return Text(dialog, protocol::kSyncStatusId) == "2 address books found"; }))
+      << Text(dialog, protocol::kSyncStatusId);
+  // Two to choose from: none is chosen for the user, so OK waits.
+  EXPECT_FALSE(Enabled(dialog, IDOK));
+  EXPECT_EQ(NextBook(dialog), "Personal");
+  EXPECT_EQ(NextBook(dialog), "Work");
+  ASSERT_TRUE(WaitUntil([&] { return Enabled(dialog, IDOK); }));
+  Click(dialog, IDOK);
+  ASSERT_TRUE(DialogGone());
+
+  EXPECT_EQ(Setting("Server"), "https://dav.example.com");
+  EXPECT_EQ(Setting("UserName"), "ann");
+  EXPECT_EQ(Setting("AddressBook"), kWorkBook);
+  EXPECT_EQ(Setting("AddressBookName"), "Work");
+  std::string secret;
+  ASSERT_TRUE(CredentialStored(secret));
+  EXPECT_EQ(secret, kPassword);
+
+  // Neither form of the password in any file of the program's folder: the
+  // settings, the contacts, the companion's record of what it was sent.
+  std::wstring wide = WideOf(kPassword);
+  const std::string utf16(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+  std::vector<std::string> files;
+  CollectFiles(temp.path(), files);
+  EXPECT_GE(files.size(), 3u);
+  for (const std::string& file : files) {
+    const std::string bytes = ReadFileBytes(file);
+    EXPECT_EQ(bytes.find(kPassword), std::string::npos) << file;
+    EXPECT_EQ(bytes.find(utf16), std::string::npos) << file;
+    EXPECT_EQ(bytes.find("secret-"), std::string::npos) << file;
+  }
+
+  // Opened again: the account as kept, the password field empty.
+  dialog = OpenDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Text(dialog, protocol::kSyncServerId), "https://dav.example.com");
+  EXPECT_EQ(Text(dialog, protocol::kSyncUserNameId), "ann");
+  EXPECT_EQ(Text(dialog, protocol::kSyncAddressBookId), "Work");
+  EXPECT_EQ(SendMessageW(GetDlgItem(dialog, protocol::kSyncPasswordId), WM_GETTEXTLENGTH, 0, 0), 0);
+  EXPECT_EQ(Text(dialog, protocol::kSyncPasswordNoteId), "Leave the password empty to keep the stored one.");
+  EXPECT_TRUE(Enabled(dialog, IDOK));
+  ASSERT_TRUE(Enabled(dialog, protocol::kSyncRemoveButtonId));
+
+  // Remove account, answered No: nothing changes.
+  Click(dialog, protocol::kSyncRemoveButtonId);
+  Answer(IDNO);
+  EXPECT_EQ(Setting("AddressBook"), kWorkBook);
+  ASSERT_TRUE(CredentialStored(secret));
+  // And Yes: both forgotten, the dialog closed.
+  Click(dialog, protocol::kSyncRemoveButtonId);
+  Answer(IDYES);
+  ASSERT_TRUE(DialogGone());
+  for (const char* key : {"Server", "UserName", "AddressBook", "AddressBookName"}) EXPECT_EQ(Setting(key), "") << key;
+  EXPECT_FALSE(CredentialStored(secret));
+
+  dialog = OpenDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(Text(dialog, protocol::kSyncServerId), "");
+  EXPECT_EQ(Text(dialog, protocol::kSyncUserNameId), "");
+  EXPECT_EQ(Text(dialog, protocol::kSyncAddressBookId), "");
+  EXPECT_FALSE(Enabled(dialog, protocol::kSyncRemoveButtonId));
+  Click(dialog, IDCANCEL);
+  ASSERT_TRUE(DialogGone());
+  Close();
+}
+
+TEST_F(SyncAccountE2E, UnreachableServerLeavesNothingToConfirm) {
+  Start("");
+  HWND dialog = OpenDialog();
+  ASSERT_NE(dialog, nullptr);
+  Type(dialog, protocol::kSyncServerId, "dav.example.com");
+  Type(dialog, protocol::kSyncUserNameId, "ann");
+  // Find without a password asks for one first.
+  ASSERT_TRUE(WaitUntil([&] { return Enabled(dialog, protocol::kSyncFindButtonId); }));
+  Click(dialog, protocol::kSyncFindButtonId);
+  EXPECT_TRUE(WaitUntil([&] { return Text(dialog, protocol::kSyncStatusId) == "Enter the password"; }));
+  Type(dialog, protocol::kSyncPasswordId, kPassword);
+  Click(dialog, protocol::kSyncFindButtonId);
+  EXPECT_TRUE(WaitUntil([&] { return Text(dialog, protocol::kSyncStatusId) == "Server not reachable"; }))
+      << Text(dialog, protocol::kSyncStatusId);
+  EXPECT_TRUE(Enabled(dialog, protocol::kSyncFindButtonId));
+  EXPECT_FALSE(Enabled(dialog, IDOK));
+  Click(dialog, IDCANCEL);
+  ASSERT_TRUE(DialogGone());
+  EXPECT_EQ(Setting("Server"), "(missing)");
+  std::string secret;
+  EXPECT_FALSE(CredentialStored(secret));
+  Close();
+}
+
+}  // namespace
+}  // namespace zentalo::testing
