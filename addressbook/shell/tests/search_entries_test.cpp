@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/utf8.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -52,6 +54,7 @@ TEST(FillTo, AppendsBlanksThenCuts) {
   EXPECT_EQ(FillTo("abcde", 5), "abcde");
   EXPECT_EQ(FillTo("abcdefg", 5), "abcde");
   EXPECT_EQ(FillTo("", 3), "   ");
+  EXPECT_EQ(FillTo("\xD0\x94\xD0\x94\xD0\x94", 5), "\xD0\x94\xD0\x94 ");  // never half a character
 }
 
 TEST(BuildNameVariants, EachVariantOnlyWhenItsFieldsAreThere) {
@@ -105,6 +108,43 @@ TEST(BuildNameVariants, LongVariantsAreCutTo45AndVariantFiveEndsWithAFullStop) {
   const NameVariants w = BuildNameVariants(Contact({"John", "", exact.c_str(), "", "Acme"}));
   ASSERT_TRUE(w[4]);
   EXPECT_EQ(*w[4], Pad("Acme", 20) + " {C} " + exact + ",John");
+}
+
+// The widths are bytes: a name outside ASCII is cut before a character,
+// never between the bytes of one, and blanks fill the rest.
+TEST(BuildNameVariants, NamesOutsideAsciiAreCutBeforeACharacter) {
+  const auto times = [](const std::string& character, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += character;
+    return text;
+  };
+  const std::string de = "\xD0\x94";              // two bytes
+  const std::string east = "\xE6\x9D\xB1";         // three
+  const std::string smile = "\xF0\x9F\x98\x80";   // four
+  const struct {
+    std::string first, last, company;
+    std::size_t variant;
+    std::string expected;
+  } cases[] = {
+      {times(de, 23), "", "", 0, Pad(times(de, 22))},  // the 23rd would end at byte 46
+      {"A" + times(de, 22), "", "", 0, "A" + times(de, 22)},  // exactly 45 bytes
+      {times(east, 16), "", "", 0, times(east, 15)},
+      {"ab" + times(smile, 11), "", "", 0, Pad("ab" + times(smile, 10))},
+      // Variant 5: the full stop follows the last whole character.
+      {"Jo", times(east, 7), "Acme", 4, Pad(Pad("Acme", 20) + " {C} " + times(east, 6) + ".")},
+      {"Jo", "Lee", times(east, 7), 4, Pad(Pad(times(east, 6) + ".", 20) + " {C} Lee,Jo")},
+  };
+  for (const auto& c : cases) {
+    const NameVariants v =
+        BuildNameVariants(Contact({c.first.c_str(), "", c.last.c_str(), "", c.company.c_str()}));
+    ASSERT_TRUE(v[c.variant]) << c.expected;
+    EXPECT_EQ(*v[c.variant], c.expected);
+    for (const std::optional<std::string>& built : v) {
+      if (built) {
+        EXPECT_TRUE(zentalo::IsValidUtf8(*built)) << *built;
+      }
+    }
+  }
 }
 
 TEST(AppendSearchEntries, TheExampleContactsFiveEntries) {
