@@ -46,6 +46,20 @@ DWORD ReplaceFileContents(const std::string& path, const std::string& temporary,
   return error;
 }
 
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  const ScopedHandle file =
+      OpenFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING);
+  if (!file) return std::nullopt;
+  std::string bytes;
+  char chunk[4096];
+  DWORD read = 0;
+  do {
+    if (!ReadFile(file.get(), chunk, sizeof chunk, &read, nullptr)) return std::nullopt;
+    bytes.append(chunk, read);
+  } while (read > 0);
+  return bytes;
+}
+
 bool RemoveFile(const std::string& path) { return DeleteFileW(Widen(path).c_str()) != FALSE; }
 
 bool CopyFileIfAbsent(const std::string& from, const std::string& to) {

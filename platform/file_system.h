@@ -34,6 +34,10 @@ bool WriteAll(HANDLE file, std::string_view bytes);
 // when it could not be written whole.
 bool AppendToFile(const std::string& path, std::string_view bytes, bool emptyFirst);
 
+// The whole file at `path`, shared with writers; nothing when it cannot be
+// opened or read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
 bool RemoveFile(const std::string& path);
 // CopyFile that never replaces: false with ERROR_FILE_EXISTS when `to` is there.
 bool CopyFileIfAbsent(const std::string& from, const std::string& to);

@@ -1,8 +1,9 @@
 #include "platform/notify_icon.h"
 
 #include <cstring>
+#include <iterator>
 
-#include "platform/text_edge.h"
+#include "platform/text_buffer.h"
 
 namespace zentalo::platform {
 
@@ -15,7 +16,8 @@ bool NotifyIcon(DWORD message, HWND owner, UINT id, UINT callbackMessage, HICON 
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = callbackMessage;
   data.hIcon = icon;
-  if (tip != nullptr) lstrcpynW(data.szTip, Widen(tip).c_str(), 64);
+  // The first version of the record has room for 64 units of tip.
+  if (tip != nullptr) CopyToWideBuffer(std::string_view(tip), data.szTip, 64);
   return Shell_NotifyIconW(message, &data) != FALSE;
 }
 
@@ -27,8 +29,10 @@ bool ShowNotifyBalloon(HWND owner, UINT id, const std::string& title, const std:
   data.hWnd = owner;
   data.uID = id;
   data.uFlags = NIF_INFO;
-  lstrcpynW(data.szInfoTitle, Widen(title).c_str(), sizeof data.szInfoTitle / sizeof data.szInfoTitle[0]);
-  lstrcpynW(data.szInfo, Widen(text).c_str(), sizeof data.szInfo / sizeof data.szInfo[0]);
+  // A long name is cut before a character, never between the halves of a
+  // surrogate pair (lstrcpyn's cut).
+  CopyToWideBuffer(title, data.szInfoTitle, std::size(data.szInfoTitle));
+  CopyToWideBuffer(text, data.szInfo, std::size(data.szInfo));
   data.uTimeout = timeoutMs;
   data.dwInfoFlags = NIIF_INFO;
   return Shell_NotifyIconW(NIM_MODIFY, &data) != FALSE;

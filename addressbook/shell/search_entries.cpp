@@ -8,55 +8,44 @@ namespace zentalo::addressbook {
 
 namespace {
 
-// Writes one variant into its 45 characters and counts what does not fit.
+// Writes one variant into its 45 bytes. A text that does not fit is cut
+// before a character, never between the bytes of one (a name in another
+// script must stay text the box can show), and nothing after the cut is
+// written.
 class VariantWriter {
  public:
   explicit VariantWriter(std::array<char, kNameVariantWidth>& room) : room_(room) {}
 
   VariantWriter& Append(std::string_view text) {
-    for (const char c : text) {
-      if (size_ < room_.size()) room_[size_] = c;
-      if (size_ == room_.size()) firstCut_ = c;
-      ++size_;
-    }
+    if (cut_) return *this;
+    const std::string_view kept = Utf8Prefix(text, room_.size() - size_);
+    for (const char c : kept) room_[size_++] = c;
+    cut_ = kept.size() < text.size();
     return *this;
   }
   VariantWriter& AppendBlanks(std::size_t count) {
     for (; count > 0; --count) Append(" ");
     return *this;
   }
-  bool empty() const { return size_ == 0; }
-  // Blanks to the full width; a longer text is cut before the character
-  // that does not fit whole, never inside one.
+  bool empty() const { return size_ == 0 && !cut_; }
+  // Blanks to the full width.
   void Fill() {
-    const std::size_t kept = size_ > room_.size() ? WholeCharacters(room_.size()) : size_;
-    for (std::size_t at = kept; at < room_.size(); ++at) room_[at] = ' ';
+    for (std::size_t at = size_; at < room_.size(); ++at) room_[at] = ' ';
   }
-  // As Fill, but a longer text keeps what fits before a full stop.
+  // As Fill, but a cut text ends with a full stop within the width (after
+  // its first 44 characters when they are ASCII).
   void Abbreviate() {
-    if (size_ > room_.size()) {
-      const std::size_t kept = WholeCharacters(room_.size() - 1);
-      for (std::size_t at = kept; at + 1 < room_.size(); ++at) room_[at] = ' ';
-      room_.back() = '.';
-    } else {
-      Fill();
+    if (cut_) {
+      size_ = Utf8Prefix(std::string_view(room_.data(), size_), room_.size() - 1).size();
+      room_[size_++] = '.';
     }
+    Fill();
   }
 
  private:
-  // How many of the first `limit` bytes of the text hold whole UTF-8
-  // characters: a cut goes back over the continuation bytes it would
-  // leave behind.
-  std::size_t WholeCharacters(std::size_t limit) const {
-    const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
-    std::size_t cut = limit;
-    while (cut > 0 && continues(cut < room_.size() ? room_[cut] : firstCut_)) --cut;
-    return cut;
-  }
-
   std::array<char, kNameVariantWidth>& room_;
   std::size_t size_ = 0;
-  char firstCut_ = 0;  // the first byte past the room, when there was one
+  bool cut_ = false;
 };
 
 void WriteCompanyVariant(const Person& contact, VariantWriter& text) {
@@ -67,8 +56,8 @@ void WriteCompanyVariant(const Person& contact, VariantWriter& text) {
   const std::string_view company = contact[Person::WorkCompany];
   // The company in 20 characters, a full stop where it was cut.
   if (company.size() > kCompanyWidth) {
-    const std::string_view kept = zentalo::Utf8Prefix(company, kCompanyWidth - 1);
-    text.Append(kept).AppendBlanks(kCompanyWidth - 1 - kept.size()).Append(".");
+    const std::string_view kept = Utf8Prefix(company, kCompanyWidth - 1);
+    text.Append(kept).Append(".").AppendBlanks(kCompanyWidth - 1 - kept.size());
   } else {
     text.Append(company).AppendBlanks(kCompanyWidth - company.size());
   }
@@ -97,7 +86,7 @@ void WriteCompanyVariant(const Person& contact, VariantWriter& text) {
 }  // namespace
 
 std::string FillTo(std::string_view text, std::size_t width) {
-  std::string filled(text.substr(0, width));
+  std::string filled(Utf8Prefix(text, width));
   filled.resize(width, ' ');
   return filled;
 }

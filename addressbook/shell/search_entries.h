@@ -16,13 +16,16 @@ namespace zentalo::addressbook {
 // each of up to five spellings of the contact's name, laid out in columns
 // for a fixed-pitch font:
 //   <name variant, 45 characters><number tag, 7 characters><number as stored>
-// and the rule that takes the number back out of the box's edit text.
+// and the rule that takes the number back out of the box's edit text. The
+// widths are bytes of UTF-8: a name outside ASCII takes fewer characters,
+// cut before a character.
 
 inline constexpr std::size_t kNameVariantWidth = 45;
 inline constexpr std::size_t kCompanyWidth = 20;
 inline constexpr std::size_t kNameVariantCount = 5;
 
-// Appends blanks up to `width` characters, then cuts to `width`.
+// Cuts to at most `width` bytes before a character, then appends blanks up
+// to `width` bytes.
 std::string FillTo(std::string_view text, std::size_t width);
 
 // The five name variants of a contact, each filled to 45 characters; an

@@ -68,14 +68,20 @@ SimulatedDeviceList ParseSimulatedDevices(const std::string& text) {
   return list;
 }
 
-SimulatedDeviceLayer::SimulatedDeviceLayer(std::string filePath) : filePath_(std::move(filePath)) {}
-
-SimulatedDeviceList SimulatedDeviceLayer::Read() const {
-  std::ifstream file(filePath_, std::ios::binary);
-  if (!file) return SimulatedDeviceList();
+std::optional<std::string> ReadDeviceFileWithStreams(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
   std::ostringstream text;
   text << file.rdbuf();
-  return ParseSimulatedDevices(text.str());
+  return text.str();
+}
+
+SimulatedDeviceLayer::SimulatedDeviceLayer(std::string filePath, DeviceFileReader read)
+    : filePath_(std::move(filePath)), read_(std::move(read)) {}
+
+SimulatedDeviceList SimulatedDeviceLayer::Read() const {
+  const std::optional<std::string> text = read_(filePath_);
+  return text ? ParseSimulatedDevices(*text) : SimulatedDeviceList();
 }
 
 bool SimulatedDeviceLayer::ListHidInterfaces(std::vector<std::string>& paths) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,9 +42,16 @@ struct SimulatedDeviceList {
 // Lines that do not follow the format are skipped.
 SimulatedDeviceList ParseSimulatedDevices(const std::string& text);
 
+// Reads a whole file; nothing when it is missing. The default reads through
+// the C++ library, whose 8-bit paths pass the code page on Windows: the
+// Windows build gives a reader that takes the wide calls, so that the file
+// may lie in a folder named in any script.
+using DeviceFileReader = std::function<std::optional<std::string>(const std::string& path)>;
+std::optional<std::string> ReadDeviceFileWithStreams(const std::string& path);
+
 class SimulatedDeviceLayer : public DeviceLayer {
  public:
-  explicit SimulatedDeviceLayer(std::string filePath);
+  explicit SimulatedDeviceLayer(std::string filePath, DeviceFileReader read = ReadDeviceFileWithStreams);
   bool ListHidInterfaces(std::vector<std::string>& paths) override;
   bool ListUsbDeviceInterfaces(std::vector<std::string>& paths) override;
   DeviceHandle Open(const std::string& path) override;
@@ -59,6 +68,7 @@ class SimulatedDeviceLayer : public DeviceLayer {
   bool Current(DeviceHandle device, SimulatedHidDevice& found) const;
   SimulatedDeviceList Read() const;
   std::string filePath_;
+  DeviceFileReader read_;
   std::map<DeviceHandle, std::string> open_;
   DeviceHandle next_ = 1;
   std::size_t scans_ = 0;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/text_edge.h"
 #include "tests/support/test_files.h"
 
 namespace zentalo::platform {
@@ -51,6 +52,20 @@ TEST(FileSystem, ReplaceFileContentsInAMissingFolderFails) {
   const std::string path = temp.path() + "gone\\contacts.dat";
   EXPECT_EQ(ReplaceFileContents(path, path + ".saving", "bytes"), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
   EXPECT_FALSE(PathExists(path));
+}
+
+// A folder in scripts the code page lacks is reachable: the path never
+// passes an 8-bit call.
+TEST(FileSystem, ReadWholeFileUnderAFolderInOtherScripts) {
+  TempFolder temp;
+  const std::string folder = temp.path() + "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9 \xE6\x9D\xB1\xE4\xBA\xAC\\";
+  ASSERT_TRUE(CreateDirectoryW(Widen(folder).c_str(), nullptr));
+  const std::string bytes = std::string(5000, 'x') + std::string("\0end", 4);
+  ASSERT_TRUE(WriteFileBytes(folder + "devices.txt", bytes));
+  EXPECT_EQ(ReadWholeFile(folder + "devices.txt"), bytes);
+  ASSERT_TRUE(WriteFileBytes(folder + "empty.txt", ""));
+  EXPECT_EQ(ReadWholeFile(folder + "empty.txt"), std::string());
+  EXPECT_EQ(ReadWholeFile(folder + "missing.txt"), std::nullopt);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "common/win/command_channel.h"
 #include "tests/support/deliverables.h"
+#include "tests/support/unicode_text.h"
 #include "tests/support/wait.h"
 
 namespace zentalo::testing {
@@ -11,17 +12,19 @@ constexpr char kCompanion[] = "ZentaloPlugin.exe";
 
 }  // namespace
 
-CompanionInstallation::CompanionInstallation(AddressBook addressBook)
-    : log_(folder_.path() + "ZentaloPlugin$Logfile.log") {
+CompanionInstallation::CompanionInstallation(AddressBook addressBook, const std::string& folderName)
+    : path_(folderName.empty() ? folder_.path() : folder_.path() + folderName + "\\"),
+      log_(path_ + "ZentaloPlugin$Logfile.log") {
+  if (!folderName.empty() && !CreateDirectoryW(WideOf(path_).c_str(), nullptr)) return;
   switch (addressBook) {
     case AddressBook::kNone:
-      prepared_ = CopyDeliverables(folder_.path(), {kCompanion});
+      prepared_ = CopyDeliverables(path_, {kCompanion});
       break;
     case AddressBook::kReal:
-      prepared_ = CopyDeliverables(folder_.path(), {kCompanion, "Zentalo.exe"});
+      prepared_ = CopyDeliverables(path_, {kCompanion, "Zentalo.exe"});
       break;
     case AddressBook::kStandIn:
-      prepared_ = CopyDeliverables(folder_.path(), {kCompanion}) &&
+      prepared_ = CopyDeliverables(path_, {kCompanion}) &&
                   CopyFileTo(BinaryFolder() + "address_book_standin.exe", File("Zentalo.exe"));
       break;
   }
@@ -49,7 +52,7 @@ bool CompanionInstallation::StartWithArguments(const std::string& arguments, Chi
   return prepared_ && process_.Start(File(kCompanion), arguments, std::string(), simulation);
 }
 
-bool CompanionInstallation::Unplug() const { return DeleteFileA(DeviceFile().c_str()) != FALSE; }
+bool CompanionInstallation::Unplug() const { return DeleteFileW(WideOf(DeviceFile()).c_str()) != FALSE; }
 
 bool CompanionInstallation::Close() {
   PostMessageA(FindCallStatusWindow(), WM_CLOSE, 0, 0);

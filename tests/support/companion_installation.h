@@ -27,7 +27,10 @@ class CompanionInstallation {
   static constexpr char kSerial[] = "ab12345678";
   static constexpr char kScrambledUserId[] = "ab39058146";
 
-  explicit CompanionInstallation(AddressBook addressBook = AddressBook::kNone);
+  // `folderName`: installed in a folder of that name inside the fresh one
+  // (a user's profile named in any script); empty: in the fresh one itself.
+  explicit CompanionInstallation(AddressBook addressBook = AddressBook::kNone,
+                                 const std::string& folderName = std::string());
   CompanionInstallation(const CompanionInstallation&) = delete;
   CompanionInstallation& operator=(const CompanionInstallation&) = delete;
   // Closes the companion as the system would (or ends it when it does not
@@ -36,7 +39,7 @@ class CompanionInstallation {
 
   // False when a program could not be copied or a file not written.
   bool prepared() const { return prepared_; }
-  std::string File(const std::string& name) const { return folder_.path() + name; }
+  std::string File(const std::string& name) const { return path_ + name; }
   std::string DeviceFile() const { return File("devices.txt"); }
   std::string UserContactFile() const { return File(std::string("Contacts$") + kScrambledUserId + ".dat"); }
 
@@ -65,6 +68,7 @@ class CompanionInstallation {
 
  private:
   TempFolder folder_;
+  std::string path_;
   CompanionLogReader log_;
   ChildProcess process_;
   bool prepared_ = false;

@@ -9,8 +9,8 @@
 //
 // The journal gets one line per keypad press: the widget's title.
 #include <windows.h>
+#include <shellapi.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -19,6 +19,8 @@
 #include "common/command_text.h"
 #include "common/protocol/softphone_interface.h"
 #include "platform/application.h"
+#include "platform/file_system.h"
+#include "platform/text_edge.h"
 #include "platform/window.h"
 #include "tools/softphone-sim/sim_control.h"
 
@@ -33,10 +35,18 @@ std::string g_journalPath;
 
 void AppendToJournal(const std::string& line) {
   if (g_journalPath.empty()) return;
-  if (FILE* file = std::fopen(g_journalPath.c_str(), "ab")) {
-    std::fprintf(file, "%s\n", line.c_str());
-    std::fclose(file);
-  }
+  zentalo::platform::AppendToFile(g_journalPath, line + "\n", false);
+}
+
+// Through the wide call, so that a journal in a folder named in any script,
+// or a ring's name in any script, arrives whole.
+std::vector<std::string> Arguments() {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> args;
+  for (int i = 1; wide != nullptr && i < count; ++i) args.push_back(zentalo::platform::Narrow(wide[i]));
+  LocalFree(wide);
+  return args;
 }
 
 std::string TextOf(HWND window) {
@@ -249,8 +259,8 @@ int RunSoftphone() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
+int main() {
+  std::vector<std::string> args = Arguments();
   if (args.size() == 2 && args[0] == "--journal") {
     g_journalPath = args[1];
     args.clear();

@@ -1,7 +1,8 @@
 #include "addressbook/shell/search_entries.h"
-#include "common/utf8.h"
 
 #include <gtest/gtest.h>
+
+#include "common/utf8.h"
 
 #include <optional>
 #include <string>
@@ -53,6 +54,7 @@ TEST(FillTo, AppendsBlanksThenCuts) {
   EXPECT_EQ(FillTo("abcde", 5), "abcde");
   EXPECT_EQ(FillTo("abcdefg", 5), "abcde");
   EXPECT_EQ(FillTo("", 3), "   ");
+  EXPECT_EQ(FillTo("\xD0\x94\xD0\x94\xD0\x94", 5), "\xD0\x94\xD0\x94 ");  // never half a character
 }
 
 TEST(BuildNameVariants, EachVariantOnlyWhenItsFieldsAreThere) {
@@ -108,23 +110,39 @@ TEST(BuildNameVariants, LongVariantsAreCutTo45AndVariantFiveEndsWithAFullStop) {
   EXPECT_EQ(*w[4], Pad("Acme", 20) + " {C} " + exact + ",John");
 }
 
-// Names in other scripts take several bytes a character: a cut never
-// leaves part of one behind, at the end of a variant or of its company.
-TEST(BuildNameVariants, ACutNeverSplitsACharacter) {
-  const std::string first = "Дмитрий";            // 14 bytes
-  const std::string last = "Константинопольский";  // 38 bytes
-  const std::string company = "Газпромнефть";      // 24 bytes
-  const NameVariants v = BuildNameVariants(Contact({first.c_str(), "", last.c_str(), "", company.c_str()}));
-  ASSERT_TRUE(v[0] && v[1] && v[4]);
-  // 38 + 2 + 14 bytes: the 45th byte is the first half of "и", which
-  // goes whole and leaves a blank.
-  EXPECT_EQ(*v[1], last + ", Дм ");
-  // The company in 19 bytes and a full stop: 18 bytes of whole letters.
-  EXPECT_EQ(v[4]->substr(0, 20), company.substr(0, 18) + " .");
-  EXPECT_EQ(v[4]->back(), '.');
-  for (const auto& variant : v) {
-    if (variant) {
-      EXPECT_TRUE(zentalo::IsValidUtf8(*variant)) << *variant;
+// The widths are bytes: a name outside ASCII is cut before a character,
+// never between the bytes of one, and blanks fill the rest.
+TEST(BuildNameVariants, NamesOutsideAsciiAreCutBeforeACharacter) {
+  const auto times = [](const std::string& character, int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += character;
+    return text;
+  };
+  const std::string de = "\xD0\x94";              // two bytes
+  const std::string east = "\xE6\x9D\xB1";         // three
+  const std::string smile = "\xF0\x9F\x98\x80";   // four
+  const struct {
+    std::string first, last, company;
+    std::size_t variant;
+    std::string expected;
+  } cases[] = {
+      {times(de, 23), "", "", 0, Pad(times(de, 22))},  // the 23rd would end at byte 46
+      {"A" + times(de, 22), "", "", 0, "A" + times(de, 22)},  // exactly 45 bytes
+      {times(east, 16), "", "", 0, times(east, 15)},
+      {"ab" + times(smile, 11), "", "", 0, Pad("ab" + times(smile, 10))},
+      // Variant 5: the full stop follows the last whole character.
+      {"Jo", times(east, 7), "Acme", 4, Pad(Pad("Acme", 20) + " {C} " + times(east, 6) + ".")},
+      {"Jo", "Lee", times(east, 7), 4, Pad(Pad(times(east, 6) + ".", 20) + " {C} Lee,Jo")},
+  };
+  for (const auto& c : cases) {
+    const NameVariants v =
+        BuildNameVariants(Contact({c.first.c_str(), "", c.last.c_str(), "", c.company.c_str()}));
+    ASSERT_TRUE(v[c.variant]) << c.expected;
+    EXPECT_EQ(*v[c.variant], c.expected);
+    for (const std::optional<std::string>& built : v) {
+      if (built) {
+        EXPECT_TRUE(zentalo::IsValidUtf8(*built)) << *built;
+      }
     }
   }
 }

@@ -36,6 +36,26 @@ class AnyScriptE2E : public FileDialogSession {
     std::sort(texts.begin(), texts.end());
     return texts;
   }
+  // Types `text` into an edit of the contact sheet a UTF-16 unit at a time.
+  static void TypeKeys(HWND sheet, int page, int id, const std::string& text) {
+    HWND pageWindow = Page(sheet, page, id);
+    ASSERT_NE(pageWindow, nullptr) << id;
+    HWND edit = GetDlgItem(pageWindow, id);
+    for (wchar_t unit : WideOf(text)) PostMessageW(edit, WM_CHAR, unit, 1);
+    ASSERT_TRUE(WaitUntil([&] { return WindowTextOf(edit) == text; })) << text;
+  }
+  // How the contact file keeps a string the code page cannot hold: the
+  // wide mark, the length in UTF-16 units and the units, little-endian.
+  static std::string WideForm(const std::string& text) {
+    const std::wstring units = WideOf(text);
+    std::string form = "\xFF\xFE\xFF";
+    form += static_cast<char>(units.size());
+    for (wchar_t unit : units) {
+      form += static_cast<char>(unit & 0xFF);
+      form += static_cast<char>(unit >> 8);
+    }
+    return form;
+  }
   // Imports `path` through the menu, answering the duplicate question.
   void Import(const std::string& path) {
     Command(ID_CONTACT_IMPORT);
@@ -110,6 +130,39 @@ TEST_F(AnyScriptE2E, NamesFromAPhoneAndASpreadsheetKeepEveryCharacter) {
   RemoteListView again(list);
   ASSERT_TRUE(WaitUntil([&] { return again.RowCount() == 6; }));
   EXPECT_EQ(Sorted(Column(again, 1)), lastNames);
+  Close();
+}
+
+// A Polish first name and a Japanese last name typed into a new contact's
+// sheet and confirmed: shown as typed, saved in the file's wide form and
+// shown again after a restart.
+TEST_F(AnyScriptE2E, NamesTypedIntoTheContactSheetKeepEveryCharacter) {
+  WriteContacts({Contact("Ann", "", "Baker")});
+  HWND list = StartAndShow();
+  ASSERT_NE(list, nullptr);
+  RemoteListView view(list);
+  Command(ID_FILE_NEW);
+  HWND sheet = WaitForSheet();
+  ASSERT_NE(sheet, nullptr);
+  TypeKeys(sheet, 0, IDC_FIRST_NAME, kLukasz);
+  TypeKeys(sheet, 0, IDC_LAST_NAME, kTokyo);
+  SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
+  ASSERT_TRUE(SheetGone());
+  ASSERT_TRUE(WaitUntil([&] { return view.RowCount() == 2; }));
+  EXPECT_EQ(Column(view, 1), (std::vector<std::string>{"Baker", kTokyo}));
+  EXPECT_EQ(Column(view, 2), (std::vector<std::string>{"Ann", kLukasz}));
+  Close();
+
+  const std::string bytes = ReadFileBytes(contactFile);
+  for (const std::string& name : {kLukasz, kTokyo}) EXPECT_NE(bytes.find(WideForm(name)), std::string::npos) << name;
+  EXPECT_NE(bytes.find("\x05" "Baker"), std::string::npos);  // the code page's text as it always was
+
+  list = StartAndShow();
+  ASSERT_NE(list, nullptr);
+  RemoteListView again(list);
+  ASSERT_TRUE(WaitUntil([&] { return again.RowCount() == 2; }));
+  EXPECT_EQ(Column(again, 1), (std::vector<std::string>{"Baker", kTokyo}));
+  EXPECT_EQ(Column(again, 2), (std::vector<std::string>{"Ann", kLukasz}));
   Close();
 }
 

@@ -20,7 +20,9 @@
 #include "tests/support/companion_log_reader.h"
 #include "tests/support/remote_list_view.h"
 #include "tests/support/simulated_softphone.h"
+#include "tests/support/message_box_probe.h"
 #include "tests/support/test_files.h"
+#include "tests/support/unicode_text.h"
 #include "tests/support/wait.h"
 #include "tools/softphone-sim/sim_control.h"
 
@@ -44,9 +46,12 @@ Person Contact(const char* first, const char* last, Person::Field field, const c
   return person;
 }
 
-// The simulated softphone with its keypad journal.
+// The simulated softphone with its keypad journal (in a folder of its own
+// unless given).
 class Softphone {
  public:
+  Softphone() = default;
+  explicit Softphone(std::string journal) : journal_(std::move(journal)) {}
   bool Start() { return process_.Start(journal_); }
   std::vector<std::string> Journal() const { return ReadLines(journal_); }
   bool WaitForPresses(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(15)) const {
@@ -64,13 +69,15 @@ class Softphone {
   SimulatedSoftphone process_;
 };
 
-// The companion in a folder of its own with the telephone plugged in and,
-// when given contacts, the real address book beside it with their file.
+// The companion in a folder of its own (named `folderName` when given) with
+// the telephone plugged in and, when given contacts, the real address book
+// beside it with their file.
 class Installation {
  public:
-  explicit Installation(const std::vector<Person>* contacts = nullptr)
+  explicit Installation(const std::vector<Person>* contacts = nullptr, const std::string& folderName = std::string())
       : installation_(contacts != nullptr ? CompanionInstallation::AddressBook::kReal
-                                          : CompanionInstallation::AddressBook::kNone) {
+                                          : CompanionInstallation::AddressBook::kNone,
+                      folderName) {
     std::string bytes;
     prepared_ = installation_.Plug() &&
                 (contacts == nullptr ||
@@ -82,6 +89,7 @@ class Installation {
            WaitUntil([&] { return ReadyForDial(); });
   }
   const CompanionLogReader& log() const { return installation_.log(); }
+  CompanionInstallation& installation() { return installation_; }
 
  private:
   // The start-up sequence opens the gate for DIAL: an empty one dials
@@ -118,13 +126,15 @@ struct SearchBox {
              info.hwndActive == frame && info.hwndFocus == edit && GetWindowTextLengthA(edit) == 0;
     });
   }
+  // `text` in UTF-8, typed a UTF-16 unit at a time.
   void Type(const std::string& text) const {
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
     // The characters as the keyboard's translation delivers them; key downs
     // posted here would be translated into characters a second time.
-    for (char c : text) {
-      PostMessageA(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
-      PostMessageA(edit, WM_KEYUP, VkKeyScanA(c) & 0xFF, 0xC0000001);
+    for (wchar_t unit : WideOf(text)) {
+      PostMessageW(edit, WM_CHAR, unit, 1);
+      const SHORT key = VkKeyScanW(unit);
+      if (key != -1) PostMessageW(edit, WM_KEYUP, key & 0xFF, 0xC0000001);
     }
   }
   void PressEnter() const {
@@ -323,6 +333,75 @@ TEST(QuickDial, AStopWhileTheDialWaitsForTheSoftphoneEndsIt) {
   ASSERT_TRUE(softphone.WaitForPresses(expected.size() + 2));
   for (const std::string& key : Keys("42")) expected.push_back(key);
   EXPECT_EQ(softphone.Journal(), expected);
+}
+
+// The programs live under the user's profile, whose name may be in any
+// script: the companion starts there with the telephone's file beside it,
+// starts the address book there, which loads and saves its contact file
+// there, and a number chosen in the address book and one sent to the
+// companion both reach the softphone's keypad.
+TEST(QuickDial, EverythingWorksFromAFolderNamedInOtherScripts) {
+  const std::string dmitry = "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9";
+  const std::string ivanov = "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2";
+  const std::string tokyo = "\xE6\x9D\xB1\xE4\xBA\xAC";
+  const std::vector<Person> contacts = {Contact(dmitry.c_str(), ivanov.c_str(), Person::HomeMobile, "555-0142"),
+                                        Contact("Ann", "Lee", Person::HomePhone, "555-0111")};
+  Installation install(&contacts, dmitry + " " + tokyo);
+  const std::string contactFile = install.installation().UserContactFile();
+  ASSERT_NE(contactFile.find(dmitry + " " + tokyo + "\\"), std::string::npos);
+  Softphone softphone(install.installation().File("journal.txt"));
+  ASSERT_TRUE(softphone.Start());
+  ASSERT_TRUE(install.Start());
+  ASSERT_TRUE(install.log().WaitForCount("LoadComboBox"));
+
+  // The address book read the file beside it.
+  ASSERT_TRUE(sim::SendSimCommand({"click", "8808"}));
+  ASSERT_TRUE(install.log().WaitForCount("ContactsRequest"));
+  SearchBox box;
+  ASSERT_TRUE(box.Find());
+  HWND list = ContactList(box.frame);
+  ASSERT_NE(list, nullptr);
+  RemoteListView view(list);
+  ASSERT_TRUE(WaitUntil([&] { return view.RowCount() == 2; }));
+  int annRow = -1;
+  for (int row = 0; row < view.RowCount(); ++row) {
+    if (view.CellText(row, 1) == "Lee") annRow = row;
+  }
+  ASSERT_GE(annRow, 0);
+  EXPECT_EQ(view.CellText(1 - annRow, 1), ivanov);
+
+  // Chosen by the first letters of his name, in his script.
+  ASSERT_TRUE(box.WaitUntilReadyToType());
+  const std::string typed = "\xD0\x94\xD0\xBC\xD0\xB8";
+  box.Type(typed);
+  ASSERT_TRUE(WaitUntil([&] { return WindowTextOf(box.edit) == typed; }));
+  box.PressEnter();
+  ASSERT_TRUE(softphone.WaitForPresses(7)) << ::testing::PrintToString(softphone.Journal());
+  EXPECT_EQ(softphone.Journal(), Keys("5550142"));
+
+  // The companion's dial command.
+  SendCommand(FindCallStatusWindow(), "DIAL 42");
+  ASSERT_TRUE(softphone.WaitForPresses(9));
+  std::vector<std::string> expected = Keys("5550142");
+  for (const std::string& key : Keys("42")) expected.push_back(key);
+  EXPECT_EQ(softphone.Journal(), expected);
+
+  // A contact deleted is saved back to the same file when the programs end.
+  ASSERT_TRUE(sim::SendSimCommand({"click", "8808"}));
+  ASSERT_TRUE(install.log().WaitForCount("ContactsRequest", 2));
+  view.Select(annRow);
+  PostMessageA(box.frame, WM_COMMAND, MAKEWPARAM(32773, 0), 0);  // Delete
+  HWND question = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (question = FindMessageBox("Zentalo")) != nullptr && !MessageBoxText(question).empty(); }));
+  AnswerMessageBox(question, IDYES);
+  ASSERT_TRUE(WaitUntil([&] { return view.RowCount() == 1; }));
+  ASSERT_TRUE(install.installation().Close());
+  ASSERT_TRUE(WaitUntil([] { return FindAddressBookWindow() == nullptr; }));
+  std::vector<Person> saved;
+  ASSERT_EQ(ReadContactFile(ReadFileBytes(contactFile), saved), ContactFileRead::kComplete);
+  ASSERT_EQ(saved.size(), 1u);
+  EXPECT_EQ(saved[0][Person::FirstName], dmitry);
+  EXPECT_EQ(saved[0][Person::LastName], ivanov);
 }
 
 }  // namespace

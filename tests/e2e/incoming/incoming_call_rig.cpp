@@ -4,6 +4,7 @@
 
 #include "addressbook/store/contact_file.h"
 #include "common/win/command_channel.h"
+#include "tests/support/unicode_text.h"
 #include "tests/support/wait.h"
 #include "tools/softphone-sim/sim_control.h"
 
@@ -15,11 +16,11 @@ using namespace zentalo::addressbook;
 constexpr int kStateLineControl = 1007;
 constexpr int kBalloonRecordControl = 1008;
 
+// Read through the wide message, as a screen reader does: a name in any
+// script comes back whole.
 std::string DialogItemText(HWND dialog, int id) {
-  char text[1024] = {};
-  if (dialog == nullptr || GetDlgItem(dialog, id) == nullptr) return std::string();
-  GetDlgItemTextA(dialog, id, text, sizeof text);
-  return text;
+  const HWND item = dialog != nullptr ? GetDlgItem(dialog, id) : nullptr;
+  return item != nullptr ? WindowTextOf(item) : std::string();
 }
 
 }  // namespace

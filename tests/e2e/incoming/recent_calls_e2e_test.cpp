@@ -21,6 +21,7 @@
 #include "tests/e2e/incoming/incoming_call_rig.h"
 #include "tests/support/companion_log_reader.h"
 #include "tests/support/message_box_probe.h"
+#include "tests/support/notification_area_keeper.h"
 #include "tests/support/remote_list_view.h"
 #include "tests/support/wait.h"
 
@@ -34,6 +35,11 @@ Person Contact(const char* first, const char* last, std::size_t field, const cha
   p.Set(field, number);
   return p;
 }
+
+// The balloon needs the notification area, which the second test's
+// companion would otherwise find gone with the first's.
+::testing::Environment* const kNotificationAreaKeeper =
+    ::testing::AddGlobalTestEnvironment(new NotificationAreaKeeper);
 
 HWND RecentCallsWindow() {
   return FindWindowA(protocol::kRecentCallsWindowClass, protocol::kRecentCallsWindowTitle);
@@ -133,6 +139,36 @@ TEST(RecentCalls, RingAndQuickDialListedNewestFirstThenRedialAddAndClear) {
   AnswerMessageBox(box, IDYES);
   ASSERT_TRUE(WaitUntil([&] { return view.RowCount() == 0; }));
   EXPECT_TRUE(ReadLines(historyPath).empty());
+}
+
+// A contact whose name the code page cannot hold rings: the balloon and the
+// Recent Calls window show his name as the contact file has it.
+TEST(RecentCalls, ACallerNamedInCyrillicIsShownByName) {
+  const std::string name = "\xD0\x94\xD0\xBC\xD0\xB8\xD1\x82\xD1\x80\xD0\xB8\xD0\xB9 "
+                           "\xD0\x98\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xBE\xD0\xB2";
+  const std::string first = name.substr(0, name.find(' '));
+  const std::string last = name.substr(name.find(' ') + 1);
+  IncomingCallRig rig({Contact(first.c_str(), last.c_str(), Person::HomePhone, "555-0142")}, /*balloon=*/true);
+  ASSERT_TRUE(rig.Start());
+  ASSERT_TRUE(rig.Plug());
+  const std::string historyPath = CallHistoryPathFor(rig.File(""), IncomingCallRig::kScrambledUserId);
+  ASSERT_TRUE(IncomingCallRig::Ring("", "555-0142"));
+  // The log keeps the code page's text: "?" for each letter it lacks.
+  ASSERT_TRUE(rig.log().WaitForCount("CallerNameFound:  ??????? ??????"));
+  ASSERT_TRUE(WaitUntil([] { return !IncomingCallRig::BalloonRecord().empty(); }));
+  EXPECT_EQ(IncomingCallRig::BalloonRecord(), "Incoming call\n" + name + "\n555-0142");
+  ASSERT_TRUE(IncomingCallRig::HangUp());
+  ASSERT_TRUE(WaitUntil([] { return FieldOf(IncomingCallRig::ProbeState(), "ct") == "0"; }));
+  ASSERT_TRUE(WaitUntil([&] { return ReadLines(historyPath).size() == 1; }));
+
+  PostMessageA(FindCallStatusWindow(), WM_COMMAND, MAKEWPARAM(ID_TRAY_RECENT_CALLS, 0), 0);
+  ASSERT_TRUE(WaitUntil([] { return RecentCallsWindow() != nullptr && IsWindowVisible(RecentCallsWindow()); }));
+  RemoteListView view(GetDlgItem(RecentCallsWindow(), protocol::kRecentCallsListId));
+  ASSERT_TRUE(view.ok());
+  ASSERT_TRUE(WaitUntil([&] { return view.RowCount() == 1; }));
+  const std::vector<std::string> ring = view.Row(0);
+  EXPECT_EQ(std::vector<std::string>(ring.begin() + 1, ring.end()),
+            (std::vector<std::string>{"Incoming", name, "555-0142"}));
 }
 
 }  // namespace

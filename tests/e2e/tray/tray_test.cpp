@@ -17,6 +17,7 @@
 #include "tests/support/companion_log_reader.h"
 #include "tests/support/http_stub_server.h"
 #include "tests/support/message_box_probe.h"
+#include "tests/support/notification_area_keeper.h"
 #include "tests/support/simulated_softphone.h"
 #include "tests/support/test_files.h"
 #include "tests/support/wait.h"
@@ -223,23 +224,7 @@ bool NotifyShellAboutCompanionIcon(DWORD message) {
 // such icon.
 bool ShellHasCompanionIcon() { return NotifyShellAboutCompanionIcon(NIM_MODIFY); }
 
-// Wine's desktop process, which holds the notification area, ends when the
-// last program with a window has gone (the companion of an earlier test),
-// and a companion started just then finds no notification area at all. A
-// hidden window of the test program's own keeps it up from the start.
-class NotificationAreaKeeper : public ::testing::Environment {
- public:
-  void SetUp() override {
-    window_ = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
-  }
-  void TearDown() override {
-    if (window_ != nullptr) DestroyWindow(window_);
-    window_ = nullptr;
-  }
-
- private:
-  HWND window_ = nullptr;
-};
+// The icon tests need the notification area up between the tests' companions.
 ::testing::Environment* const kNotificationAreaKeeper =
     ::testing::AddGlobalTestEnvironment(new NotificationAreaKeeper);
 
