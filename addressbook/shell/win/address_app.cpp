@@ -87,8 +87,8 @@ bool AddressApp::InitInstance(const std::string& argumentText) {
   document_->SetCodePage(zentalo::platform::TheSystemCodePage());
   settings_ = std::make_unique<PrivateProfileStore>(GetSettingsFilePath(userId_));
   frame_ = std::make_unique<CMainFrame>(*document_, *settings_, searchBox_, companion_);
-  // Discovery over the network replaces this finder once it is written.
-  syncCommands_ = std::make_unique<sync::SyncCommands>(*settings_, passwords_, sync::MakeAddressBookFinder());
+  syncCommands_ =
+      std::make_unique<sync::SyncCommands>(*document_, *settings_, passwords_, sync::MakeAddressBookFinder());
   frame_->SetSyncCommands(*syncCommands_);
   // Zentalo's own: the calls the companion keeps beside the contact file.
   frame_->SetCallHistoryPath(zentalo::CallHistoryPathFor(GetProgramFolder(), userId_));
@@ -96,6 +96,7 @@ bool AddressApp::InitInstance(const std::string& argumentText) {
   // Without a file behind it the address book would lose every change.
   if (!document_->Open(contactFile)) return false;
   frame_->OnDocumentOpened();
+  frame_->StartSync();
   accelerators_ = LoadAcceleratorsW(zentalo::platform::Application::Instance(), MAKEINTRESOURCEW(IDR_MAINFRAME));
 
   ShowWindow(frame_->hwnd(), SW_HIDE);

@@ -41,6 +41,8 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     {WM_SETFOCUS, &CMainFrame::OnSetFocus},
     {WM_CLOSE, &CMainFrame::OnClose},
     {WM_TIMER, &CMainFrame::OnTimer},
+    {sync::SyncCoordinator::kProgressMessage, &CMainFrame::OnSyncProgress},
+    {sync::SyncCoordinator::kFinishedMessage, &CMainFrame::OnSyncFinished},
     {WM_COPYDATA, &CMainFrame::OnCopyData},
     {WM_QUERYENDSESSION, &CMainFrame::OnQueryEndSession},
     {WM_DESTROY, &CMainFrame::OnDestroy},
@@ -201,6 +203,7 @@ LRESULT CMainFrame::OnClose(WPARAM, LPARAM) {
 
 LRESULT CMainFrame::OnTimer(WPARAM id, LPARAM) {
   KillTimer(hwnd(), id);
+  if (syncCommands_ != nullptr && syncCommands_->OnTimer(id)) return 0;
   if (endTimer_.Expired(id)) {
     ending_.OnLookTimer();
     return 0;
@@ -232,6 +235,7 @@ LRESULT CMainFrame::OnCopyData(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM) {
   // Logging off or shutting down: save without asking, never object.
+  EndSync();
   document_.SaveModified();
   return TRUE;
 }
@@ -254,7 +258,38 @@ void CMainFrame::HideWindow() { ShowWindow(hwnd(), SW_HIDE); }
 
 void CMainFrame::EndCommands() { view_.EndCommands(); }
 
-void CMainFrame::SaveModified() { document_.SaveModified(); }
+void CMainFrame::SaveModified() {
+  EndSync();
+  document_.SaveModified();
+}
+
+void CMainFrame::StartSync() {
+  if (syncCommands_ == nullptr) return;
+  sync::SyncCoordinator::Window window;
+  window.hwnd = hwnd();
+  window.showStatus = [this](const std::string& text) { statusBar_.SetSyncText(text); };
+  window.askYesNo = [this](const std::string& question) {
+    return zentalo::platform::ShowMessageBox(hwnd(), question, zentalo::protocol::kAddressBookWindowTitle,
+                                             MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES &&
+           !ending_.ending();
+  };
+  window.log = [this](const std::string& line) { companion_.Log(line); };
+  syncCommands_->Start(std::move(window));
+}
+
+void CMainFrame::EndSync() {
+  if (syncCommands_ != nullptr) syncCommands_->End();
+}
+
+LRESULT CMainFrame::OnSyncProgress(WPARAM done, LPARAM total) {
+  if (syncCommands_ != nullptr) syncCommands_->OnProgress(done, total);
+  return 0;
+}
+
+LRESULT CMainFrame::OnSyncFinished(WPARAM number, LPARAM) {
+  if (syncCommands_ != nullptr && !ending_.ending()) syncCommands_->OnFinished(number);
+  return 0;
+}
 
 bool CMainFrame::ModalDialogRunning() { return zentalo::platform::ModalScope::Running(); }
 

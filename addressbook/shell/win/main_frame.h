@@ -72,6 +72,9 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   // Zentalo's own sync: the File menu's Sync Account... and Sync Now (F5)
   // go to `commands`, which outlives the window.
   void SetSyncCommands(sync::SyncCommands& commands) { syncCommands_ = &commands; }
+  // Once the document is open: a stored account starts syncing, its status
+  // in the status bar.
+  void StartSync();
 
   CAddressView& view() { return view_; }
   CMainStatusBar& statusBar() { return statusBar_; }
@@ -104,6 +107,10 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   LRESULT OnRecentCalls(WPARAM, LPARAM);
   LRESULT OnSyncAccount(WPARAM, LPARAM);
   LRESULT OnSyncNow(WPARAM, LPARAM);
+  LRESULT OnSyncProgress(WPARAM, LPARAM);
+  LRESULT OnSyncFinished(WPARAM, LPARAM);
+  // Stops a sync under way, keeping what it finished, before a last save.
+  void EndSync();
   LRESULT OnOtherCommand(WPARAM, LPARAM);
   // Zentalo's own: Ctrl+F puts the caret in the filter; typing there
   // filters the list.

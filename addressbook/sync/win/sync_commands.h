@@ -3,36 +3,55 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
+#include "addressbook/store/address_doc.h"
 #include "addressbook/sync/sync_account.h"
+#include "addressbook/sync/win/http_sync_services.h"
+#include "addressbook/sync/win/sync_coordinator.h"
 #include "common/no_copy.h"
 
 namespace zentalo::addressbook::sync {
 
-// The File menu's sync commands (Zentalo's own sync), for the main window
-// to route to. Owns the finder Sync Account's Find asks, for the life of
-// the program, so that a Find still running after its dialog closed never
-// outlives it; swapping discovery means handing another finder here.
+// Zentalo's own sync as the main window sees it: the File menu's commands,
+// and the sync's messages and timer, which the window routes here. Owns
+// the finder Sync Account's Find asks, for the life of the program, so
+// that a Find still running after its dialog closed never outlives it, and
+// the coordinator that runs the syncs.
 class SyncCommands : NoCopy {
  public:
-  SyncCommands(SettingsStore& settings, PasswordStore& passwords, std::unique_ptr<AddressBookFinder> finder);
+  SyncCommands(AddressDoc& document, SettingsStore& settings, PasswordStore& passwords,
+               std::unique_ptr<AddressBookFinder> finder);
   ~SyncCommands();
 
+  // Once the document is open and the window exists: a stored account
+  // starts syncing.
+  void Start(SyncCoordinator::Window window);
   // Sync Account...: the dialog, modal over `owner`.
   void EditAccount(HWND owner);
-  // Sync Now (F5). The sync coordinator starts a sync here; until it is
-  // plugged in the command does nothing.
+  // Sync Now (F5).
   void SyncNow();
+
+  // The window's routing.
+  bool OnTimer(UINT_PTR id) { return coordinator_.OnTimer(id); }
+  void OnProgress(WPARAM done, LPARAM total) { coordinator_.OnProgress(done, total); }
+  void OnFinished(WPARAM number) { coordinator_.OnFinished(number); }
+  // Before the document's last save: a sync under way stops and what it
+  // finished is kept.
+  void End() { coordinator_.End(); }
 
  private:
   SettingsStore& settings_;
   PasswordStore& passwords_;
   std::unique_ptr<AddressBookFinder> finder_;
+  HttpDavServerFactory servers_;
+  SystemUidSource uids_;
+  SyncCoordinator coordinator_;
 };
 
-// The finder until discovery over the network is plugged in: the stand-in
-// that lists ZENTALO_TEST_ADDRESS_BOOKS ("name=url;name=url"), set only by
-// tests, and otherwise answers "Server not reachable".
+// Discovery over the network; a listed stand-in instead when the test-only
+// ZENTALO_TEST_ADDRESS_BOOKS ("name=url;name=url") is set, so that
+// end-to-end tests of the dialog need no server.
 std::unique_ptr<AddressBookFinder> MakeAddressBookFinder();
 
 }  // namespace zentalo::addressbook::sync

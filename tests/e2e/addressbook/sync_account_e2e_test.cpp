@@ -14,9 +14,9 @@ namespace {
 
 // "secret-пароль"
 const std::string kPassword = "secret-\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\xD1\x8C";
-const std::string kWorkBook = "https://dav.example.com/ann/work/";
+const std::string kWorkBook = "http://127.0.0.1:1/ann/work/";
 const std::string kTarget = "Zentalo CardDAV ann at " + kWorkBook;
-const std::string kBooks = "Personal=https://dav.example.com/ann/personal/;Work=" + kWorkBook;
+const std::string kBooks = "Personal=http://127.0.0.1:1/ann/personal/;Work=" + kWorkBook;
 
 // Every file under `folder`, its subfolders' too.
 void CollectFiles(const std::string& folder, std::vector<std::string>& files) {
@@ -108,11 +108,11 @@ TEST_F(SyncAccountE2E, AccountKeptWithoutItsPasswordInAnyFileAndRemoved) {
   EXPECT_FALSE(Enabled(dialog, protocol::kSyncFindButtonId));
   EXPECT_FALSE(Enabled(dialog, IDOK));
 
-  Type(dialog, protocol::kSyncServerId, "https://dav.example.com");
+  Type(dialog, protocol::kSyncServerId, "http://127.0.0.1:1");
   Type(dialog, protocol::kSyncUserNameId, "ann");
   Type(dialog, protocol::kSyncPasswordId, kPassword);
   ASSERT_TRUE(WaitUntil([&] { return Text(dialog, protocol::kSyncUserNameId) == "ann"; }));
-  EXPECT_EQ(Text(dialog, protocol::kSyncServerId), "https://dav.example.com");
+  EXPECT_EQ(Text(dialog, protocol::kSyncServerId), "http://127.0.0.1:1");
   ASSERT_TRUE(WaitUntil([&] { return Enabled(dialog, protocol::kSyncFindButtonId); }));
   Click(dialog, protocol::kSyncFindButtonId);
   ASSERT_TRUE(WaitUntil([&] { return Text(dialog, protocol::kSyncStatusId) == "2 address books found"; }))
@@ -125,13 +125,16 @@ TEST_F(SyncAccountE2E, AccountKeptWithoutItsPasswordInAnyFileAndRemoved) {
   Click(dialog, IDOK);
   ASSERT_TRUE(DialogGone());
 
-  EXPECT_EQ(Setting("Server"), "https://dav.example.com");
+  EXPECT_EQ(Setting("Server"), "http://127.0.0.1:1");
   EXPECT_EQ(Setting("UserName"), "ann");
   EXPECT_EQ(Setting("AddressBook"), kWorkBook);
   EXPECT_EQ(Setting("AddressBookName"), "Work");
   std::string secret;
   ASSERT_TRUE(CredentialStored(secret));
   EXPECT_EQ(secret, kPassword);
+  // The new account syncs at once; nothing answers on that port.
+  EXPECT_TRUE(WaitUntil([&] { return WindowTextOf(GetDlgItem(frame, protocol::kStatusBarId)) == "Server not reachable"; }))
+      << WindowTextOf(GetDlgItem(frame, protocol::kStatusBarId));
 
   // Neither form of the password in any file of the program's folder: the
   // settings, the contacts, the companion's record of what it was sent.
@@ -150,7 +153,7 @@ TEST_F(SyncAccountE2E, AccountKeptWithoutItsPasswordInAnyFileAndRemoved) {
   // Opened again: the account as kept, the password field empty.
   dialog = OpenDialog();
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(Text(dialog, protocol::kSyncServerId), "https://dav.example.com");
+  EXPECT_EQ(Text(dialog, protocol::kSyncServerId), "http://127.0.0.1:1");
   EXPECT_EQ(Text(dialog, protocol::kSyncUserNameId), "ann");
   EXPECT_EQ(Text(dialog, protocol::kSyncAddressBookId), "Work");
   EXPECT_EQ(SendMessageW(GetDlgItem(dialog, protocol::kSyncPasswordId), WM_GETTEXTLENGTH, 0, 0), 0);
@@ -185,7 +188,7 @@ TEST_F(SyncAccountE2E, UnreachableServerLeavesNothingToConfirm) {
   Start("");
   HWND dialog = OpenDialog();
   ASSERT_NE(dialog, nullptr);
-  Type(dialog, protocol::kSyncServerId, "dav.example.com");
+  Type(dialog, protocol::kSyncServerId, "http://127.0.0.1:1");
   Type(dialog, protocol::kSyncUserNameId, "ann");
   // Find without a password asks for one first.
   ASSERT_TRUE(WaitUntil([&] { return Enabled(dialog, protocol::kSyncFindButtonId); }));

@@ -78,7 +78,8 @@ TEST_F(MainFrameTest, MenuToolbarStatusBarAndSearchBox) {
   EXPECT_EQ(MenuItems(GetSubMenu(menu, 0)),
             (std::vector<std::string>{"&New\tCtrl+N=57600", "View/&Edit\tAlt+Enter=32783", "&Delete\tDel=32773", "-",
                                       "&Import...=32778", "&Export...=32805", "-",
-                                      "Delete &All=32804", "-", "Recent &Calls...\tCtrl+R=32806"}));
+                                      "Delete &All=32804", "-", "Sync &Account...=32808", "Sync &Now\tF5=32809", "-",
+                                      "Recent &Calls...\tCtrl+R=32806"}));
 
   // The toolbar's buttons in order; the search box's slot is a separator.
   HWND toolbar = GetDlgItem(frame.hwnd(), zentalo::protocol::kToolbarId);
