@@ -50,11 +50,17 @@ class Reader {
       const auto shortLength = static_cast<unsigned char>(bytes_[position_]);
       if (shortLength < 0xFF) {
         if (shortLength >= remaining()) return false;
-        text = bytes_.substr(position_ + 1, shortLength);
+        text = std::string_view(bytes_.data() + position_ + 1, shortLength);
         position_ += 1 + shortLength;
         return true;
       }
     }
+    return ReadLongString(text, wide);
+  }
+
+ private:
+  // The 3- and 7-byte lengths and the wide form.
+  bool ReadLongString(std::string_view& text, bool& wide) {
     std::uint32_t length = 0;
     if (!ReadLength(length, wide)) return false;
     std::uint32_t size = length;
@@ -68,7 +74,6 @@ class Reader {
     return true;
   }
 
- private:
   // 1, 3 or 7 bytes; a 3-byte form of 0xFFFE marks a wide string, whose
   // count follows in the same forms.
   bool ReadLength(std::uint32_t& length, bool& wide) {
