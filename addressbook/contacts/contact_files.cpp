@@ -29,9 +29,10 @@ ExportKind ExportKindFor(std::string_view path, std::size_t filterIndex) {
   return filterIndex == kExportVCardFilterIndex || vcfName ? ExportKind::kVCard : ExportKind::kCsv;
 }
 
-void WriteExportFile(ExportKind kind, const std::vector<Person>& contacts, std::string& out) {
+void WriteExportFile(ExportKind kind, const std::vector<Person>& contacts, std::string& out,
+                     const OwnCardWriter& ownCard) {
   if (kind == ExportKind::kVCard) {
-    WriteVCards(contacts, out);
+    WriteVCards(contacts, out, ownCard);
   } else {
     WriteCsvContacts(contacts, out);
   }

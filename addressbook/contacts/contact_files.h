@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "addressbook/contacts/csv_import.h"
+#include "addressbook/contacts/vcard_export.h"
 #include "addressbook/store/person.h"
 #include "common/code_page.h"
 
@@ -36,7 +37,9 @@ enum class ExportKind { kCsv, kVCard };
 // CSV otherwise.
 ExportKind ExportKindFor(std::string_view path, std::size_t filterIndex);
 
-// The whole export file of that kind, in UTF-8.
-void WriteExportFile(ExportKind kind, const std::vector<Person>& contacts, std::string& out);
+// The whole export file of that kind, in UTF-8; `ownCard` as WriteVCards
+// takes it.
+void WriteExportFile(ExportKind kind, const std::vector<Person>& contacts, std::string& out,
+                     const OwnCardWriter& ownCard = nullptr);
 
 }  // namespace zentalo::addressbook

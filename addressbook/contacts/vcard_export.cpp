@@ -56,9 +56,10 @@ class CardWriter {
 
 }  // namespace
 
-void WriteVCards(const std::vector<Person>& contacts, std::string& out) {
+void WriteVCards(const std::vector<Person>& contacts, std::string& out, const OwnCardWriter& ownCard) {
   CardWriter card(out);
   for (const Person& p : contacts) {
+    if (ownCard && ownCard(p, out)) continue;
     out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
     card.Line("N", {p[F::LastName], p[F::FirstName], p[F::MiddleName], "", ""}, true);
     card.Line("FN", {p[F::DisplayName]}, true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ namespace zentalo::addressbook {
 // no field is skipped, a duplicate of an earlier one is one, a contact
 // without first, middle and last name has them completed, and a line feed
 // or carriage return alone comes back as both.
-void WriteVCards(const std::vector<Person>& contacts, std::string& out);
+//
+// `ownCard`, when given, may write a contact's card itself (appending it
+// whole to its string and returning true): a contact synced with a
+// CardDAV server (Zentalo's own sync) goes out as the card the server has,
+// with its fields applied, so nothing the phone stored is lost.
+using OwnCardWriter = std::function<bool(const Person& contact, std::string& out)>;
+void WriteVCards(const std::vector<Person>& contacts, std::string& out, const OwnCardWriter& ownCard = nullptr);
 
 }  // namespace zentalo::addressbook

@@ -761,4 +761,11 @@ std::string UidOfCard(std::string_view vcard) {
   return {};
 }
 
+bool AppendSyncedCard(const Person& contact, std::string& out) {
+  const SyncedCardPtr& card = contact.card();
+  if (card == nullptr || card->vcard.empty()) return false;
+  out += CardWithFields(card->vcard, contact, card->uid, CardVersion::k30);
+  return true;
+}
+
 }  // namespace zentalo::addressbook::sync

@@ -49,4 +49,9 @@ std::string CardWithFields(std::string_view vcard, const Person& person, std::st
 // The card's UID; empty when it has none.
 std::string UidOfCard(std::string_view vcard);
 
+// For the vCard export: a synced contact's card as the server has it, its
+// fields applied (CardWithFields); nothing for a contact without a card.
+// Returns whether it wrote.
+bool AppendSyncedCard(const Person& contact, std::string& out);
+
 }  // namespace zentalo::addressbook::sync

@@ -2,10 +2,12 @@
 // contact exactly, and whatever has no field goes back as it came.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "addressbook/contacts/tests/contact_text.h"
+#include "addressbook/contacts/vcard_export.h"
 #include "addressbook/sync/card_fields.h"
 
 namespace {
@@ -308,6 +310,37 @@ TEST(CardFields, BrokenCardsKeepWhatCanBeKept) {
     ExpectWellFormed(card, c.name);
     EXPECT_EQ(FieldsOfCard(card), wanted) << c.name << "\n" << card;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zentalo::addressbook;
+using namespace zentalo::addressbook::sync;
+
+// The vCard export writes a synced contact as its server's card with the
+// fields applied, and any other contact as the export always has.
+TEST(SyncedCardExport, ASyncedContactGoesOutAsTheServersCard) {
+  const std::string serverCard =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:ann-1\r\nFN:Ann Lee\r\nN:Lee;Ann;;;\r\nTEL;TYPE=CELL:555-0100\r\n"
+      "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQEASABI\r\nBDAY:1980-04-01\r\nEND:VCARD\r\n";
+  std::vector<Person> contacts(2);
+  contacts[0] = FieldsOfCard(serverCard);
+  contacts[0].Set(Person::HomeMobile, "555-0199");
+  contacts[0].SetCard(std::make_shared<const SyncedCard>(SyncedCard{"ann-1", "/ab/ann-1.vcf", "\"1\"", serverCard}));
+  contacts[1].Set(Person::LastName, "Local");
+  std::string out;
+  WriteVCards(contacts, out, AppendSyncedCard);
+  const std::size_t second = out.find("BEGIN:VCARD", 1);
+  ASSERT_NE(second, std::string::npos);
+  const std::string first = out.substr(0, second);
+  EXPECT_EQ(first, CardWithFields(serverCard, contacts[0], "ann-1", CardVersion::k30));
+  EXPECT_NE(first.find("PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQEASABI\r\n"), std::string::npos);
+  EXPECT_NE(first.find("555-0199"), std::string::npos);
+  std::string plain;
+  WriteVCards({contacts[1]}, plain);
+  EXPECT_EQ(out.substr(second), plain);
 }
 
 }  // namespace
