@@ -14,7 +14,7 @@
 #include "addressbook/sync/http_dav_server.h"
 #include "addressbook/sync/win/winhttp_transport.h"
 #include "addressbook/sync/win/xmllite_parser.h"
-#include "platform/text_edge.h"
+#include "platform/environment.h"
 
 // HttpDavServer, WinHTTP and XmlLite against real Radicale and Xandikos,
 // started on 127.0.0.1 by tests/support/with-carddav-servers, whose
@@ -23,11 +23,7 @@ namespace {
 
 using namespace zentalo::addressbook::sync;
 
-std::string Env(const char* name) {
-  wchar_t buffer[1024];
-  const DWORD length = GetEnvironmentVariableW(zentalo::platform::Widen(name).c_str(), buffer, 1024);
-  return length > 0 && length < 1024 ? zentalo::platform::Narrow(std::wstring_view(buffer, length)) : std::string();
-}
+std::string Env(const char* name) { return zentalo::platform::EnvironmentVariable(name); }
 
 bool HasServers() { return !Env("ZENTALO_RADICALE_URL").empty() && !Env("ZENTALO_XANDIKOS_URL").empty(); }
 

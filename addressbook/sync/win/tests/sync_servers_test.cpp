@@ -16,7 +16,7 @@
 #include "addressbook/sync/win/http_sync_services.h"
 #include "addressbook/sync/win/winhttp_transport.h"
 #include "addressbook/sync/win/xmllite_parser.h"
-#include "platform/text_edge.h"
+#include "platform/environment.h"
 
 // The whole sync (engine, WinHTTP, XmlLite) between an address book and
 // real Radicale and Xandikos servers, with a second client standing for
@@ -26,11 +26,7 @@ namespace {
 using namespace zentalo::addressbook;
 using namespace zentalo::addressbook::sync;
 
-std::string Env(const char* name) {
-  wchar_t buffer[1024];
-  const DWORD length = GetEnvironmentVariableW(zentalo::platform::Widen(name).c_str(), buffer, 1024);
-  return length > 0 && length < 1024 ? zentalo::platform::Narrow(std::wstring_view(buffer, length)) : std::string();
-}
+std::string Env(const char* name) { return zentalo::platform::EnvironmentVariable(name); }
 
 struct Server {
   const char* name;
