@@ -4,6 +4,7 @@
 // program's folder the password; the dialog shows the account again and
 // Remove account forgets it.
 #include "tests/e2e/addressbook/book_session.h"
+#include "tests/e2e/addressbook/sync_dialog_steps.h"
 
 #include <wincred.h>
 
@@ -17,23 +18,6 @@ const std::string kPassword = "secret-\xD0\xBF\xD0\xB0\xD1\x80\xD0\xBE\xD0\xBB\x
 const std::string kWorkBook = "http://127.0.0.1:1/ann/work/";
 const std::string kTarget = "Zentalo CardDAV ann at " + kWorkBook;
 const std::string kBooks = "Personal=http://127.0.0.1:1/ann/personal/;Work=" + kWorkBook;
-
-// Every file under `folder`, its subfolders' too.
-void CollectFiles(const std::string& folder, std::vector<std::string>& files) {
-  WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileW(WideOf(folder + "*").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::string name = Utf8Of(found.cFileName);
-    if (name == "." || name == "..") continue;
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      CollectFiles(folder + name + "\\", files);
-    } else {
-      files.push_back(folder + name);
-    }
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
-}
 
 bool CredentialStored(std::string& secret) {
   PCREDENTIALW credential = nullptr;
@@ -60,36 +44,16 @@ class SyncAccountE2E : public BookSession {
     ASSERT_NE(StartAndShow(), nullptr);
   }
   HWND OpenDialog() {
-    Command(protocol::kSyncAccountCommandId);
-    HWND dialog = nullptr;
-    // Shown once WM_INITDIALOG has filled it.
-    EXPECT_TRUE(WaitUntil([&] {
-      dialog = FindWindowA("#32770", protocol::kSyncAccountDialogTitle);
-      return dialog != nullptr && IsWindowVisible(dialog);
-    }));
+    HWND dialog = sync_dialog::Open(frame);
+    EXPECT_NE(dialog, nullptr);
     return dialog;
   }
-  static bool DialogGone() {
-    return WaitUntil([] { return FindWindowA("#32770", protocol::kSyncAccountDialogTitle) == nullptr; });
-  }
-  static std::string Text(HWND dialog, int id) { return WindowTextOf(GetDlgItem(dialog, id)); }
-  static bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
-  // Types a UTF-16 unit at a time, as a keyboard does.
-  static void Type(HWND dialog, int id, const std::string& text) {
-    for (wchar_t unit : WideOf(text)) PostMessageW(GetDlgItem(dialog, id), WM_CHAR, unit, 1);
-  }
-  static void Click(HWND dialog, int id) {
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
-  }
-  // The arrow key in the address book list: the next entry, as its text shows.
-  static std::string NextBook(HWND dialog) {
-    const std::string before = Text(dialog, protocol::kSyncAddressBookId);
-    PostMessageW(GetDlgItem(dialog, protocol::kSyncAddressBookId), WM_KEYDOWN, VK_DOWN, 1);
-    PostMessageW(GetDlgItem(dialog, protocol::kSyncAddressBookId), WM_KEYUP, VK_DOWN, 0xC0000001);
-    std::string now;
-    WaitUntil([&] { return (now = Text(dialog, protocol::kSyncAddressBookId)) != before; });
-    return now;
-  }
+  static bool DialogGone() { return sync_dialog::Gone(); }
+  static std::string Text(HWND dialog, int id) { return sync_dialog::Text(dialog, id); }
+  static bool Enabled(HWND dialog, int id) { return sync_dialog::Enabled(dialog, id); }
+  static void Type(HWND dialog, int id, const std::string& text) { sync_dialog::Type(dialog, id, text); }
+  static void Click(HWND dialog, int id) { sync_dialog::Click(dialog, id); }
+  static std::string NextBook(HWND dialog) { return sync_dialog::NextBook(dialog); }
   std::string Setting(const char* key) const {
     wchar_t value[512] = {};
     GetPrivateProfileStringW(L"Sync", WideOf(key).c_str(), L"(missing)", value, 512, WideOf(settingsFile).c_str());
@@ -138,10 +102,9 @@ TEST_F(SyncAccountE2E, AccountKeptWithoutItsPasswordInAnyFileAndRemoved) {
 
   // Neither form of the password in any file of the program's folder: the
   // settings, the contacts, the companion's record of what it was sent.
-  std::wstring wide = WideOf(kPassword);
-  const std::string utf16(reinterpret_cast<const char*>(wide.data()), wide.size() * sizeof(wchar_t));
+  const std::string utf16 = sync_dialog::Utf16Bytes(kPassword);
   std::vector<std::string> files;
-  CollectFiles(temp.path(), files);
+  sync_dialog::CollectFiles(temp.path(), files);
   EXPECT_GE(files.size(), 3u);
   for (const std::string& file : files) {
     const std::string bytes = ReadFileBytes(file);
