@@ -302,31 +302,42 @@ void PressButton(HWND dialog, int id) {
 
 // Types a UTF-16 unit at a time, as a keyboard does; sent rather than
 // posted, so that each has arrived when this returns (a password field's
-// text cannot be read back to check).
+// text cannot be read back to check). The usual deadline for each: under
+// Wine a window just shown may hold its thread for a few seconds.
 bool TypeInto(HWND dialog, int id, const std::string& text) {
   HWND field = GetDlgItem(dialog, id);
   if (field == nullptr) return false;
-  SendMessageW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
   DWORD_PTR ignored = 0;
+  if (!SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_NORMAL, 15000, &ignored)) {
+    return false;
+  }
   for (wchar_t unit : zentalo::testing::WideOf(text)) {
-    if (!SendMessageTimeoutW(field, WM_CHAR, unit, 1, SMTO_NORMAL, 5000, &ignored)) return false;
+    if (!SendMessageTimeoutW(field, WM_CHAR, unit, 1, SMTO_NORMAL, 15000, &ignored)) return false;
   }
   return true;
+}
+
+// Says which step did not happen, for the script to show.
+int SyncAccountFailed(const std::string& why) {
+  Print(why);
+  return 1;
 }
 
 int SyncAccount(const Args& a) {
   namespace protocol = zentalo::protocol;
   HWND dialog = SyncDialog();
-  if (dialog == nullptr) return 1;
+  if (dialog == nullptr) return SyncAccountFailed("(the dialog did not open)");
   if (!TypeInto(dialog, protocol::kSyncServerId, a[0]) || !TypeInto(dialog, protocol::kSyncUserNameId, a[1]) ||
       !TypeInto(dialog, protocol::kSyncPasswordId, a[2])) {
-    return 1;
+    return SyncAccountFailed("(the dialog did not take the typing)");
   }
   if (TextOf(GetDlgItem(dialog, protocol::kSyncServerId)) != a[0] ||
       TextOf(GetDlgItem(dialog, protocol::kSyncUserNameId)) != a[1]) {
-    return 1;
+    return SyncAccountFailed("(the typed server or user name did not arrive)");
   }
-  if (!WaitUntil([&] { return Enabled(dialog, protocol::kSyncFindButtonId); })) return 1;
+  if (!WaitUntil([&] { return Enabled(dialog, protocol::kSyncFindButtonId); })) {
+    return SyncAccountFailed("(Find stayed disabled)");
+  }
   PressButton(dialog, protocol::kSyncFindButtonId);
   // Find answers in its status line; it is empty, or says it is finding,
   // until then.
@@ -336,7 +347,7 @@ int SyncAccount(const Args& a) {
         said = TextOf(status);
         return !said.empty() && said != kFindingText;
       })) {
-    return 1;
+    return SyncAccountFailed("(no answer from Find: \"" + said + "\")");
   }
   Print(said);
   return SendMessageA(GetDlgItem(dialog, protocol::kSyncAddressBookId), CB_GETCOUNT, 0, 0) > 0 ? 0 : 1;
