@@ -9,8 +9,13 @@ carddav_free_port() {
 import socket, sys
 s = socket.socket()
 try:
+    # As a server binds it: a port whose last connections linger in
+    # TIME_WAIT is free to listen on.
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     s.bind(("127.0.0.1", int(sys.argv[1])))
 except OSError:
+    s.close()
+    s = socket.socket()
     s.bind(("127.0.0.1", 0))
 print(s.getsockname()[1])
 s.close()
