@@ -22,9 +22,18 @@
 //   ui-driver balloon                 waits for a notification balloon and prints the
 //                                     rectangle from it to the desktop's corner, then
 //                                     its text on one line
+//   ui-driver sync-account <server> <user name> <password>
+//                                     types the account into the open "Sync Account"
+//                                     dialog, presses Find and prints what Find found
+//   ui-driver sync-book <name>        chooses that address book in the dialog's list
+//   ui-driver sync-ok                 presses the dialog's OK and waits until it closes
+//   ui-driver status <start> [<seconds>]
+//                                     waits until the status bar's text starts with
+//                                     <start> (default deadline 15 s) and prints it
 #include <windows.h>
 #include <commctrl.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -46,6 +55,8 @@ using zentalo::testing::WaitUntil;
 
 constexpr char kSheetTitle[] = "Properties";
 constexpr int kFileNameBoxId = 0x47C;
+// What the Sync Account dialog's status line says while Find runs.
+constexpr char kFindingText[] = "Finding address books...";
 
 void Print(const std::string& line) {
   std::printf("%s\n", line.c_str());
@@ -279,6 +290,110 @@ int Balloon(const Args&) {
   return 0;
 }
 
+// Zentalo's own sync: the Sync Account dialog, driven as a user would.
+HWND SyncDialog() { return ui::WaitForTopLevel("#32770", zentalo::protocol::kSyncAccountDialogTitle, /*visible=*/true); }
+
+bool Enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
+
+// A button's click as the dialog gets it from the button.
+void PressButton(HWND dialog, int id) {
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+// Types a UTF-16 unit at a time, as a keyboard does; sent rather than
+// posted, so that each has arrived when this returns (a password field's
+// text cannot be read back to check). The usual deadline for each: under
+// Wine a window just shown may hold its thread for a few seconds.
+bool TypeInto(HWND dialog, int id, const std::string& text) {
+  HWND field = GetDlgItem(dialog, id);
+  if (field == nullptr) return false;
+  DWORD_PTR ignored = 0;
+  if (!SendMessageTimeoutW(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_NORMAL, 15000, &ignored)) {
+    return false;
+  }
+  for (wchar_t unit : zentalo::testing::WideOf(text)) {
+    if (!SendMessageTimeoutW(field, WM_CHAR, unit, 1, SMTO_NORMAL, 15000, &ignored)) return false;
+  }
+  return true;
+}
+
+// Says which step did not happen, for the script to show.
+int SyncAccountFailed(const std::string& why) {
+  Print(why);
+  return 1;
+}
+
+int SyncAccount(const Args& a) {
+  namespace protocol = zentalo::protocol;
+  HWND dialog = SyncDialog();
+  if (dialog == nullptr) return SyncAccountFailed("(the dialog did not open)");
+  if (!TypeInto(dialog, protocol::kSyncServerId, a[0]) || !TypeInto(dialog, protocol::kSyncUserNameId, a[1]) ||
+      !TypeInto(dialog, protocol::kSyncPasswordId, a[2])) {
+    return SyncAccountFailed("(the dialog did not take the typing)");
+  }
+  if (TextOf(GetDlgItem(dialog, protocol::kSyncServerId)) != a[0] ||
+      TextOf(GetDlgItem(dialog, protocol::kSyncUserNameId)) != a[1]) {
+    return SyncAccountFailed("(the typed server or user name did not arrive)");
+  }
+  if (!WaitUntil([&] { return Enabled(dialog, protocol::kSyncFindButtonId); })) {
+    return SyncAccountFailed("(Find stayed disabled)");
+  }
+  PressButton(dialog, protocol::kSyncFindButtonId);
+  // Find answers in its status line; it is empty, or says it is finding,
+  // until then.
+  HWND status = GetDlgItem(dialog, protocol::kSyncStatusId);
+  std::string said;
+  if (!WaitUntil([&] {
+        said = TextOf(status);
+        return !said.empty() && said != kFindingText;
+      })) {
+    return SyncAccountFailed("(no answer from Find: \"" + said + "\")");
+  }
+  Print(said);
+  return SendMessageA(GetDlgItem(dialog, protocol::kSyncAddressBookId), CB_GETCOUNT, 0, 0) > 0 ? 0 : 1;
+}
+
+int SyncBook(const Args& a) {
+  namespace protocol = zentalo::protocol;
+  HWND dialog = SyncDialog();
+  HWND list = dialog != nullptr ? GetDlgItem(dialog, protocol::kSyncAddressBookId) : nullptr;
+  if (list == nullptr) return 1;
+  // The arrow keys through the list from its top, as the keyboard chooses;
+  // the list's text is the entry chosen.
+  const int count = static_cast<int>(SendMessageA(list, CB_GETCOUNT, 0, 0));
+  for (int step = 0; TextOf(list) != a[0]; ++step) {
+    if (step > count) return 1;
+    const std::string before = TextOf(list);
+    const WPARAM key = step == 0 ? VK_HOME : VK_DOWN;
+    PostMessageA(list, WM_KEYDOWN, key, 1);
+    PostMessageA(list, WM_KEYUP, key, 0xC0000001);
+    WaitUntil([&] { return TextOf(list) != before; }, std::chrono::seconds(2));
+  }
+  return WaitUntil([&] { return Enabled(dialog, IDOK); }) ? 0 : 1;
+}
+
+int SyncOk(const Args&) {
+  HWND dialog = SyncDialog();
+  if (dialog == nullptr || !WaitUntil([&] { return Enabled(dialog, IDOK); })) return 1;
+  PressButton(dialog, IDOK);
+  return WaitUntil([&] { return IsWindow(dialog) == FALSE; }) ? 0 : 1;
+}
+
+// The status bar's text once it starts with a[0]: a sync's outcome, say.
+int Status(const Args& a) {
+  HWND book = ui::WaitForAddressBook();
+  HWND status = book != nullptr ? GetDlgItem(book, zentalo::protocol::kStatusBarId) : nullptr;
+  if (status == nullptr) return 1;
+  const int seconds = a.size() > 1 ? std::atoi(a[1].c_str()) : 15;
+  std::string said;
+  if (!WaitUntil([&] { return (said = TextOf(status)).rfind(a[0], 0) == 0; }, std::chrono::seconds(seconds))) {
+    std::fprintf(stderr, "the status bar says: %s\n", said.c_str());
+    return 1;
+  }
+  Print(said);
+  return 0;
+}
+
 struct Verb {
   const char* name;
   std::size_t minArgs;
@@ -295,6 +410,8 @@ constexpr Verb kVerbs[] = {
     {"open-file", 1, false, OpenFile}, {"answer", 1, false, Answer},
     {"type", 1, false, Type},         {"key", 1, false, Key},
     {"balloon", 0, false, Balloon},   {"filter", 0, true, Filter},
+    {"sync-account", 3, false, SyncAccount}, {"sync-book", 1, false, SyncBook},
+    {"sync-ok", 0, false, SyncOk},    {"status", 1, true, Status},
 };
 
 }  // namespace
