@@ -60,7 +60,9 @@ class CountingTransport final : public HttpTransport {
   }
   std::string Summary() const {
     std::string text;
-    for (const auto& [method, count] : byMethod) text += (text.empty() ? "" : ",") + method + ":" + std::to_string(count);
+    for (const auto& [method, count] : byMethod) {
+      text += (text.empty() ? "" : ",") + method + ":" + std::to_string(count);
+    }
     return text.empty() ? "none" : text;
   }
   int total = 0;
@@ -195,9 +197,12 @@ struct Bench {
       return;
     }
     const Clock::time_point shown = Clock::now();
-    HWND status = GetDlgItem(frame, zentalo::protocol::kStatusBarId);
+    HWND status = nullptr;  // made after the frame
     double longest = 0;         // from the window found, its start included
-    double longestSyncing = 0;  // from the first "Syncing" text to the end, the result's apply included
+    // From the status bar's first text ("Ready", the window made; the sync
+    // began before it) to the sync's end text, the result's apply included.
+    double longestSyncing = 0;
+    bool ready = false;
     int pings = 0;
     bool syncing = false;
     std::string text;
@@ -207,7 +212,7 @@ struct Bench {
     // Each ping waits for the window's thread; between two, the status bar
     // says whether the sync is still going.
     while (Clock::now() - shown < std::chrono::minutes(10)) {
-      const bool duringSync = syncing;
+      const bool duringSync = ready;
       const Clock::time_point sent = Clock::now();
       DWORD_PTR answer = 0;
       const LRESULT answered = SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer);
@@ -219,9 +224,11 @@ struct Bench {
         break;
       }
       ++pings;
-      text = zentalo::testing::WindowTextOf(status);
+      if (status == nullptr) status = GetDlgItem(frame, zentalo::protocol::kStatusBarId);
+      text = status != nullptr ? zentalo::testing::WindowTextOf(status) : std::string();
       if (text.rfind("Syncing", 0) == 0) syncing = true;
-      if (text.compare(0, 7, last, 0, 7) != 0 || last.empty()) seen += "|" + (last = text);
+      ready = ready || !text.empty();
+      if (pings == 1 || text.compare(0, 7, last, 0, 7) != 0) seen += "|" + (last = text);
       if (text.rfind("Synced", 0) == 0 || (syncing && text.rfind("Syncing", 0) != 0 && !text.empty())) {
         ended = "sync-ended";
         break;
@@ -230,8 +237,8 @@ struct Bench {
     }
     const double whole = Ms(Clock::now() - shown);
     std::fprintf(stderr, "sync_bench: status texts %s\n", seen.c_str());
-    std::printf("window syncing_ms=%.3f longest_ms=%.3f pings=%d seconds=%.3f ended=%s status=%s\n", longestSyncing, longest, pings, whole / 1000.0,
-                ended, text.empty() ? "(none)" : text.c_str());
+    std::printf("window syncing_ms=%.3f longest_ms=%.3f pings=%d seconds=%.3f ended=%s status=%s\n", longestSyncing,
+                longest, pings, whole / 1000.0, ended, text.empty() ? "(none)" : text.c_str());
     PostMessageW(frame, WM_CLOSE, 0, 0);
     if (!app.WaitForExit(30000)) app.Terminate();
     PostMessageW(zentalo::FindCallStatusWindow(), WM_CLOSE, 0, 0);

@@ -223,12 +223,20 @@ def main():
     server = Server()
     photos, size = fill_radicale(os.environ["ZENTALO_RADICALE_FOLDER"], server.user)
     print(f"sync: {CARDS:,} cards ({photos:,} with a photo, {size / 1e6:.1f} MB) in Radicale at {server.path}")
-    # Radicale reads and caches each card on the first request: not timed.
-    ms, status, _ = server.request("PROPFIND", '<?xml version="1.0"?><d:propfind xmlns:d="DAV:"><d:prop>'
-                                   "<d:getetag/></d:prop></d:propfind>", "1")
+    # Radicale reads and caches each card, and its state for sync tokens, on
+    # the first requests: made here, not timed, so no sync pays for them.
+    start = time.perf_counter()
+    _, status, listing = server.request("REPORT", sync_collection_body(""), "0")
+    hrefs = re.findall(rb"<(?:\w+:)?href>([^<]*)</(?:\w+:)?href>", listing)
+    if status != 207 or len(hrefs) < CARDS:
+        sys.exit(f"sync: Radicale answered {status} with {len(hrefs)} hrefs to the listing")
+    multiget = ('<?xml version="1.0" encoding="utf-8"?>\n<card:addressbook-multiget xmlns:d="DAV:"'
+                ' xmlns:card="urn:ietf:params:xml:ns:carddav"><d:prop><d:getetag/><card:address-data/></d:prop>'
+                + "".join(f"<d:href>{href.decode()}</d:href>" for href in hrefs) + "</card:addressbook-multiget>")
+    _, status, _ = server.request("REPORT", multiget, "1")
     if status != 207:
-        sys.exit(f"sync: Radicale answered {status} to the listing")
-    print(f"sync: Radicale's first listing, its cache built: {ms / 1000:.1f} s (not counted)")
+        sys.exit(f"sync: Radicale answered {status} to reading every card")
+    print(f"sync: Radicale's first reading, its caches built: {time.perf_counter() - start:.1f} s (not counted)")
 
     ok = True
 
@@ -292,11 +300,12 @@ def main():
 
         # 3. The window while Zentalo.exe makes its first sync of them.
         window = ours.ask("window")
-        longest = float(window["longest_ms"])
+        longest = float(window["syncing_ms"])
         synced = window["status"].startswith("Synced")
-        print(f"sync, window during a first sync of {CARDS:,}: longest wait for WM_NULL {longest:.0f} ms"
-              f" over {window['pings']} pings in {float(window['seconds']):.1f} s, ending '{window['status']}'"
-              f" (target 100 ms) {verdict(longest <= 100 and synced)}")
+        print(f"sync, Zentalo.exe's window during its first sync of {CARDS:,}: longest wait for WM_NULL"
+              f" {longest:.0f} ms over {window['pings']} pings in {float(window['seconds']):.1f} s, ending"
+              f" '{window['status']}' (its start before the window was made included:"
+              f" {float(window['longest_ms']):.0f} ms) (target 100 ms) {verdict(longest <= 100 and synced)}")
     finally:
         ours.close()
         if vdir is not None:
