@@ -1,0 +1,275 @@
+// Zentalo's own sync under Wine against a Radicale address book that
+// bench/win/sync_bench.py filled and judges: it sends one command a line
+// on standard input and reads one answer line each.
+//   first        a first sync into an empty address book (RunSync and
+//                ApplySyncResult over WinHTTP and XmlLite, as the program's)
+//   quiet        a sync of that address book with nothing changed
+//   window       Zentalo.exe itself with the account set and no contacts:
+//                the longest a WM_NULL to its window waits during its first sync
+//   quit
+// The account comes from ZENTALO_RADICALE_USER, ZENTALO_RADICALE_PASSWORD and
+// ZENTALO_SYNC_BENCH_BOOK (the address book's URL).
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "addressbook/store/tests/diskless_document.h"
+#include "addressbook/sync/apply_sync.h"
+#include "addressbook/sync/http_dav_server.h"
+#include "addressbook/sync/sync_account.h"
+#include "addressbook/sync/sync_engine.h"
+#include "addressbook/sync/win/winhttp_transport.h"
+#include "addressbook/sync/win/xmllite_parser.h"
+#include "common/protocol/address_book_controls.h"
+#include "common/protocol/window_names.h"
+#include "common/win/command_channel.h"
+#include "platform/credentials.h"
+#include "platform/text_edge.h"
+#include "tests/support/child_process.h"
+#include "tests/support/test_files.h"
+#include "tests/support/unicode_text.h"
+
+namespace {
+
+using namespace zentalo::addressbook;
+using namespace zentalo::addressbook::sync;
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+std::string Env(const char* name) {
+  wchar_t buffer[2048];
+  const DWORD length = GetEnvironmentVariableW(zentalo::platform::Widen(name).c_str(), buffer, 2048);
+  return length > 0 && length < 2048 ? zentalo::platform::Narrow(std::wstring_view(buffer, length)) : std::string();
+}
+
+// Counts what goes over the wire, by method; sync-collection reports apart.
+class CountingTransport final : public HttpTransport {
+ public:
+  explicit CountingTransport(HttpTransport& inner) : inner_(inner) {}
+  TransportOutcome Send(const HttpRequest& request, HttpResponse& response) override {
+    ++total;
+    ++byMethod[request.method];
+    if (request.method == "REPORT" && request.body.find("sync-collection") != std::string::npos) ++syncReports;
+    return inner_.Send(request, response);
+  }
+  std::string Summary() const {
+    std::string text;
+    for (const auto& [method, count] : byMethod) {
+      text += (text.empty() ? "" : ",") + method + ":" + std::to_string(count);
+    }
+    return text.empty() ? "none" : text;
+  }
+  int total = 0;
+  int syncReports = 0;
+  std::map<std::string, int> byMethod;
+
+ private:
+  HttpTransport& inner_;
+};
+
+class Uids final : public UidSource {
+ public:
+  std::string NewUid() override { return "bench-new-" + std::to_string(++n_); }
+
+ private:
+  int n_ = 0;
+};
+
+class NoProgress final : public SyncProgress {
+ public:
+  void Progress(std::size_t, std::size_t) override {}
+};
+
+const char* OutcomeName(SyncOutcome outcome) {
+  switch (outcome) {
+    case SyncOutcome::kSynced: return "synced";
+    case SyncOutcome::kDeletionsHeld: return "held";
+    case SyncOutcome::kCancelled: return "cancelled";
+    case SyncOutcome::kFailed: return "failed";
+  }
+  return "?";
+}
+
+struct Bench {
+  std::string user = Env("ZENTALO_RADICALE_USER");
+  std::string password = Env("ZENTALO_RADICALE_PASSWORD");
+  std::string book = Env("ZENTALO_SYNC_BENCH_BOOK");
+  NoFiles files;
+  NoHost host;
+  std::unique_ptr<AddressDoc> doc;
+  Uids uids;
+  NoProgress progress;
+
+  // One whole sync as the program makes it: a new connection, the engine
+  // over a copy of the contacts, the result applied to the document.
+  void Sync(const char* what) {
+    const Clock::time_point start = Clock::now();
+    CancelFlag cancel{false};
+    WinHttpTransport transport(user, password, &cancel);
+    XmlLiteParser parser;
+    CountingTransport counting(transport);
+    HttpDavServer server(counting, parser, book);
+    SyncInput input{doc->contacts(), doc->sync(), false};
+    SyncResult result = RunSync(server, input, uids, progress, cancel);
+    ApplySyncResult(*doc, result);
+    const double ms = Ms(Clock::now() - start);
+    std::printf("%s ms=%.3f outcome=%s contacts=%zu requests=%d sync_reports=%d methods=%s token=%s\n", what, ms,
+                OutcomeName(result.outcome), doc->contacts().size(), counting.total, counting.syncReports,
+                counting.Summary().c_str(), doc->sync().syncToken.c_str());
+  }
+
+  void First() {
+    doc = std::make_unique<AddressDoc>(files, host);
+    doc->sync().collection = book;
+    Sync("first");
+  }
+
+  void Quiet() {
+    if (!doc) First();
+    Sync("quiet");
+  }
+
+  // Zentalo.exe in a folder of its own with the account saved and the
+  // password stored, as the account dialog leaves them; its window pinged
+  // from here while the sync it starts with runs.
+  void Window() {
+    zentalo::testing::TempFolder folder;
+    const std::string exe = folder.path() + "Zentalo.exe";
+    if (!CopyFileW(zentalo::platform::Widen(zentalo::testing::BinaryFolder() + "Zentalo.exe").c_str(),
+                   zentalo::platform::Widen(exe).c_str(), FALSE)) {
+      std::printf("window error=copy\n");
+      return;
+    }
+    SyncAccount account;
+    account.server = book;
+    account.userName = user;
+    account.addressBook = book;
+    account.addressBookName = "Bench";
+    account.intervalMinutes = 0;
+    const std::wstring ini = zentalo::platform::Widen(folder.path() + "ZentaloPlugin$21.ini");
+    const auto put = [&](const wchar_t* key, const std::string& value) {
+      WritePrivateProfileStringW(L"Sync", key, zentalo::platform::Widen(value).c_str(), ini.c_str());
+    };
+    put(L"Server", account.server);
+    put(L"UserName", account.userName);
+    put(L"AddressBook", account.addressBook);
+    put(L"AddressBookName", account.addressBookName);
+    put(L"IntervalMinutes", "0");
+    zentalo::platform::CredentialStore credentials;
+    const std::string target = CredentialTarget(account);
+    if (!credentials.Write(target, user, password)) {
+      std::printf("window error=credential\n");
+      return;
+    }
+
+    // The address book closes itself when no companion is there: a stand-in
+    // for the companion's window, as the end-to-end tests use.
+    zentalo::testing::ChildProcess companion;
+    if (!companion.Start(zentalo::testing::BinaryFolder() + "channel_receiver.exe",
+                         "\"" + folder.path() + "received.txt\"")) {
+      std::printf("window error=companion\n");
+      credentials.Remove(target);
+      return;
+    }
+    for (int i = 0; i < 2000 && zentalo::FindCallStatusWindow() == nullptr; ++i) Sleep(5);
+
+    zentalo::testing::ChildProcess app;
+    const Clock::time_point started = Clock::now();
+    if (!app.Start(exe, "/release2.01 /userid 21")) {
+      std::printf("window error=start\n");
+      credentials.Remove(target);
+      return;
+    }
+    HWND frame = nullptr;
+    while (frame == nullptr && Clock::now() - started < std::chrono::seconds(60)) {
+      frame = FindWindowA(zentalo::protocol::kAddressBookWindowClass, zentalo::protocol::kAddressBookWindowTitle);
+      if (frame == nullptr) Sleep(5);
+    }
+    if (frame == nullptr) {
+      std::printf("window error=no-window\n");
+      credentials.Remove(target);
+      return;
+    }
+    const Clock::time_point shown = Clock::now();
+    HWND status = nullptr;  // made after the frame
+    double longest = 0;         // from the window found, its start included
+    // From the status bar's first text ("Ready", the window made; the sync
+    // began before it) to the sync's end text, the result's apply included.
+    double longestSyncing = 0;
+    bool ready = false;
+    int pings = 0;
+    bool syncing = false;
+    std::string text;
+    std::string seen;  // each status text in turn, for the record
+    std::string last;
+    const char* ended = "timeout";
+    // Each ping waits for the window's thread; between two, the status bar
+    // says whether the sync is still going.
+    while (Clock::now() - shown < std::chrono::minutes(10)) {
+      const bool duringSync = ready;
+      const Clock::time_point sent = Clock::now();
+      DWORD_PTR answer = 0;
+      const LRESULT answered = SendMessageTimeoutW(frame, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &answer);
+      const double waited = Ms(Clock::now() - sent);
+      longest = std::max(longest, waited);
+      if (duringSync) longestSyncing = std::max(longestSyncing, waited);
+      if (answered == 0) {
+        ended = IsWindow(frame) ? "no-answer" : "window-gone";
+        break;
+      }
+      ++pings;
+      if (status == nullptr) status = GetDlgItem(frame, zentalo::protocol::kStatusBarId);
+      text = status != nullptr ? zentalo::testing::WindowTextOf(status) : std::string();
+      if (text.rfind("Syncing", 0) == 0) syncing = true;
+      ready = ready || !text.empty();
+      if (pings == 1 || text.compare(0, 7, last, 0, 7) != 0) seen += "|" + (last = text);
+      if (text.rfind("Synced", 0) == 0 || (syncing && text.rfind("Syncing", 0) != 0 && !text.empty())) {
+        ended = "sync-ended";
+        break;
+      }
+      Sleep(2);
+    }
+    const double whole = Ms(Clock::now() - shown);
+    std::fprintf(stderr, "sync_bench: status texts %s\n", seen.c_str());
+    std::printf("window syncing_ms=%.3f longest_ms=%.3f pings=%d seconds=%.3f ended=%s status=%s\n", longestSyncing,
+                longest, pings, whole / 1000.0, ended, text.empty() ? "(none)" : text.c_str());
+    PostMessageW(frame, WM_CLOSE, 0, 0);
+    if (!app.WaitForExit(30000)) app.Terminate();
+    PostMessageW(zentalo::FindCallStatusWindow(), WM_CLOSE, 0, 0);
+    if (!companion.WaitForExit(10000)) companion.Terminate();
+    credentials.Remove(target);
+  }
+};
+
+}  // namespace
+
+int main() {
+  Bench bench;
+  if (bench.book.empty()) {
+    std::printf("error set ZENTALO_SYNC_BENCH_BOOK\n");
+    return 2;
+  }
+  std::string line;
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  while (std::getline(std::cin, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line == "first") {
+      bench.First();
+    } else if (line == "quiet") {
+      bench.Quiet();
+    } else if (line == "window") {
+      bench.Window();
+    } else if (line == "quit") {
+      break;
+    } else {
+      std::printf("error unknown command %s\n", line.c_str());
+    }
+  }
+  return 0;
+}
