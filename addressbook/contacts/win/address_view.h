@@ -12,6 +12,7 @@
 #include "addressbook/contacts/win/contact_list_ctrl.h"
 #include "addressbook/listctrl/settings_store.h"
 #include "addressbook/contacts/companion_peer.h"
+#include "addressbook/contacts/vcard_export.h"
 #include "addressbook/store/address_doc.h"
 #include "common/protocol/window_names.h"
 #include "platform/scoped_handle.h"
@@ -59,6 +60,10 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   // The standard re-sort: by display positions 3, 2, then 1, so rows end up
   // ordered by the first three columns shown.
   void ResortRows();
+
+  // Zentalo's own sync: how the vCard export writes a contact that has its
+  // own card (the program hands it down; none by default).
+  void SetOwnCardWriter(OwnCardWriter writer) { ownCard_ = std::move(writer); }
 
   // Told when the selected row may have changed (commands enable with it).
   void SetSelectionChangedHandler(std::function<void()> handler) { selectionChanged_ = std::move(handler); }
@@ -126,6 +131,7 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   SettingsStore& settings_;
   CompanionPeer& companion_;
   AddressDoc* document_ = nullptr;
+  OwnCardWriter ownCard_;
   zentalo::platform::ScopedFont cellFont_;
   CContactListCtrl list_;
   // The filter's folding, shared by every filter text.

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "addressbook/contacts/contact_files.h"
-#include "addressbook/sync/card_fields.h"
 #include "addressbook/contacts/win/address_view.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
 #include "platform/file_dialog.h"
@@ -57,7 +56,7 @@ LRESULT CAddressView::OnExport(WPARAM, LPARAM) {
   if (!path || ended_) return 0;
 
   std::string bytes;
-  WriteExportFile(ExportKindFor(*path, chosenType), document_->contacts(), bytes, sync::AppendSyncedCard);
+  WriteExportFile(ExportKindFor(*path, chosenType), document_->contacts(), bytes, ownCard_);
   // Written whole beside the target and then put in its place: an export
   // cut short never leaves half a file under the chosen name.
   Win32ContactFileSystem files;

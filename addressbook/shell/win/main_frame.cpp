@@ -7,6 +7,7 @@
 #include <string>
 
 #include "addressbook/shell/win/program_paths.h"
+#include "addressbook/sync/card_fields.h"
 #include "common/command_text.h"
 #include "common/protocol/verbs.h"
 #include "common/win/command_channel.h"
@@ -141,6 +142,8 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
   }
   zentalo::platform::Application::AddMessageFilter(this);
   view_.SetSelectionChangedHandler([this] { UpdateCommandStates(); });
+  // Zentalo's own sync: a synced contact is exported as its server's card.
+  view_.SetOwnCardWriter(sync::AppendSyncedCard);
   UpdateCommandStates();
   return 0;
 }

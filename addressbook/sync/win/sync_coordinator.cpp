@@ -86,7 +86,6 @@ void SyncCoordinator::Start(Window window) {
   window_ = std::move(window);
   timer_.SetWindow(window_.hwnd);
   document_.AddObserver(this);
-  schedule_.SetInterval(LoadSyncAccount(settings_).intervalMinutes * 60 * 1000);
   AccountChanged();
 }
 
