@@ -26,7 +26,15 @@ DavStatus SendFollowingRedirects(HttpTransport& transport, HttpRequest request, 
   if (!IsAllowedUrl(request.url)) return DavStatus::kTlsRefused;
   for (int hop = 0;; ++hop) {
     response = HttpResponse{};
-    const TransportOutcome outcome = transport.Send(request, response);
+    TransportOutcome outcome = transport.Send(request, response);
+    if (outcome == TransportOutcome::kUnreachable) {
+      // Once more: a connection the server closed while it sat idle fails
+      // the first request sent on it. Every request that changes a card is
+      // conditional (If-Match, If-None-Match), so a second try of one that
+      // did arrive gets 412 or 404 and never makes a copy.
+      response = HttpResponse{};
+      outcome = transport.Send(request, response);
+    }
     if (outcome == TransportOutcome::kUnreachable && !request.body.empty()) {
       // A server refusing the login may close the connection without
       // reading the body sent with the request (Radicale does, after its

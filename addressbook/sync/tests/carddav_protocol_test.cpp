@@ -195,16 +195,33 @@ TEST(Exchange, AResetRequestIsAskedAgainWithoutABodyToTellARefusedPassword) {
     if (c.expected == DavStatus::kOk) {
       EXPECT_EQ(response.status, 401) << c.what;
     }
-    ASSERT_EQ(transport.requests.size(), 2u) << c.what;
-    EXPECT_TRUE(transport.requests[1].body.empty()) << c.what;
+    // The request, once more, then the same address without a body.
+    ASSERT_EQ(transport.requests.size(), 3u) << c.what;
+    EXPECT_EQ(transport.requests[1].body, "<propfind/>") << c.what;
+    EXPECT_TRUE(transport.requests[2].body.empty()) << c.what;
   }
-  // Without a body there is nothing the server left unread: no second try.
+  // Without a body there is nothing the server left unread: tried twice,
+  // and no probe.
   FakeTransport transport;
   transport.Fail("GET", url, TransportOutcome::kUnreachable);
   HttpResponse response;
   std::string finalUrl;
   EXPECT_EQ(SendFollowingRedirects(transport, {"GET", url, {}, ""}, response, finalUrl), DavStatus::kUnreachable);
-  EXPECT_EQ(transport.requests.size(), 1u);
+  EXPECT_EQ(transport.requests.size(), 2u);
+}
+
+// A connection the server closed while idle fails the first request sent
+// on it; the second try goes through.
+TEST(Exchange, ARequestFailingOnAStaleConnectionIsTriedOnceMore) {
+  const std::string url = "http://127.0.0.1:5232/.well-known/carddav";
+  FakeTransport transport;
+  transport.Fail("GET", url, TransportOutcome::kUnreachable);
+  transport.AnswerStatus("GET", url, 200);
+  HttpResponse response;
+  std::string finalUrl;
+  EXPECT_EQ(SendFollowingRedirects(transport, {"GET", url, {}, ""}, response, finalUrl), DavStatus::kOk);
+  EXPECT_EQ(response.status, 200);
+  EXPECT_EQ(transport.requests.size(), 2u);
 }
 
 }  // namespace
