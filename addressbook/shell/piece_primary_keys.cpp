@@ -71,15 +71,6 @@ std::uint64_t HashOf(std::string_view text) {
   return hash ^ hash >> 29;
 }
 
-bool SameBytes(std::string_view a, std::string_view b) {
-  // A loop of its own: the C library's memcmp is slow under Wine.
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 bool PartsPrimaryKey(std::string_view text, std::size_t blank) {

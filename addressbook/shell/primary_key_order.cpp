@@ -157,15 +157,6 @@ void Prefetch(std::string_view text) {
 #endif
 }
 
-bool SameBytes(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  // A loop of its own: the C library's memcmp is slow under Wine.
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void PrimaryKeySorter::Sort(const SearchEntryList& built, const BytePrimaryWeights& weights,

@@ -12,6 +12,16 @@
 
 namespace zentalo::addressbook {
 
+// Whether two texts hold the same bytes. A loop of its own: the C
+// library's memcmp is slow under Wine.
+inline bool SameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // The first level of a collation for the texts that it weighs byte by
 // byte, those of ASCII characters alone: each byte's primary weights from a
 // table. Such a text's primary key is its bytes' weights back to back; two
