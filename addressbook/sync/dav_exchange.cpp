@@ -21,6 +21,17 @@ DavStatus StatusOfTransport(TransportOutcome outcome) {
   return DavStatus::kServerError;
 }
 
+namespace {
+
+bool IsRedirect(int status) { return status == 301 || status == 302 || status == 307 || status == 308; }
+
+// Answers a server gives for an address before it reads a request's body.
+bool AnswersAnyBody(int status) {
+  return status == 401 || status == 404 || IsRedirect(status);
+}
+
+}  // namespace
+
 DavStatus SendFollowingRedirects(HttpTransport& transport, HttpRequest request, HttpResponse& response,
                                  std::string& finalUrl) {
   if (!IsAllowedUrl(request.url)) return DavStatus::kTlsRefused;
@@ -36,24 +47,24 @@ DavStatus SendFollowingRedirects(HttpTransport& transport, HttpRequest request, 
       outcome = transport.Send(request, response);
     }
     if (outcome == TransportOutcome::kUnreachable && !request.body.empty()) {
-      // A server refusing the login may close the connection without
-      // reading the body sent with the request (Radicale does, after its
-      // delay), and the reset can overtake its answer. The same address
-      // asked once more without a body tells a refused password from a
-      // server out of reach.
+      // A server that answers without reading the body (a refused login, a
+      // moved or missing address) and then closes resets the connection if
+      // the body arrives after it has stopped reading, and the reset can
+      // overtake its answer, every time the timing is the same (Radicale
+      // does this). The same address asked without a body gets the same
+      // answer; only such answers stand in for the request's.
       HttpRequest probe;
       probe.method = dav::kMethodOptions;
       probe.url = request.url;
       HttpResponse answer;
-      if (transport.Send(probe, answer) == TransportOutcome::kOk && answer.status == 401) {
+      if (transport.Send(probe, answer) == TransportOutcome::kOk && AnswersAnyBody(answer.status)) {
         response = std::move(answer);
-        finalUrl = request.url;
-        return DavStatus::kOk;
+        outcome = TransportOutcome::kOk;
       }
     }
     if (outcome != TransportOutcome::kOk) return StatusOfTransport(outcome);
     const int status = response.status;
-    const bool redirect = status == 301 || status == 302 || status == 307 || status == 308;
+    const bool redirect = IsRedirect(status);
     const std::string* location = FindHeader(response.headers, dav::kHeaderLocation);
     if (!redirect || location == nullptr) {
       finalUrl = request.url;

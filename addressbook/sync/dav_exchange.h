@@ -16,7 +16,11 @@ inline constexpr int kMaxRedirects = 5;
 // Sends `request`; a 301, 302, 307 or 308 with a Location is sent again
 // (same method, headers and body) to the new address. `finalUrl` is the
 // address that answered. kOk means an HTTP answer came (any status); a
-// transport failure or a refused redirect gives its DavStatus.
+// transport failure or a refused redirect gives its DavStatus. A failed
+// request is tried once more; one with a body that fails again is asked
+// without one (OPTIONS), and a 401, a 404 or a redirect to that stands in
+// for the request's answer (servers refusing before reading the body may
+// reset the connection ahead of their answer).
 DavStatus SendFollowingRedirects(HttpTransport& transport, HttpRequest request, HttpResponse& response,
                                  std::string& finalUrl);
 

@@ -164,41 +164,57 @@ namespace {
 using namespace zentalo::addressbook::sync;
 using zentalo::addressbook::sync::testing::FakeTransport;
 
-// A server refusing a login may reset the connection before its 401 is
-// read (Radicale, when a body was sent): the request is then asked again
-// without a body, and only a 401 to that makes it a refused password.
-TEST(Exchange, AResetRequestIsAskedAgainWithoutABodyToTellARefusedPassword) {
-  const std::string url = "http://127.0.0.1:5232/ann/";
+// A server answering before it reads the body (a refused login, a moved
+// or missing address) may reset the connection before its answer is read
+// (Radicale, when the body arrives late): the request is then asked again
+// without a body, and only an answer that cannot depend on the body
+// stands in for it; a redirect is then followed with the request itself.
+TEST(Exchange, AResetRequestIsAskedAgainWithoutABodyForAnAnswerThatNeedsNone) {
+  const std::string url = "http://127.0.0.1:5232/.well-known/carddav";
+  const std::string moved = "http://127.0.0.1:5232/";
   struct Case {
     const char* what;
     bool optionsReached;
     int optionsStatus;
     DavStatus expected;
+    int expectedStatus;
   };
   const Case cases[] = {
-      {"the password is refused", true, 401, DavStatus::kOk},
-      {"the server answers otherwise", true, 200, DavStatus::kUnreachable},
-      {"the server is gone", false, 0, DavStatus::kUnreachable},
+      {"the password is refused", true, 401, DavStatus::kOk, 401},
+      {"the address is missing", true, 404, DavStatus::kOk, 404},
+      {"the address moved", true, 301, DavStatus::kOk, 207},
+      {"the server answers otherwise", true, 200, DavStatus::kUnreachable, 0},
+      {"the server fails", true, 500, DavStatus::kUnreachable, 0},
+      {"the server is gone", false, 0, DavStatus::kUnreachable, 0},
   };
   for (const Case& c : cases) {
     FakeTransport transport;
     transport.Fail("PROPFIND", url, TransportOutcome::kUnreachable);
     if (c.optionsReached) {
-      transport.AnswerStatus("OPTIONS", url, c.optionsStatus);
+      transport.AnswerStatus("OPTIONS", url, c.optionsStatus, {{"Location", moved}});
     } else {
       transport.Fail("OPTIONS", url, TransportOutcome::kUnreachable);
     }
+    transport.Answer207("PROPFIND", moved, "<multistatus/>");
     HttpResponse response;
     std::string finalUrl;
     EXPECT_EQ(SendFollowingRedirects(transport, {"PROPFIND", url, {}, "<propfind/>"}, response, finalUrl), c.expected)
         << c.what;
-    if (c.expected == DavStatus::kOk) {
-      EXPECT_EQ(response.status, 401) << c.what;
-    }
+    EXPECT_EQ(response.status, c.expectedStatus) << c.what;
     // The request, once more, then the same address without a body.
-    ASSERT_EQ(transport.requests.size(), 3u) << c.what;
+    ASSERT_GE(transport.requests.size(), 3u) << c.what;
     EXPECT_EQ(transport.requests[1].body, "<propfind/>") << c.what;
+    EXPECT_EQ(transport.requests[2].method, "OPTIONS") << c.what;
     EXPECT_TRUE(transport.requests[2].body.empty()) << c.what;
+    if (c.expectedStatus == 207) {
+      ASSERT_EQ(transport.requests.size(), 4u) << c.what;
+      EXPECT_EQ(transport.requests[3].method, "PROPFIND") << c.what;
+      EXPECT_EQ(transport.requests[3].url, moved) << c.what;
+      EXPECT_EQ(transport.requests[3].body, "<propfind/>") << c.what;
+      EXPECT_EQ(finalUrl, moved) << c.what;
+    } else {
+      EXPECT_EQ(transport.requests.size(), 3u) << c.what;
+    }
   }
   // Without a body there is nothing the server left unread: tried twice,
   // and no probe.
