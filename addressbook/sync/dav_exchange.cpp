@@ -25,10 +25,9 @@ namespace {
 
 bool IsRedirect(int status) { return status == 301 || status == 302 || status == 307 || status == 308; }
 
-// Answers a server gives for an address before it reads a request's body.
-bool AnswersAnyBody(int status) {
-  return status == 401 || status == 404 || IsRedirect(status);
-}
+// Answers a server gives for an address whatever the request's body. Not
+// a 404: for a card about to be made it says nothing of the request.
+bool AnswersAnyBody(int status) { return status == 401 || IsRedirect(status); }
 
 }  // namespace
 
@@ -48,7 +47,7 @@ DavStatus SendFollowingRedirects(HttpTransport& transport, HttpRequest request, 
     }
     if (outcome == TransportOutcome::kUnreachable && !request.body.empty()) {
       // A server that answers without reading the body (a refused login, a
-      // moved or missing address) and then closes resets the connection if
+      // moved address) and then closes resets the connection if
       // the body arrives after it has stopped reading, and the reset can
       // overtake its answer, every time the timing is the same (Radicale
       // does this). The same address asked without a body gets the same

@@ -18,7 +18,7 @@ inline constexpr int kMaxRedirects = 5;
 // address that answered. kOk means an HTTP answer came (any status); a
 // transport failure or a refused redirect gives its DavStatus. A failed
 // request is tried once more; one with a body that fails again is asked
-// without one (OPTIONS), and a 401, a 404 or a redirect to that stands in
+// without one (OPTIONS), and a 401 or a redirect to that stands in
 // for the request's answer (servers refusing before reading the body may
 // reset the connection ahead of their answer).
 DavStatus SendFollowingRedirects(HttpTransport& transport, HttpRequest request, HttpResponse& response,

@@ -165,7 +165,7 @@ using namespace zentalo::addressbook::sync;
 using zentalo::addressbook::sync::testing::FakeTransport;
 
 // A server answering before it reads the body (a refused login, a moved
-// or missing address) may reset the connection before its answer is read
+// address) may reset the connection before its answer is read
 // (Radicale, when the body arrives late): the request is then asked again
 // without a body, and only an answer that cannot depend on the body
 // stands in for it; a redirect is then followed with the request itself.
@@ -181,7 +181,7 @@ TEST(Exchange, AResetRequestIsAskedAgainWithoutABodyForAnAnswerThatNeedsNone) {
   };
   const Case cases[] = {
       {"the password is refused", true, 401, DavStatus::kOk, 401},
-      {"the address is missing", true, 404, DavStatus::kOk, 404},
+      {"the address is missing", true, 404, DavStatus::kUnreachable, 0},
       {"the address moved", true, 301, DavStatus::kOk, 207},
       {"the server answers otherwise", true, 200, DavStatus::kUnreachable, 0},
       {"the server fails", true, 500, DavStatus::kUnreachable, 0},

@@ -293,14 +293,14 @@ TEST_F(SyncE2E, ThePhonesContactsArriveAndChangesAndDeletionsGoBothWays) {
   const std::vector<std::string> two{"Ann Lee", "Дмитрий Иванов"};
   ASSERT_TRUE(WaitUntil([&] { return Names(view) == two; }, kSyncWait)) << view.RowCount();
 
-  // A deletion here (File > Delete, Yes) removes the card on the server.
+  // A deletion here (File > Delete, Yes) removes the card on the server,
+  // with no Sync Now: a sync follows a local change by itself.
   const int dmitry = RowOf(view, "Иванов");
   ASSERT_GE(dmitry, 0);
   view.Select(dmitry);
   Command(ID_CONTACT_DELETE);
   Answer(IDYES);
   ASSERT_TRUE(WaitUntil([&] { return Names(view) == std::vector<std::string>{"Ann Lee"}; }));
-  SyncNow();
   ASSERT_TRUE(WaitUntil([&] { return phone.Read("dmitry").empty(); }, kSyncWait));
   EXPECT_FALSE(phone.Read("ann").empty());
   EXPECT_TRUE(WaitUntil([&] { return IsSyncedText(Status()); }, kSyncWait)) << Status();
