@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "addressbook/contacts/number_match.h"
 
 namespace zentalo::addressbook {
 
@@ -19,25 +18,43 @@ bool IsPhoneField(std::size_t field) {
   return std::find(std::begin(kPhoneFields), std::end(kPhoneFields), field) != std::end(kPhoneFields);
 }
 
-bool DigitsContain(std::string_view field, std::string_view digits) {
-  char buffer[256];
-  std::size_t count = 0;
+// The digits of a phone field as dialed: letters after the first digit
+// are their keypad digits ("1-800-FLOWERS"). False for no phone number.
+bool FieldDigits(std::string_view field, char (&buffer)[256], std::size_t& count) {
+  count = 0;
   for (char c : field) {
-    if (!IsDigit(c)) continue;
+    char digit = IsDigit(c) ? c : (count > 0 ? phone::KeypadDigitOf(c) : 0);
+    if (digit == 0) continue;
     if (count == sizeof buffer) return false;  // no phone number is this long
-    buffer[count++] = c;
+    buffer[count++] = digit;
   }
-  return std::string_view(buffer, count).find(digits) != std::string_view::npos;
+  return true;
 }
 
-bool WordMatches(const Person& person, const FilterWord& word, const TextFold& fold) {
+bool PhoneFieldMatches(std::string_view field, const FilterWord& word, const phone::PhoneRegion& home) {
+  char buffer[256];
+  std::size_t count = 0;
+  if (!FieldDigits(field, buffer, count)) return false;
+  const std::string_view digits(buffer, count);
+  if (digits.find(word.digits) == std::string_view::npos && digits.find(word.national) == std::string_view::npos) {
+    return false;
+  }
+  if (word.countryCode == 0) return true;
+  // The word names a country: a field of another country is not its number.
+  const unsigned country = phone::ReadPhoneNumber(field, home).countryCode;
+  return country == 0 || country == word.countryCode;
+}
+
+bool WordMatches(const Person& person, const FilterWord& word, const TextFold& fold, const phone::PhoneRegion& home) {
   for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
     const std::string_view text = person[field];
     if (fold.Contains(text, word.folded)) return true;
-    if (!word.digits.empty() && IsPhoneField(field) && DigitsContain(text, word.digits)) return true;
+    if (!word.digits.empty() && IsPhoneField(field) && PhoneFieldMatches(text, word, home)) return true;
   }
   return false;
 }
+
+bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // True when every contact `narrower` matches is one that `wider` matches:
 // the same words with the last one lengthened, and words added.
@@ -50,6 +67,8 @@ bool Narrows(const std::vector<FilterWord>& narrower, const std::vector<FilterWo
     if (before.digits.empty() && !now.digits.empty()) return false;
     if (now.folded.compare(0, before.folded.size(), before.folded) != 0) return false;
     if (now.digits.compare(0, before.digits.size(), before.digits) != 0) return false;
+    if (now.national.compare(0, before.national.size(), before.national) != 0) return false;
+    if (now.countryCode != before.countryCode) return false;
     if (i + 1 < wider.size() && now.folded.size() != before.folded.size()) return false;
   }
   return true;
@@ -60,7 +79,11 @@ bool Narrows(const std::vector<FilterWord>& narrower, const std::vector<FilterWo
 // a phone field's digits, by those digits as well.
 bool Implies(const FilterWord& word, const FilterWord& implied, const TextFold& fold) {
   if (!fold.Contains(word.folded, implied.folded)) return false;
-  return word.digits.empty() || (!implied.digits.empty() && word.digits.find(implied.digits) != std::string::npos);
+  if (word.digits.empty()) return true;
+  if (implied.digits.empty() || (implied.countryCode != 0 && implied.countryCode != word.countryCode)) return false;
+  // Whichever of its two forms a field holds, it holds one of the implied word's.
+  return (Contains(word.digits, implied.digits) || Contains(word.digits, implied.national)) &&
+         (Contains(word.national, implied.digits) || Contains(word.national, implied.national));
 }
 
 // Leaves out every word that another word implies, the first of two alike.
@@ -84,7 +107,7 @@ void DropImpliedWords(std::vector<FilterWord>& words, const TextFold& fold) {
 
 }  // namespace
 
-std::vector<FilterWord> ParseFilterWords(std::string_view text, const TextFold& fold) {
+std::vector<FilterWord> ParseFilterWords(std::string_view text, const TextFold& fold, const phone::PhoneRegion& home) {
   text = fold.Cut(text, kMaxFilterText);
   std::vector<FilterWord> words;
   std::size_t i = 0;
@@ -99,12 +122,23 @@ std::vector<FilterWord> ParseFilterWords(std::string_view text, const TextFold& 
     parsed.folded = fold.Folded(word);
     const bool phoneLike = std::all_of(word.begin(), word.end(), [](char c) { return IsDigit(c) || IsPhonePunctuation(c); });
     if (phoneLike) {
-      std::string digits;
       for (char c : word) {
-        if (IsDigit(c)) digits.push_back(c);
+        if (IsDigit(c)) parsed.digits.push_back(c);
       }
-      // "+15550104477" finds "(555) 010-4477", as the caller lookup would.
-      parsed.digits = std::string(WithoutCountryCodeOne(digits));
+      parsed.national = parsed.digits;
+      // "+15550104477" and "15550104477" find "(555) 010-4477", as the
+      // caller lookup would; a word still being typed ("+4") is its digits.
+      const phone::PhoneNumber number = phone::ReadPhoneNumber(word, home);
+      if (number.ok && number.countryCode != 0) {
+        parsed.countryCode = number.countryCode;
+        parsed.digits = std::string(number.national.view());
+        parsed.national = parsed.digits;
+      } else if (number.ok) {
+        phone::Digits<phone::kMaxNumberDigits> national;
+        phone::NationalNumberIn(number.national.view(), home, national);
+        parsed.national = std::string(national.view());
+      }
+      if (parsed.digits.empty()) parsed.national.clear();
     }
     words.push_back(std::move(parsed));
   }
@@ -116,9 +150,10 @@ std::string FilterStatusText(std::size_t shown, std::size_t total) {
   return std::to_string(shown) + " of " + std::to_string(total) + " contacts";
 }
 
-bool ContactMatches(const Person& person, const std::vector<FilterWord>& words, const TextFold& fold) {
+bool ContactMatches(const Person& person, const std::vector<FilterWord>& words, const TextFold& fold,
+                    const phone::PhoneRegion& home) {
   for (const FilterWord& word : words) {
-    if (!WordMatches(person, word, fold)) return false;
+    if (!WordMatches(person, word, fold, home)) return false;
   }
   return true;
 }
@@ -126,7 +161,7 @@ bool ContactMatches(const Person& person, const std::vector<FilterWord>& words, 
 bool ContactFilter::SetText(std::string_view text) {
   if (text == text_) return false;
   text_ = std::string(text);
-  std::vector<FilterWord> words = ParseFilterWords(text, fold_);
+  std::vector<FilterWord> words = ParseFilterWords(text, fold_, *home_);
   const bool same = words.size() == words_.size() &&
                     std::equal(words.begin(), words.end(), words_.begin(), [](const FilterWord& a, const FilterWord& b) {
                       return a.folded == b.folded;
@@ -147,14 +182,14 @@ bool ContactFilter::SetText(std::string_view text) {
 void ContactFilter::MatchAll() {
   const std::vector<Person>& contacts = document_.contacts();
   shown_.assign(contacts.size(), 0);
-  for (std::size_t i = 0; i < contacts.size(); ++i) shown_[i] = ContactMatches(contacts[i], words_, fold_) ? 1 : 0;
+  for (std::size_t i = 0; i < contacts.size(); ++i) shown_[i] = ContactMatches(contacts[i], words_, fold_, *home_) ? 1 : 0;
 }
 
 void ContactFilter::MatchShown() {
   // Typing on narrows the filter: only the contacts shown so far can stay.
   const std::vector<Person>& contacts = document_.contacts();
   for (std::size_t i = 0; i < contacts.size(); ++i) {
-    if (shown_[i] != 0 && !ContactMatches(contacts[i], words_, fold_)) shown_[i] = 0;
+    if (shown_[i] != 0 && !ContactMatches(contacts[i], words_, fold_, *home_)) shown_[i] = 0;
   }
 }
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "addressbook/contacts/number_match.h"
 #include "common/command_text.h"
 #include "common/protocol/caller_name_line.h"
 #include "common/protocol/verbs.h"
@@ -14,35 +13,6 @@ namespace zentalo::addressbook {
 namespace {
 
 bool IsRemovedFromNumbers(char c) { return c == ' ' || c == '+' || c == '(' || c == ')' || c == '-'; }
-
-// Appends `field` in match form to `out`; returns how many bytes it added.
-std::size_t AppendStoredNumber(std::string_view field, std::string& out) {
-  const std::size_t begin = out.size();
-  for (char c : field) {
-    if (!IsRemovedFromNumbers(c)) out.push_back(c);
-  }
-  const std::string_view appended(out.data() + begin, out.size() - begin);
-  out.erase(begin, appended.size() - WithoutCountryCodeOne(appended).size());
-  return out.size() - begin;
-}
-
-// Pieces of numbers are told apart by their digits; every other character
-// is one class. Two different characters of that class look alike to the
-// index, and the comparison of the whole pattern tells them apart.
-constexpr std::size_t kClasses = 11;
-static_assert(CallerNameIndex::kGrams == kClasses * kClasses * kClasses * kClasses, "four characters a piece");
-struct ClassTable {
-  unsigned char of[256];
-};
-const ClassTable& Classes() {
-  static const ClassTable table = [] {
-    ClassTable t{};
-    for (unsigned char& c : t.of) c = 10;
-    for (int d = 0; d < 10; ++d) t.of['0' + d] = static_cast<unsigned char>(d);
-    return t;
-  }();
-  return table;
-}
 
 }  // namespace
 
@@ -55,19 +25,12 @@ std::string NormaliseNumber(std::string_view text) {
   return out;
 }
 
+std::string IncomingCallerText(std::string_view commandText) {
+  return zentalo::RemoveEvery(commandText, zentalo::protocol::verb::kLookupCallerName);
+}
+
 std::string IncomingCallerNumber(std::string_view commandText) {
-  return NormaliseNumber(zentalo::RemoveEvery(commandText, zentalo::protocol::verb::kLookupCallerName));
-}
-
-std::string StoredNumberForMatch(std::string_view field) {
-  std::string out;
-  AppendStoredNumber(field, out);
-  return out;
-}
-
-bool StoredNumberMatches(std::string_view field, std::string_view incomingNumber) {
-  const std::string stored = StoredNumberForMatch(field);
-  return !stored.empty() && stored.find(WithoutCountryCodeOne(incomingNumber)) != std::string::npos;
+  return NormaliseNumber(IncomingCallerText(commandText));
 }
 
 std::string CallerName(const Person& contact) {
@@ -79,108 +42,53 @@ std::string CallerName(const Person& contact) {
 }
 
 void CallerNameIndex::Rebuild(const std::vector<Person>& contacts) {
-  numbers_.clear();
-  starts_.clear();
-  owners_.clear();
+  constexpr std::uint32_t kBuckets = 1u << kBucketBits;
+  std::vector<Entry> read;
+  read.reserve(contacts.size());
   for (std::size_t i = 0; i < contacts.size(); ++i) {
-    const std::size_t start = numbers_.size();
-    for (std::size_t field : kCallerNumberFields) {
-      // An empty number matches nothing: it is not kept.
-      if (AppendStoredNumber(contacts[i][field], numbers_) > 0) numbers_.push_back('\0');
-    }
-    if (numbers_.size() > start) {
-      starts_.push_back(start);
-      owners_.push_back(i);
+    for (std::uint32_t f = 0; f < kCallerNumberFields.size(); ++f) {
+      const std::string_view field = contacts[i][kCallerNumberFields[f]];
+      if (field.empty()) continue;
+      const std::uint32_t key = phone::MatchKeyOf(phone::ReadPhoneNumber(field, *home_));
+      if (key != phone::kNoMatchKey) read.push_back({key, static_cast<std::uint32_t>(i), f});
     }
   }
-  IndexGrams();
+  // Placed by bucket, keeping contact order within each.
+  bucketStarts_.assign(kBuckets + 1, 0);
+  for (const Entry& e : read) ++bucketStarts_[(e.key & (kBuckets - 1)) + 1];
+  for (std::uint32_t b = 0; b < kBuckets; ++b) bucketStarts_[b + 1] += bucketStarts_[b];
+  entries_.resize(read.size());
+  std::vector<std::uint32_t> next(bucketStarts_.begin(), bucketStarts_.end() - 1);
+  for (const Entry& e : read) entries_[next[e.key & (kBuckets - 1)]++] = e;
   contactCount_ = contacts.size();
   built_ = true;
 }
 
-std::size_t CallerNameIndex::Find(const std::vector<Person>& contacts, std::string_view incomingNumber) {
+std::size_t CallerNameIndex::Find(const std::vector<Person>& contacts, std::string_view incomingText) {
   if (!built_ || contactCount_ != contacts.size()) Rebuild(contacts);
-  // The same rule as the stored numbers had: "15550100100" is found in
-  // "555-010-0100" as well as in "1-555-010-0100".
-  incomingNumber = WithoutCountryCodeOne(incomingNumber);
-  if (incomingNumber.empty()) return kNoContact;
-  // The numbers lie in contact order, so the first hit is the first
-  // matching contact in array order.
-  const std::size_t at = FindFirst(incomingNumber);
-  if (at == std::string::npos) return kNoContact;
-  const auto owner = std::upper_bound(starts_.begin(), starts_.end(), at) - 1;
-  return owners_[static_cast<std::size_t>(owner - starts_.begin())];
-}
-
-std::size_t CallerNameIndex::GramOf(const char* at) {
-  const ClassTable& classes = Classes();
-  std::size_t gram = 0;
-  for (std::size_t i = 0; i < kGram; ++i) gram = gram * kClasses + classes.of[static_cast<unsigned char>(at[i])];
-  return gram;
-}
-
-void CallerNameIndex::IndexGrams() {
-  gramStarts_.clear();
-  gramPositions_.clear();
-  // Positions are kept in 32 bits; beyond that the search reads the
-  // numbers straight through.
-  if (numbers_.size() < kGram || numbers_.size() > 0xFFFFFFFFu) return;
-  const ClassTable& classes = Classes();
-  constexpr std::size_t kTopWeight = kClasses * kClasses * kClasses;
-  constexpr std::uint16_t kSpans = 0xFFFF;
-  static_assert(kGrams < kSpans, "pieces fit 16 bits");
-
-  // Each place's piece, rolled along; a piece with a NUL spans two numbers
-  // and can be no part of a match.
-  const std::size_t places = numbers_.size() - kGram + 1;
-  std::vector<std::uint16_t> pieces(places);
-  std::size_t gram = 0;
-  std::size_t lastNul = static_cast<std::size_t>(-1);
-  for (std::size_t i = 0; i < numbers_.size(); ++i) {
-    const auto c = static_cast<unsigned char>(numbers_[i]);
-    if (c == 0) lastNul = i;
-    if (i >= kGram) gram -= classes.of[static_cast<unsigned char>(numbers_[i - kGram])] * kTopWeight;
-    gram = gram * kClasses + classes.of[c];
-    if (i + 1 >= kGram) {
-      const std::size_t at = i + 1 - kGram;
-      pieces[at] = lastNul != static_cast<std::size_t>(-1) && lastNul >= at ? kSpans
-                                                                            : static_cast<std::uint16_t>(gram);
+  const phone::PhoneNumber incoming = phone::ReadPhoneNumber(incomingText, *home_);
+  const std::uint32_t key = phone::MatchKeyOf(incoming);
+  if (key == phone::kNoMatchKey) return kNoContact;
+  const std::uint32_t bucket = key & ((1u << kBucketBits) - 1);
+  std::size_t found = kNoContact;
+  phone::NumberMatch best = phone::NumberMatch::kNone;
+  for (std::uint32_t i = bucketStarts_[bucket]; i < bucketStarts_[bucket + 1]; ++i) {
+    const Entry& e = entries_[i];
+    if (e.key != key) continue;
+    // Entries lie in contact order: a later one wins only by a better level.
+    const phone::PhoneNumber stored = phone::ReadPhoneNumber(contacts[e.contact][kCallerNumberFields[e.field]], *home_);
+    const phone::NumberMatch level = phone::MatchNumbers(incoming, stored, *home_);
+    if (level > best) {
+      best = level;
+      found = e.contact;
+      if (best == phone::NumberMatch::kExact) break;
     }
   }
-  gramStarts_.assign(kGrams + 1, 0);
-  for (std::uint16_t piece : pieces) {
-    if (piece != kSpans) ++gramStarts_[piece + 1u];
-  }
-  for (std::size_t g = 0; g < kGrams; ++g) gramStarts_[g + 1] += gramStarts_[g];
-  gramPositions_.resize(gramStarts_[kGrams]);
-  std::vector<std::uint32_t> next(gramStarts_.begin(), gramStarts_.end() - 1);
-  for (std::size_t at = 0; at < places; ++at) {
-    if (pieces[at] != kSpans) gramPositions_[next[pieces[at]]++] = static_cast<std::uint32_t>(at);
-  }
+  return found;
 }
 
-std::size_t CallerNameIndex::FindFirst(std::string_view pattern) const {
-  const std::size_t m = pattern.size();
-  if (m < kGram || gramStarts_.empty()) return std::string_view(numbers_).find(pattern);
-  // Every occurrence holds each of the pattern's pieces at its offset, so
-  // the places of its rarest piece, in rising order, are the candidates,
-  // and the first that holds the whole pattern is the leftmost occurrence.
-  std::size_t offset = 0;
-  std::size_t gram = GramOf(pattern.data());
-  for (std::size_t o = 1; o + kGram <= m; ++o) {
-    const std::size_t g = GramOf(pattern.data() + o);
-    if (gramStarts_[g + 1] - gramStarts_[g] < gramStarts_[gram + 1] - gramStarts_[gram]) {
-      gram = g;
-      offset = o;
-    }
-  }
-  for (std::size_t i = gramStarts_[gram]; i < gramStarts_[gram + 1]; ++i) {
-    const std::size_t at = gramPositions_[i];
-    if (at < offset) continue;
-    const std::size_t start = at - offset;
-    if (start + m <= numbers_.size() && std::memcmp(numbers_.data() + start, pattern.data(), m) == 0) return start;
-  }
-  return std::string::npos;
+std::size_t CallerNameIndex::MemoryBytes() const {
+  return bucketStarts_.capacity() * sizeof(std::uint32_t) + entries_.capacity() * sizeof(Entry);
 }
 
 std::string SocketStartFailLogLine(int error) { return "DLLSocketWSAFail" + std::to_string(error); }
@@ -213,9 +121,10 @@ bool IsLookupCallerNameCommand(std::string_view commandText) {
 void LookUpCallerName(std::string_view commandText, const std::vector<Person>& contacts,
                       const zentalo::CodePage& codePage, CallerNameIndex& index,
                       CallerLookupActions& actions) {
-  const std::string number = IncomingCallerNumber(commandText);
+  const std::string text = IncomingCallerText(commandText);
+  const std::string number = NormaliseNumber(text);
   if (number.empty()) return;
-  const std::size_t found = index.Find(contacts, number);
+  const std::size_t found = index.Find(contacts, text);
   const std::string name = found == CallerNameIndex::kNoContact ? std::string() : CallerName(contacts[found]);
   if (name.empty()) {
     actions.Log(zentalo::protocol::kCallerNameNotFoundLine);

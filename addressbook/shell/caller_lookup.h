@@ -9,6 +9,7 @@
 
 #include "addressbook/store/address_doc.h"
 #include "common/code_page.h"
+#include "common/phone/phone_number.h"
 #include "addressbook/store/person.h"
 
 namespace zentalo::addressbook {
@@ -18,22 +19,15 @@ namespace zentalo::addressbook {
 // UDP datagram to 127.0.0.1.
 
 // Removes every blank, "+", "(", ")" and "-"; nothing else (dots, slashes
-// and letters stay).
+// and letters stay). The announcement carries the incoming number so.
 std::string NormaliseNumber(std::string_view text);
 
-// The number a LOOKUPCALLERNAME text asks for: the whole text with every
-// "LOOKUPCALLERNAME" removed, then normalised. Further words end up in it.
+// The number a LOOKUPCALLERNAME text asks for, as the softphone showed it:
+// the whole text with every "LOOKUPCALLERNAME" removed. Further words end
+// up in it.
+std::string IncomingCallerText(std::string_view commandText);
+// The same, normalised: what the announcement names.
 std::string IncomingCallerNumber(std::string_view commandText);
-
-// A stored number as it is matched: normalised, and an 11-character result
-// beginning with "1" loses that "1" (WithoutCountryCodeOne).
-std::string StoredNumberForMatch(std::string_view field);
-
-// A stored number matches when its form above is not empty and contains
-// the incoming number (normalised) taken by the same rule: an 11-character
-// number beginning with "1" without that "1". The stored number contains
-// the incoming one, not the reverse.
-bool StoredNumberMatches(std::string_view field, std::string_view incomingNumber);
 
 // The six fields a caller's number is looked for in, in this order.
 inline constexpr std::array<std::size_t, 6> kCallerNumberFields = {
@@ -45,52 +39,60 @@ inline constexpr std::array<std::size_t, 6> kCallerNumberFields = {
 // when not empty. A first name alone keeps its trailing blank.
 std::string CallerName(const Person& contact);
 
-// Finds the first contact in array order that has a matching number,
-// without copying contacts or normalising their numbers on every request:
-// the normalised numbers are kept ready and rebuilt at the first lookup
-// after the contacts changed. The index follows the document as one of its
-// observers; Invalidate announces a change by hand.
+// Which contact owns an incoming number. Numbers are compared as the phone
+// network sees them (phone::MatchNumbers, against the home line's
+// country): the best level of agreement over the whole address book wins,
+// the same country and national number before the same national number
+// where one side names no country, before a local number of 7 digits or
+// more that ends the other; within a level, the first contact in array
+// order. A number merely inside a longer one, under 7 digits or of another
+// country names nobody.
+//
+// The stored numbers are read once and kept by the last 7 digits of their
+// national number, which every match shares, and read again at the first
+// lookup after the contacts changed. The index follows the document as
+// one of its observers; Invalidate announces a change by hand.
 class CallerNameIndex : public ContactsObserver {
  public:
   static constexpr std::size_t kNoContact = static_cast<std::size_t>(-1);
-  // Numbers are indexed by their pieces of four characters; a piece is
-  // one of 11^4 (ten digits and one class for everything else).
-  static constexpr std::size_t kGram = 4;
-  static constexpr std::size_t kGrams = 11 * 11 * 11 * 11;
 
+  explicit CallerNameIndex(const phone::PhoneRegion& home = phone::UnitedStates()) : home_(&home) {}
+
+  // The home line's country, from the settings; the next Find rebuilds.
+  void SetHome(const phone::PhoneRegion& home) {
+    home_ = &home;
+    Invalidate();
+  }
   // The next Find rebuilds from the contacts it is given.
   void Invalidate() { built_ = false; }
   void OnContactsChanged(const ContactsChange&) override { Invalidate(); }
 
-  // The index of the first contact with a matching number (as
-  // StoredNumberMatches), or kNoContact. `incomingNumber` is normalised. A
-  // change announced since the last build (or another number of contacts)
-  // rebuilds first.
-  std::size_t Find(const std::vector<Person>& contacts, std::string_view incomingNumber);
+  // The index of the contact that owns `incomingText` (a number as the
+  // softphone shows it), or kNoContact. A change announced since the last
+  // build (or another number of contacts) rebuilds first.
+  std::size_t Find(const std::vector<Person>& contacts, std::string_view incomingText);
+
+  // Bytes the index holds, for the benchmarks.
+  std::size_t MemoryBytes() const;
 
  private:
   void Rebuild(const std::vector<Person>& contacts);
-  // Where `pattern` first occurs in numbers_, or npos.
-  std::size_t FindFirst(std::string_view pattern) const;
-  // The places of every four-character piece of the numbers, by piece.
-  void IndexGrams();
-  static std::size_t GramOf(const char* at);
 
+  // One stored number: its key, whose it is and which of the six fields.
+  struct Entry {
+    std::uint32_t key;
+    std::uint32_t contact;
+    std::uint32_t field;
+  };
+  static constexpr std::uint32_t kBucketBits = 16;
+
+  const phone::PhoneRegion* home_;
   bool built_ = false;
   std::size_t contactCount_ = 0;
-  // Every stored number in match form, in contact and field order, each
-  // followed by a NUL. An incoming number never holds a NUL (the command
-  // text ends at the first), so no match can run across two numbers.
-  std::string numbers_;
-  // Where each contact's numbers begin in numbers_, rising, and whose
-  // they are; contacts without numbers have no entry.
-  std::vector<std::size_t> starts_;
-  std::vector<std::size_t> owners_;
-  // Where each piece's places begin in gramPositions_ (one more entry than
-  // there are pieces), and the places, rising within each piece. Empty
-  // when the numbers are read straight through instead.
-  std::vector<std::uint32_t> gramStarts_;
-  std::vector<std::uint32_t> gramPositions_;
+  // The entries by bucket (the key's low bits), in contact and field order
+  // within each; bucketStarts_ has one more element than there are buckets.
+  std::vector<std::uint32_t> bucketStarts_;
+  std::vector<Entry> entries_;
 };
 
 // The log lines of a lookup beside the found and not-found lines, which are

@@ -6,9 +6,8 @@ namespace {
 const RecentCallRow kNoRow{};
 
 std::string NameFor(const CallRecord& call, const std::vector<Person>& contacts, CallerNameIndex& index) {
-  const std::string number = NormaliseNumber(call.number);
-  if (!number.empty()) {
-    const std::size_t found = index.Find(contacts, number);
+  if (!NormaliseNumber(call.number).empty()) {
+    const std::size_t found = index.Find(contacts, call.number);
     if (found != CallerNameIndex::kNoContact) {
       std::string name = CallerName(contacts[found]);
       while (!name.empty() && name.back() == ' ') name.pop_back();

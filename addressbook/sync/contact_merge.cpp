@@ -4,7 +4,6 @@
 
 #include "addressbook/contacts/contact_columns.h"
 #include "addressbook/contacts/leftover_values.h"
-#include "addressbook/contacts/number_match.h"
 #include "addressbook/contacts/text_fold.h"
 
 namespace zentalo::addressbook::sync {
@@ -14,13 +13,6 @@ namespace {
 constexpr std::array<std::size_t, 6> kNumberFields = {Person::HomePhone, Person::HomeFax,  Person::HomeMobile,
                                                       Person::WorkPhone, Person::WorkFax,  Person::WorkMobile};
 
-std::string DigitsOf(std::string_view number) {
-  std::string digits;
-  for (const char c : number) {
-    if (c >= '0' && c <= '9') digits.push_back(c);
-  }
-  return std::string(WithoutCountryCodeOne(digits));
-}
 
 }  // namespace
 
@@ -71,24 +63,29 @@ Person MergeFields(const Person& base, const Person& mine, const Person& theirs,
 
 bool MatchKey::HasNumbers() const {
   for (const std::string& number : numbers) {
-    if (!number.empty()) return true;
+    if (phone::ReadPhoneNumber(number, *home).ok) return true;
   }
   return false;
 }
 
 bool MatchKey::SharesNumberWith(const MatchKey& other) const {
   for (const std::string& mine : numbers) {
-    if (mine.empty()) continue;
+    const phone::PhoneNumber a = phone::ReadPhoneNumber(mine, *home);
+    if (!a.ok) continue;
     for (const std::string& theirs : other.numbers) {
-      if (mine == theirs) return true;
+      // The same number, whichever way each side wrote it.
+      if (phone::MatchNumbers(a, phone::ReadPhoneNumber(theirs, *home), *home) >= phone::NumberMatch::kNationalNumber) {
+        return true;
+      }
     }
   }
   return false;
 }
 
-MatchKey MatchKeyOf(const Person& person) {
+MatchKey MatchKeyOf(const Person& person, const phone::PhoneRegion& home) {
   static const TextFold fold;
   MatchKey key;
+  key.home = &home;
   std::string name;
   for (const std::size_t field : {Person::FirstName, Person::MiddleName, Person::LastName}) {
     const std::string_view part = person[field];
@@ -108,7 +105,7 @@ MatchKey MatchKeyOf(const Person& person) {
     }
   }
   if (!key.name.empty() && key.name.back() == ' ') key.name.pop_back();
-  for (std::size_t i = 0; i < kNumberFields.size(); ++i) key.numbers[i] = DigitsOf(person[kNumberFields[i]]);
+  for (std::size_t i = 0; i < kNumberFields.size(); ++i) key.numbers[i] = std::string(person[kNumberFields[i]]);
   return key;
 }
 

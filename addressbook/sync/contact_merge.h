@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "addressbook/store/person.h"
+#include "common/phone/phone_number.h"
 
 // How the sync (Zentalo's own) brings together two versions of a contact
 // so that no edit is lost, and which contacts are one on a first sync.
@@ -23,14 +24,18 @@ Person MergeFields(const Person& base, const Person& mine, const Person& theirs,
 std::string_view FieldLabel(std::size_t field);
 
 // What a first sync matches a contact by: its name, folded (case and
-// accents ignored, blanks collapsed), and its numbers as digits.
+// accents ignored, blanks collapsed), and its numbers, compared as the
+// caller lookup compares them (phone::MatchNumbers against the home line's
+// country).
 struct MatchKey {
   std::string name;                 // empty: a contact without a name never matches
-  std::string numbers[6];           // the phone, fax and mobile fields, digits only
+  std::string numbers[6];           // the phone, fax and mobile fields as written
+  const phone::PhoneRegion* home = &phone::UnitedStates();
   bool HasNumbers() const;
-  // Whether the two share a number.
+  // Whether the two share a number: the same country and national number,
+  // or the same national number where one side names no country.
   bool SharesNumberWith(const MatchKey& other) const;
 };
-MatchKey MatchKeyOf(const Person& person);
+MatchKey MatchKeyOf(const Person& person, const phone::PhoneRegion& home = phone::UnitedStates());
 
 }  // namespace zentalo::addressbook::sync

@@ -239,20 +239,25 @@ NumberMatch MatchNumbers(const PhoneNumber& a, const PhoneNumber& b, const Phone
   Digits<kMaxNumberDigits> first;
   Digits<kMaxNumberDigits> second;
   NumberMatch best = NumberMatch::kNationalNumber;
+  // The country whose numbers the two are compared as.
+  const PhoneRegion* region = &home;
   if (a.countryCode != 0 && b.countryCode != 0) {
     if (a.countryCode != b.countryCode) return NumberMatch::kNone;
     first = a.national;
     second = b.national;
     best = NumberMatch::kExact;
+    region = RegionForCountryCode(a.countryCode);
   } else if (IsGlobalCode(a.countryCode) || IsGlobalCode(b.countryCode)) {
     // A global network's number (+800, +882) is no national number of any
     // country: a number that names no country is none of them.
     return NumberMatch::kNone;
   } else if (a.countryCode != 0) {
+    region = RegionForCountryCode(a.countryCode);
     first = a.national;
-    NationalNumberIn(b.national.view(), *RegionForCountryCode(a.countryCode), second);
+    NationalNumberIn(b.national.view(), *region, second);
   } else if (b.countryCode != 0) {
-    NationalNumberIn(a.national.view(), *RegionForCountryCode(b.countryCode), first);
+    region = RegionForCountryCode(b.countryCode);
+    NationalNumberIn(a.national.view(), *region, first);
     second = b.national;
   } else {
     NationalNumberIn(a.national.view(), home, first);
@@ -263,7 +268,11 @@ NumberMatch MatchNumbers(const PhoneNumber& a, const PhoneNumber& b, const Phone
   if (x.size() > y.size()) std::swap(x, y);
   if (x.size() < kShortestMatch) return NumberMatch::kNone;
   if (x == y) return a.extension.view() == b.extension.view() ? best : NumberMatch::kShortNationalNumber;
-  if (y.compare(y.size() - x.size(), x.size(), x) == 0) return NumberMatch::kShortNationalNumber;
+  // A local number (dialed without its area code: of no length a whole
+  // national number of the country has) that ends the other.
+  if (!region->PossibleLength(x.size()) && y.compare(y.size() - x.size(), x.size(), x) == 0) {
+    return NumberMatch::kShortNationalNumber;
+  }
   return NumberMatch::kNone;
 }
 

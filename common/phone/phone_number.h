@@ -76,8 +76,9 @@ void NationalNumberIn(std::string_view digits, const PhoneRegion& region, Digits
 // How well two numbers agree, as libphonenumber's levels: the same country
 // and national number and extension; the same national number where one
 // side (or both) names no country, read in the other's country or the
-// home line's; one national number (of 7 digits or more) the end of the
-// other's, or the same number with an extension on one side only; none.
+// home line's; a local number (7 digits or more, but of no length a whole
+// national number of the country has) the end of the other's, or the same
+// number with an extension on one side only; none.
 // A national number under 7 digits matches nothing, nor do two numbers of
 // different countries or with different extensions.
 enum class NumberMatch { kNone = 0, kShortNationalNumber = 1, kNationalNumber = 2, kExact = 3 };

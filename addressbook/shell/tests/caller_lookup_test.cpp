@@ -41,22 +41,11 @@ TEST(CallerLookup, NormaliseNumberRemovesOnlyBlanksPlusBracketsAndHyphens) {
 }
 
 TEST(CallerLookup, IncomingNumberIsTheWholeTextWithoutTheVerbNormalised) {
+  EXPECT_EQ(IncomingCallerText("LOOKUPCALLERNAME +44 20 7946 0958"), " +44 20 7946 0958");
   EXPECT_EQ(IncomingCallerNumber("LOOKUPCALLERNAME (555) 010-0100"), "5550100100");
   EXPECT_EQ(IncomingCallerNumber("LOOKUPCALLERNAME 555 0100 LOOKUPCALLERNAME 77"), "555010077");
   EXPECT_EQ(IncomingCallerNumber("LOOKUPCALLERNAME 15550100100"), "15550100100");  // never cut
   EXPECT_EQ(IncomingCallerNumber("LOOKUPCALLERNAME "), "");
-}
-
-TEST(CallerLookup, OnlyAnElevenCharacterStoredNumberLosesItsLeadingOne) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"1-555-010-0100", "5550100100"},
-      {"+1 (555) 010 0100", "5550100100"},
-      {"2-555-010-0100", "25550100100"},
-      {"1-555-010-010", "1555010010"},
-      {"1-555-010-01000", "155501001000"},
-      {"1", "1"},
-  };
-  for (const auto& [field, stored] : cases) EXPECT_EQ(StoredNumberForMatch(field), stored) << field;
 }
 
 TEST(CallerLookup, CallerNameJoinsFirstMiddleAndLastWithTheirBlanks) {
@@ -81,40 +70,62 @@ struct MatchCase {
 TEST(CallerLookup, MatchRuleTable) {
   using P = Person;
   const std::vector<MatchCase> cases = {
-      {"stored 1-555-010-0100 is cut to contain (555) 010-0100",
+      {"stored 1-555-010-0100 names the caller (555) 010-0100",
        {Contact({{P::FirstName, "Ann"}, {P::WorkPhone, "1-555-010-0100"}})},
        "LOOKUPCALLERNAME (555) 010-0100",
        "Ann "},
-      {"seven digits are contained; the first contact wins over a later exact match",
+      {"a London caller shown from the home line's international prefix",
+       {Contact({{P::LastName, "Hale"}, {P::HomeMobile, "+44 20 7946 0958"}})},
+       "LOOKUPCALLERNAME 011442079460958",
+       "Hale"},
+      {"a number stored with dots",
+       {Contact({{P::FirstName, "Dot"}, {P::WorkFax, "555.010.0177"}})},
+       "LOOKUPCALLERNAME 5550100177",
+       "Dot "},
+      {"a number stored with letters",
+       {Contact({{P::LastName, "Flowers"}, {P::WorkPhone, "1-800-FLOWERS"}})},
+       "LOOKUPCALLERNAME 18003569377",
+       "Flowers"},
+      {"a number stored with its national trunk prefix, the call shown in international form",
+       {Contact({{P::LastName, "Bern"}, {P::WorkPhone, "031 123 45 67"}})},
+       "LOOKUPCALLERNAME +41 31 123 45 67",
+       "Bern"},
+      {"an exact match later in the array wins over a shorter match before it",
        {Contact({{P::FirstName, "Al"}, {P::HomePhone, "(212) 555-0100"}}),
-        Contact({{P::FirstName, "Bo"}, {P::WorkMobile, "5550100"}})},
+        Contact({{P::FirstName, "Bo"}, {P::WorkMobile, "555-0100"}})},
        "LOOKUPCALLERNAME 5550100",
-       "Al "},
-      {"an incoming 11-character number loses its leading 1 as the stored one does",
-       {Contact({{P::LastName, "Lee"}, {P::WorkPhone, "1-555-010-0100"}})},
-       "LOOKUPCALLERNAME 1 555 010 0100",
-       "Lee"},
-      {"+1 and the country code's 1 found in a number stored without it",
-       {Contact({{P::LastName, "Lee"}, {P::WorkPhone, "(555) 010-0100"}})},
+       "Bo "},
+      {"the same country and number wins over the same number without a country",
+       {Contact({{P::FirstName, "Cy"}, {P::HomePhone, "(555) 010-0100"}}),
+        Contact({{P::FirstName, "Di"}, {P::WorkPhone, "+1 555 010 0100"}})},
        "LOOKUPCALLERNAME +1 (555) 010-0100",
-       "Lee"},
-      {"a leading 1 of a longer number stays",
-       {Contact({{P::LastName, "Lee"}, {P::WorkPhone, "(555) 010-0100"}})},
-       "LOOKUPCALLERNAME 155501001001",
-       ""},
-      {"the incoming number must lie inside the stored one, not the reverse",
-       {Contact({{P::LastName, "Lee"}, {P::HomePhone, "0100"}})},
+       "Di "},
+      {"within a level the first contact in array order wins",
+       {Contact({{P::FirstName, "Ed"}, {P::HomePhone, "555-010-0100"}}),
+        Contact({{P::FirstName, "Flo"}, {P::HomePhone, "555-010-0100"}})},
+       "LOOKUPCALLERNAME 5550100100",
+       "Ed "},
+      {"a local number that ends the stored one names its owner",
+       {Contact({{P::LastName, "Lee"}, {P::WorkPhone, "(212) 555-0100"}})},
        "LOOKUPCALLERNAME 555-0100",
+       "Lee"},
+      {"digits merely inside a longer number name nobody",
+       {Contact({{P::LastName, "Lee"}, {P::WorkPhone, "(555) 010-0100"}})},
+       "LOOKUPCALLERNAME 5550100",
        ""},
-      {"a contact with only a company is not named",
+      {"a short incoming number names nobody",
+       {Contact({{P::LastName, "Lee"}, {P::HomePhone, "555-0100"}})},
+       "LOOKUPCALLERNAME 0100",
+       ""},
+      {"another country's number with the same digits names nobody",
+       {Contact({{P::LastName, "Lee"}, {P::HomePhone, "+44 20 7946 0958"}})},
+       "LOOKUPCALLERNAME +33 2 07 94 60 958",
+       ""},
+      {"a contact with only a company is not named, and names nobody else",
        {Contact({{P::WorkCompany, "Acme"}, {P::WorkPhone, "555-0100"}}),
         Contact({{P::FirstName, "Later"}, {P::WorkPhone, "555-0100"}})},
        "LOOKUPCALLERNAME 5550100",
        ""},
-      {"last name only",
-       {Contact({{P::LastName, "Smith"}, {P::HomeMobile, "555 0199"}})},
-       "LOOKUPCALLERNAME 5550199",
-       "Smith"},
       {"numbers outside the six fields are not looked at",
        {Contact({{P::FirstName, "Notes"}, {P::Notes, "5550100"}}),
         Contact({{P::FirstName, "Fax"}, {P::HomeFax, "555-0100"}})},
@@ -124,10 +135,6 @@ TEST(CallerLookup, MatchRuleTable) {
        {Contact({{P::FirstName, "Eve"}, {P::HomePhone, "555-0000"}, {P::WorkMobile, "555-0100"}})},
        "LOOKUPCALLERNAME 5550100",
        "Eve "},
-      {"dots and letters stay in both numbers",
-       {Contact({{P::FirstName, "Dot"}, {P::WorkFax, "555.0100"}})},
-       "LOOKUPCALLERNAME 555.0100",
-       "Dot "},
       {"no contacts", {}, "LOOKUPCALLERNAME 5550100", ""},
   };
   for (const MatchCase& c : cases) {
@@ -220,9 +227,10 @@ TEST(CallerLookup, LongNamesAreCutSoThatTheDatagramStaysWellFormed) {
 }
 
 TEST(CallerLookup, ALongNameIsLoggedCutAndANumberTooLongIsNotAnnounced) {
-  const std::string number(60, '5');
+  // Dots stay in the announced number, but are no part of the number.
+  const std::string number = "555" + std::string(50, '.') + "0100";
   const std::vector<Person> contacts = {
-      Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, number.c_str()}})};
+      Contact({{Person::FirstName, "Ann"}, {Person::HomePhone, "555-0100"}})};
   RecordingActions actions;
   CallerNameIndex index;
   LookUpCallerName("LOOKUPCALLERNAME " + number, contacts, zentalo::Windows1252(), index, actions);
@@ -235,17 +243,25 @@ TEST(CallerLookup, SocketFailureLines) {
   EXPECT_EQ(SocketOpenFailLogLine(10047), "DLLSocketAllocFail10047");
 }
 
-// The scan the lookup is defined by: every contact copied into a scratch
-// record, its six fields normalised one by one.
+// The scan the lookup is defined by: every number of every contact
+// compared, the best level winning, the first contact within a level.
 std::size_t ScanForCaller(const std::vector<Person>& contacts, const std::string& incoming) {
-  Person scratch;
+  using zentalo::phone::NumberMatch;
+  const zentalo::phone::PhoneRegion& home = zentalo::phone::UnitedStates();
+  const zentalo::phone::PhoneNumber number = zentalo::phone::ReadPhoneNumber(incoming, home);
+  std::size_t found = CallerNameIndex::kNoContact;
+  NumberMatch best = NumberMatch::kNone;
   for (std::size_t i = 0; i < contacts.size(); ++i) {
-    scratch = contacts[i];
     for (std::size_t field : kCallerNumberFields) {
-      if (StoredNumberMatches(scratch[field], incoming)) return i;
+      const NumberMatch level =
+          zentalo::phone::MatchNumbers(number, zentalo::phone::ReadPhoneNumber(contacts[i][field], home), home);
+      if (level > best) {
+        best = level;
+        found = i;
+      }
     }
   }
-  return CallerNameIndex::kNoContact;
+  return found;
 }
 
 TEST(CallerNameIndex, AgreesWithTheScanOnManyNumbers) {
@@ -253,19 +269,22 @@ TEST(CallerNameIndex, AgreesWithTheScanOnManyNumbers) {
   auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) % 1000u; };
   auto digits = [&](std::size_t n) {
     std::string s;
-    for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('0' + next() % 4));
+    for (std::size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('0' + next() % 3));
     return s;
   };
+  // Few digits, so that numbers share their ends; written in many ways.
+  const char* prefixes[] = {"", "1-", "+1 ", "+44 ", "011 44 ", "0", "(2) "};
+  auto number = [&] { return std::string(prefixes[next() % 7]) + digits(3) + "-" + digits(4 + next() % 4); };
   std::vector<Person> contacts(300);
   for (Person& p : contacts) {
     p.Set(Person::FirstName, "F");
     for (std::size_t field : kCallerNumberFields) {
-      if (next() % 3 == 0) p.Set(field, (next() % 2 ? "1-" : "") + digits(3) + "-" + digits(next() % 8));
+      if (next() % 3 == 0) p.Set(field, number());
     }
   }
   CallerNameIndex index;
-  for (int i = 0; i < 400; ++i) {
-    const std::string incoming = digits(1 + next() % 7);
+  for (int i = 0; i < 600; ++i) {
+    const std::string incoming = number();
     EXPECT_EQ(index.Find(contacts, incoming), ScanForCaller(contacts, incoming)) << incoming;
   }
 }
@@ -276,9 +295,11 @@ TEST(CallerNameIndex, RebuildsAfterTheDocumentToldOfAChange) {
   CallerNameIndex index;
   EXPECT_EQ(index.Find(contacts, "5550199"), 1u);
 
-  // Unannounced, a change in place is not seen: the numbers stay ready.
+  // Unannounced, a change in place is not seen: the numbers stay ready,
+  // and what they find is read as it stands now.
   contacts[1].Set(Person::HomePhone, "555-0222");
-  EXPECT_EQ(index.Find(contacts, "5550199"), 1u);
+  EXPECT_EQ(index.Find(contacts, "5550222"), CallerNameIndex::kNoContact);
+  EXPECT_EQ(index.Find(contacts, "5550199"), CallerNameIndex::kNoContact);
 
   // Every kind of change the document tells rebuilds at the next lookup.
   const ContactsChange::Kind kinds[] = {ContactsChange::Kind::kAllReplaced, ContactsChange::Kind::kAdded,
@@ -289,7 +310,7 @@ TEST(CallerNameIndex, RebuildsAfterTheDocumentToldOfAChange) {
     contacts[0].Set(Person::WorkPhone, number);
     ContactsObserver& observer = index;
     observer.OnContactsChanged(ContactsChange{kind, 1});
-    EXPECT_EQ(index.Find(contacts, NormaliseNumber(number)), 0u) << static_cast<int>(kind);
+    EXPECT_EQ(index.Find(contacts, number), 0u) << static_cast<int>(kind);
   }
   EXPECT_EQ(index.Find(contacts, "5550222"), 1u);
 

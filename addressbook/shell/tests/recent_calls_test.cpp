@@ -115,6 +115,7 @@ TEST_F(RecentCallsTest, ACallToOrFromTheNumberWithOrWithoutItsCountryCodeIsNamed
       {"15550100177", "Cy Fox"},
       {"25550100100", ""},        // another leading digit is part of the number
       {"155501001001", ""},       // so is a 1 of a longer number
+      {"+44 20 7946 0958", ""},
   };
   for (const auto& c : cases) {
     Record("2026-12-17 10:00:00", CallDirection::kOutgoing, c.number, "");

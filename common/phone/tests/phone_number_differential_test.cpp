@@ -187,6 +187,13 @@ const Difference kDifferences[] = {
        };
        return ours == NumberMatch::kNone && ((global(x) && y.countryCode == 0) || (global(y) && x.countryCode == 0));
      }},
+    {"A number that ends a longer one is a short match only as a local number, of no length a whole national "
+     "number of its country has: libphonenumber takes any end, so \"555 010 0100\" would name the owner of "
+     "\"2 555 010 0100\"",
+     [](const std::string& a, const std::string& b, NumberMatch ours, NumberMatch theirs) {
+       return ours == NumberMatch::kNone && theirs == NumberMatch::kShortNationalNumber &&
+              ShorterNational(a, b) >= kShortestMatch;
+     }},
     {"A number whose end is another's only when leading zeros are passed over (\"012 34567\" and "
      "\"0991 234 567\") is no match: libphonenumber keeps national numbers as integers, without their zeros",
      [](const std::string& a, const std::string& b, NumberMatch ours, NumberMatch theirs) {

@@ -135,6 +135,7 @@ TEST(MatchNumbers, TheLevelsOfAgreementBetweenTwoNumbers) {
       // No match: contained but not at the end, too short, other countries,
       // other extensions, no number at all.
       {"5550100", "15550100199", M::kNone},
+      {"555-010-0100", "25550100100", M::kNone},  // a whole national number is no local one
       {"0100", "555-0100", M::kNone},
       {"0100", "0100", M::kNone},
       {"+44 20 7946 0958", "+1 20 7946 0958", M::kNone},
