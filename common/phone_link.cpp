@@ -1,7 +1,7 @@
 #include "common/phone_link.h"
 
-#include <cctype>
 
+#include "common/phone/phone_number.h"
 #include "common/tel_uri.h"
 
 namespace zentalo {
@@ -11,16 +11,11 @@ bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
 
 bool IsSeparator(char c) { return c == ' ' || c == '-' || c == '.' || c == '(' || c == ')'; }
 
-// The keypad digit a letter stands on (ABC 2 ... WXYZ 9).
-char KeypadDigit(char letter) {
-  static constexpr char kDigits[] = "22233344455566677778889999";
-  return kDigits[std::toupper(static_cast<unsigned char>(letter)) - 'A'];
-}
-
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The number part: separators dropped, the leading "+" turned into its
-// prefix, letters into digits. Letters count only after a digit, so that a
+// The number part: separators dropped, the leading "+" kept before the
+// first digit (the dial turns it into what the home line needs), letters
+// into digits. Letters count only after a digit, so that a
 // name is no number. False when it is no telephone number.
 bool ReadNumber(std::string_view text, bool allowPlus, std::string* out) {
   out->clear();
@@ -33,13 +28,13 @@ bool ReadNumber(std::string_view text, bool allowPlus, std::string* out) {
       continue;
     }
     if (c >= '0' && c <= '9') {
-      if (plus && out->empty()) out->append(c == '1' ? "" : "011");
+      if (plus && out->empty()) out->push_back('+');
       digit = true;
       out->push_back(c);
     } else if ((c == '*' || c == '#') && !plus) {
       out->push_back(c);
     } else if (digit && IsAsciiLetter(c)) {
-      out->push_back(KeypadDigit(c));
+      out->push_back(phone::KeypadDigitOf(c));
     } else {
       return false;
     }
@@ -50,7 +45,7 @@ bool ReadNumber(std::string_view text, bool allowPlus, std::string* out) {
 // Every key the keypad presses: the digits and "*" and "#", not the pause.
 std::size_t CountKeys(const std::string& number) {
   std::size_t keys = 0;
-  for (const char c : number) keys += c != ',' ? 1 : 0;
+  for (const char c : number) keys += c != ',' && c != '+' ? 1 : 0;
   return keys;
 }
 

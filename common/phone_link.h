@@ -27,8 +27,9 @@ enum class LinkRefusal {
 };
 
 struct PhoneLink {
-  // What DIAL carries: digits, "*" and "#", and for an extension a comma
-  // (a pause) followed by its digits.
+  // What DIAL carries: digits, "*" and "#", perhaps a leading "+" (the
+  // dial presses the home line's prefixes for it), and for an extension a
+  // comma (a pause) followed by its digits.
   std::string number;
   LinkRefusal refusal = LinkRefusal::kNone;
   bool ok() const { return refusal == LinkRefusal::kNone; }
@@ -37,8 +38,8 @@ struct PhoneLink {
 // The rules, in order: the scheme (tel:, callto: or callto://, any case;
 // none for a bare number) goes; "%XX" is decoded once; the text is cut into
 // the number and ";" parameters, of which only ext=N counts (dialed after a
-// pause); blanks, "-", ".", "(" and ")" are dropped; a leading "+1" becomes
-// "1" and any other leading "+" the international prefix "011"; letters
+// pause); blanks, "-", ".", "(" and ")" are dropped; a leading "+" stays,
+// for the dial to read against the home line (phone::DialKeys); letters
 // become their keypad digits (1-800-FLOWERS). The number must begin with a
 // digit (after its "+"), so a name such as callto:john.smith is refused.
 PhoneLink ReadPhoneLink(std::string_view link);

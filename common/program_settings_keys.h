@@ -26,4 +26,13 @@ inline constexpr char kAddressBookSection[] = "AddressBook";
 inline constexpr char kCallerNamePortKey[] = "CallerNamePort";
 inline constexpr int kDefaultCallerNamePort = 52017;
 
+// [Phone] HomeCountry: the country of the line Zentalo dials through, as a
+// two-letter region code ("US", "GB", "DE"). Numbers without a country
+// are numbers of it; it says which prefixes dial another country and the
+// home country's trunk prefix. Read by both programs; an unknown code is
+// the default.
+inline constexpr char kPhoneSection[] = "Phone";
+inline constexpr char kHomeCountryKey[] = "HomeCountry";
+inline constexpr char kDefaultHomeCountry[] = "US";
+
 }  // namespace zentalo::settings

@@ -58,8 +58,10 @@ class CallerNameIndex : public ContactsObserver {
 
   explicit CallerNameIndex(const phone::PhoneRegion& home = phone::UnitedStates()) : home_(&home) {}
 
-  // The home line's country, from the settings; the next Find rebuilds.
+  // The home line's country, from the settings; the next Find rebuilds
+  // when it is another.
   void SetHome(const phone::PhoneRegion& home) {
+    if (&home == home_) return;
     home_ = &home;
     Invalidate();
   }

@@ -63,6 +63,8 @@ class RecentCalls {
   // Reads the file again, newest first; a number found among `contacts`
   // shows that contact's current name, any other the name recorded.
   void Reload(const std::vector<Person>& contacts);
+  // The home line's country, which names the calls' numbers.
+  void SetHome(const phone::PhoneRegion& home) { index_.SetHome(home); }
   // True (and remembered) when `stamp` differs from the last one seen: the
   // file changed and wants a Reload.
   bool NoteStamp(const HistoryStamp& stamp);

@@ -295,7 +295,7 @@ void SyncRun::TakeRemoteCard(CardData data) {
     SyncedCardPtr card = MakeCard(std::move(uid), data.href, std::move(data.etag), std::move(data.vcard));
     if (firstSync_) {
       // The same contact on both sides before their first sync: one contact.
-      const MatchKey key = MatchKeyOf(remote);
+      const MatchKey key = MatchKeyOf(remote, *in_.home);
       const auto named = unsyncedByName_.find(key.name);
       if (!key.name.empty() && named != unsyncedByName_.end()) {
         std::vector<std::size_t> candidates;
@@ -303,14 +303,14 @@ void SyncRun::TakeRemoteCard(CardData data) {
         for (const std::size_t i : named->second) {
           if (handled_[i]) continue;
           candidates.push_back(i);
-          const MatchKey mine = MatchKeyOf(in_.contacts[i]);
+          const MatchKey mine = MatchKeyOf(in_.contacts[i], *in_.home);
           if (mine.SharesNumberWith(key)) sharing.push_back(i);
         }
         std::size_t match = std::string::npos;
         if (sharing.size() == 1) {
           match = sharing[0];
         } else if (sharing.empty() && candidates.size() == 1 &&
-                   (!key.HasNumbers() || !MatchKeyOf(in_.contacts[candidates[0]]).HasNumbers())) {
+                   (!key.HasNumbers() || !MatchKeyOf(in_.contacts[candidates[0]], *in_.home).HasNumbers())) {
           match = candidates[0];
         }
         if (match != std::string::npos) {
@@ -548,7 +548,7 @@ bool SyncRun::Steps() {
   firstSync_ = !anyCard && in_.state.syncToken.empty() && in_.state.ctag.empty() && in_.state.removed.empty();
   if (firstSync_) {
     for (std::size_t i = 0; i < in_.contacts.size(); ++i) {
-      const std::string name = MatchKeyOf(in_.contacts[i]).name;
+      const std::string name = MatchKeyOf(in_.contacts[i], *in_.home).name;
       if (!name.empty()) unsyncedByName_[name].push_back(i);
     }
   }

@@ -8,6 +8,7 @@
 #include "addressbook/store/synced_card.h"
 #include "addressbook/sync/card_fields.h"
 #include "addressbook/sync/dav_server.h"
+#include "common/phone/phone_regions.h"
 
 // The two-way sync of the contacts with one CardDAV address book
 // (Zentalo's own). It runs on a thread of its own over a copy of the
@@ -36,6 +37,8 @@ struct SyncInput {
   SyncState state;               // and its sync state
   // The user confirmed the deletions a sync held back (SyncOutcome::kDeletionsHeld).
   bool deletionsConfirmed = false;
+  // The home line's country: a first sync matches numbers against it.
+  const phone::PhoneRegion* home = &phone::UnitedStates();
 };
 
 enum class SyncOutcome {

@@ -29,16 +29,18 @@ std::string DialKeys(std::string_view text, const PhoneRegion& home) {
   const std::size_t comma = text.find(kPauseKey);
   const std::string_view number = text.substr(0, comma);
   const PhoneNumber read = ReadPhoneNumber(number, home);
+  const bool plus = number.find('+') != std::string_view::npos;
+  const std::string_view idd(home.internationalPrefix);
   if (!read.ok) {
+    // "+" before a code no region has yet: abroad all the same.
+    if (plus && number.find_first_of("*#") == std::string_view::npos) keys.append(idd.empty() ? "00" : idd);
     AppendPlainKeys(text, keys);
     return keys;
   }
-  const bool plus = number.find('+') != std::string_view::npos;
   if (plus && read.countryCode == home.countryCode) {
     keys.append(home.nationalPrefix);
     keys.append(read.national.view());
   } else if (plus) {
-    const std::string_view idd(home.internationalPrefix);
     keys.append(idd.empty() ? std::string_view("00") : idd);
     keys.append(AsDecimal(read.countryCode));
     keys.append(read.national.view());

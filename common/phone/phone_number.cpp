@@ -307,6 +307,11 @@ const PhoneRegion* RegionForCountryCode(unsigned countryCode) {
   return at != end && kPhoneRegions[*at].countryCode == countryCode ? &kPhoneRegions[*at] : nullptr;
 }
 
+const PhoneRegion& HomeRegionFor(std::string_view code) {
+  const PhoneRegion* region = RegionByCode(code);
+  return region != nullptr && region->code[0] != '0' ? *region : UnitedStates();
+}
+
 const PhoneRegion& UnitedStates() {
   static const PhoneRegion* const us = RegionByCode("US");
   return *us;

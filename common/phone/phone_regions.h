@@ -37,5 +37,8 @@ const PhoneRegion* RegionByCode(std::string_view code);
 const PhoneRegion* RegionForCountryCode(unsigned countryCode);
 // The United States: the home line when no setting says otherwise.
 const PhoneRegion& UnitedStates();
+// The home line of a setting's region code: its region, or the United
+// States for a code of no region or of no country ("001").
+const PhoneRegion& HomeRegionFor(std::string_view code);
 
 }  // namespace zentalo::phone

@@ -18,16 +18,16 @@ TEST(ReadPhoneLink, EveryRule) {
   const std::string eightyDigits(80, '5');
   const Case cases[] = {
       // The ordinary ones.
-      {"tel:+1-555-010-0100", "15550100100", LinkRefusal::kNone},
+      {"tel:+1-555-010-0100", "+15550100100", LinkRefusal::kNone},
       {"tel:5550100100;ext=12", "5550100100,12", LinkRefusal::kNone},
-      {"callto://+44 20 7946 0000", "011442079460000", LinkRefusal::kNone},
+      {"callto://+44 20 7946 0000", "+442079460000", LinkRefusal::kNone},
       // The scheme in any case, or none.
       {"TEL:555-0100", "5550100", LinkRefusal::kNone},
       {"CallTo:555.0100", "5550100", LinkRefusal::kNone},
       {"CALLTO://5550100", "5550100", LinkRefusal::kNone},
       {"(555) 010-0100", "5550100100", LinkRefusal::kNone},
       // Percent-decoding, once.
-      {"tel:%2B1%20555%20010%200100", "15550100100", LinkRefusal::kNone},
+      {"tel:%2B1%20555%20010%200100", "+15550100100", LinkRefusal::kNone},
       {"tel:555%2D0100", "5550100", LinkRefusal::kNone},
       {"tel:555%252D0100", "", LinkRefusal::kNotANumber},
       {"tel:555%2", "", LinkRefusal::kNotANumber},
@@ -37,9 +37,9 @@ TEST(ReadPhoneLink, EveryRule) {
       {"tel:5550100;isub=1;EXT=7;x=y", "5550100,7", LinkRefusal::kNone},
       {"tel:5550100;ext=", "5550100", LinkRefusal::kNone},
       {"tel:5550100;ext=1&calc", "", LinkRefusal::kNotANumber},
-      // The plus: +1 stays 1, any other the international prefix.
-      {"tel:+15550100100", "15550100100", LinkRefusal::kNone},
-      {"tel:+33 1 23 45 67 89", "01133123456789", LinkRefusal::kNone},
+      // The plus stays, for the dial to read against the home line.
+      {"tel:+15550100100", "+15550100100", LinkRefusal::kNone},
+      {"tel:+33 1 23 45 67 89", "+33123456789", LinkRefusal::kNone},
       {"tel:555+0100", "", LinkRefusal::kNotANumber},
       {"tel:++15550100", "", LinkRefusal::kNotANumber},
       {"tel:+", "", LinkRefusal::kNotANumber},

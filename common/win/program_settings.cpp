@@ -24,4 +24,8 @@ int ReadProgramSettingInt(const std::string& programFolder, const char* section,
   return platform::ReadProfileInt(SettingsPath(programFolder), section, key, fallback);
 }
 
+const phone::PhoneRegion& ReadHomeLine(const std::string& programFolder) {
+  return phone::HomeRegionFor(ReadProgramSetting(programFolder, kPhoneSection, kHomeCountryKey, kDefaultHomeCountry));
+}
+
 }  // namespace zentalo::settings

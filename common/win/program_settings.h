@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/phone/phone_regions.h"
+
 namespace zentalo::settings {
 
 // Reads a key of the program-wide settings file in `programFolder` (with its
@@ -10,5 +12,9 @@ std::string ReadProgramSetting(const std::string& programFolder, const char* sec
                                const char* key, const std::string& fallback);
 int ReadProgramSettingInt(const std::string& programFolder, const char* section,
                           const char* key, int fallback);
+
+// The home line's country of [Phone] HomeCountry; the United States when
+// the key is missing or names no country.
+const phone::PhoneRegion& ReadHomeLine(const std::string& programFolder);
 
 }  // namespace zentalo::settings

@@ -1,15 +1,14 @@
 #include "companion/bridge/dial_sequence.h"
 
+#include "common/phone/dial_keys.h"
 #include "common/protocol/softphone_interface.h"
 
 namespace zentalo::bridge {
 
-std::string CleanDialNumber(std::string_view number) {
+std::string CleanDialNumber(std::string_view number, const phone::PhoneRegion& home) {
   std::string cleaned;
-  cleaned.reserve(number.size());
-  for (const char c : number) {
-    if (c == ' ' || c == '(' || c == ')' || c == '-' || c == '+') continue;
-    if (c == ',') {
+  for (const char c : phone::DialKeys(number, home)) {
+    if (c == phone::kPauseKey) {
       cleaned.append(3, kPause);
     } else {
       cleaned += c;
@@ -35,7 +34,7 @@ std::optional<int> KeypadWidgetFor(char c) {
 void DialSequence::Start(const std::string& number) {
   Stop();
   if (number.empty()) return;
-  number_ = CleanDialNumber(number);
+  number_ = CleanDialNumber(number, actions_.HomeLine());
   actions_.ShowDialNumber(number_);
   position_ = 0;
   actions_.HideAddressBook();

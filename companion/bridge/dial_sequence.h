@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/phone/phone_regions.h"
+
 // Dialing a number on the softphone's own keypad, one character per tick of
 // a one-shot timer. Every wait (for the softphone to come on screen, the
 // one-second pause of an "s") is a timer too, never a sleep: the companion's
@@ -13,9 +15,11 @@
 // thread waits on every report keyrelay sends.
 namespace zentalo::bridge {
 
-// Blanks, "(", ")", "-" and "+" go; each "," becomes "sss", three
+// The keys of `number` on the home line (phone::DialKeys: "+44 20 7946
+// 0958" from the United States is 011442079460958, letters are their
+// digits, an extension follows a pause), each "," of them "sss", three
 // one-second pauses.
-std::string CleanDialNumber(std::string_view number);
+std::string CleanDialNumber(std::string_view number, const phone::PhoneRegion& home);
 
 // The title number of the keypad widget a character presses: "1"-"9" are
 // 1027-1035, "0" 1036, "*" 1037, "#" 1038. Nothing for any other character
@@ -46,6 +50,8 @@ class DialActions {
   virtual ~DialActions() = default;
   // The cleaned number being dialed, for the companion state's dial number.
   virtual void ShowDialNumber(const std::string& number) = 0;
+  // The country of the line dialed through (the setting [Phone] HomeCountry).
+  virtual const phone::PhoneRegion& HomeLine() = 0;
   // The address book's window made non-topmost, shown, then hidden.
   virtual void HideAddressBook() = 0;
   virtual SoftphoneView LookForSoftphone() = 0;

@@ -177,8 +177,10 @@ LRESULT CAddressView::CellInfoFor(CellInfo& info) const {
   return 1;
 }
 
-bool CAddressView::SetFilterText(const std::string& text) {
-  if (filter_ == nullptr || !filter_->SetText(text)) return false;
+bool CAddressView::SetFilterText(const std::string& text, const phone::PhoneRegion& home) {
+  if (filter_ == nullptr) return false;
+  filter_->SetHome(home);
+  if (!filter_->SetText(text)) return false;
   list_.SetRowFilter(filter_->active() ? filter_.get() : nullptr);
   if (selectionChanged_) selectionChanged_();
   return true;

@@ -79,8 +79,8 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   // Zentalo's own: the filter over the list. Shows only the contacts that
   // match `text` (every contact for an empty text), keeping the selection
   // on its contact while that stays shown; false when the filter's words
-  // did not change.
-  bool SetFilterText(const std::string& text);
+  // did not change. Numbers typed are read against the home line's `home`.
+  bool SetFilterText(const std::string& text, const phone::PhoneRegion& home);
   bool FilterActive() const { return filter_ != nullptr && filter_->active(); }
   // The contacts shown and all contacts.
   std::size_t ShownContactCount() const { return filter_ != nullptr ? filter_->ShownCount() : 0; }

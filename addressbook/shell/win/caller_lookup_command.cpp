@@ -10,6 +10,8 @@ namespace zentalo::addressbook {
 
 bool CallerLookupCommand::Handle(const std::string& text, const AddressDoc& document) {
   if (!IsLookupCallerNameCommand(text)) return false;
+  // Read at every call, so that a changed setting counts from the next one.
+  index_.SetHome(zentalo::settings::ReadHomeLine(programFolder_));
   LookUpCallerName(text, document.contacts(), document.codePage(), index_, *this);
   return true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "addressbook/shell/win/program_paths.h"
+#include "common/win/program_settings.h"
 #include "addressbook/sync/card_fields.h"
 #include "common/command_text.h"
 #include "common/protocol/verbs.h"
@@ -470,7 +471,7 @@ LRESULT CMainFrame::OnFocusFilter(WPARAM, LPARAM) {
 
 LRESULT CMainFrame::OnFilterChanged(WPARAM, LPARAM) {
   if (ending_.ending()) return 0;
-  if (view_.SetFilterText(filterBox_.Text())) UpdateFilterStatus();
+  if (view_.SetFilterText(filterBox_.Text(), zentalo::settings::ReadHomeLine(GetProgramFolder()))) UpdateFilterStatus();
   return 0;
 }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "addressbook/shell/win/program_paths.h"
+#include "common/win/program_settings.h"
 #include "platform/application.h"
 #include "platform/file_stamp.h"
 #include "platform/screen_dpi.h"
@@ -57,7 +59,9 @@ const MessageMapEntry<CRecentCallsWindow> CRecentCallsWindow::kMessageMap[] = {
 
 CRecentCallsWindow::CRecentCallsWindow(std::string historyPath, const std::vector<Person>& contacts,
                                        RecentCallsActions& actions)
-    : history_(files_, std::move(historyPath)), contacts_(contacts), calls_(history_, actions) {}
+    : history_(files_, std::move(historyPath)), contacts_(contacts), calls_(history_, actions) {
+  calls_.SetHome(zentalo::settings::ReadHomeLine(GetProgramFolder()));
+}
 
 CRecentCallsWindow::~CRecentCallsWindow() {
   zentalo::platform::Application::RemoveMessageFilter(this);

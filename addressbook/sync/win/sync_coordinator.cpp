@@ -8,6 +8,9 @@
 #include <utility>
 
 #include "addressbook/sync/apply_sync.h"
+#include "common/program_folder.h"
+#include "common/win/program_settings.h"
+#include "platform/file_system.h"
 
 namespace zentalo::addressbook::sync {
 
@@ -137,6 +140,7 @@ void SyncCoordinator::StartSync(bool deletionsConfirmed) {
   auto run = std::make_shared<Run>();
   run->number = ++runs_;
   run->input = SyncInput{document_.contacts(), document_.sync(), deletionsConfirmed};
+  run->input.home = &settings::ReadHomeLine(FolderOfPath(platform::ModuleFilePath(nullptr)));
   run->account = account_;
   if (!passwords_.Read(CredentialTarget(account_), run->password)) run->password.clear();
   DavServerFactory& servers = servers_;

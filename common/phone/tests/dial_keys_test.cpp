@@ -30,7 +30,8 @@ TEST(DialKeys, WhatTheHomeLinesKeypadPressesForANumber) {
       {"US", "*72 555-0100", "*725550100"},             // service codes as typed
       {"US", "#31#5550100", "#31#5550100"},
       {"US", "*72#", "*72#"},
-      {"US", "+()- ", ""},
+      {"US", "+999 123 4567", "0119991234567"},          // a code of no region yet: abroad still
+      {"US", "+()- ", "011"},
       {"US", "", ""},
       {"GB", "+44 20 7946 0958", "02079460958"},
       {"GB", "+1 555 010 0100", "0015550100100"},

@@ -25,6 +25,9 @@ TEST(PhoneRegions, TheGeneratedTableHoldsTheFactsOfTheHomeLinesAndCodes) {
   EXPECT_EQ(std::string(RegionByCode("AU")->internationalPrefix), "0011");
   EXPECT_EQ(RegionByCode("XX"), nullptr);
   EXPECT_EQ(RegionByCode(""), nullptr);
+  EXPECT_EQ(std::string(HomeRegionFor("gb").code), "GB");
+  EXPECT_EQ(std::string(HomeRegionFor("Narnia").code), "US");
+  EXPECT_EQ(std::string(HomeRegionFor("001").code), "US");
 
   // A code shared by regions has one main region; codes of no region have none.
   EXPECT_EQ(std::string(RegionForCountryCode(1)->code), "US");

@@ -15,6 +15,7 @@ TEST(ProgramSettings, FileValuesOverrideDefaults) {
             kDefaultUpdateServer);
   EXPECT_EQ(ReadProgramSettingInt(folder.path(), kAddressBookSection, kCallerNamePortKey, kDefaultCallerNamePort),
             kDefaultCallerNamePort);
+  EXPECT_EQ(std::string(ReadHomeLine(folder.path()).code), "US");
 
   ASSERT_TRUE(zentalo::testing::WriteFileBytes(folder.path() + kFileName,
                                       "[Companion]\r\nUpdateServer=https://127.0.0.1:8443\r\n"

@@ -49,7 +49,7 @@ TEST(DecideLinkStart, WhatEachStartDoesBeforeTheCompanion) {
       {LinkSwitch::kUnregister, "", false, LinkStart::kEnd, "",
        {"unregister", std::string("say ") + kUnregisterFailedMessage}},
       // A plain number is handed on without a question.
-      {LinkSwitch::kDial, "tel:+1-555-010-0100", false, LinkStart::kRunCompanion, "15550100100", {}},
+      {LinkSwitch::kDial, "tel:+1-555-010-0100", false, LinkStart::kRunCompanion, "+15550100100", {}},
       {LinkSwitch::kDial, "tel:5550100\" /simtelephone \"x", true, LinkStart::kEnd, "",
        {"say " + LinkRefusalMessage(LinkRefusal::kNotANumber)}},
       // A service code only once the user says yes.

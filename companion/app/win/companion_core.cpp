@@ -7,6 +7,7 @@
 #include "companion/app/win/companion_ids.h"
 #include "companion/app/win/system_info.h"
 #include "companion/app/win/tray_menu.h"
+#include "common/win/program_settings.h"
 #include "keyrelay/keyrelay.h"
 #include "platform/controls/control.h"
 #include "platform/message_box.h"
@@ -186,6 +187,11 @@ void CompanionCore::ShowDialNumber(const std::string& number) {
 HWND CompanionCore::HeldSoftphone() { return static_cast<HWND>(state_.softphoneWindow.load()); }
 
 void CompanionCore::HideAddressBook() { addressBook_.Hide(); }
+
+// Read at every dial, so that a changed setting counts from the next one.
+const phone::PhoneRegion& CompanionCore::HomeLine() {
+  return settings::ReadHomeLine(programFolder_);
+}
 
 bool CompanionCore::Pause(unsigned milliseconds) { return waits_.Pause(milliseconds); }
 

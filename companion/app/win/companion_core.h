@@ -99,6 +99,7 @@ class CompanionCore : private CommandActions,
   // bridge::DialerActions.
   void ShowDialNumber(const std::string& number) override;
   HWND HeldSoftphone() override;
+  const phone::PhoneRegion& HomeLine() override;
   void HideAddressBook() override;
 
   // IncomingCallActions (LogEvent above).

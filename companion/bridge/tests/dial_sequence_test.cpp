@@ -11,20 +11,21 @@
 namespace zentalo::bridge {
 namespace {
 
-TEST(CleanDialNumber, KeepsDigitsAndSignsAndTurnsCommasIntoPauses) {
+TEST(CleanDialNumber, TheHomeLinesKeysWithEachCommaThreeOneSecondPauses) {
   const struct {
     const char* number;
     const char* cleaned;
   } cases[] = {
       {"+1 (555) 010-0100", "15550100100"},
+      {"+44 20 7946 0958", "011442079460958"},
       {"555,,1", "555ssssss1"},
       {",1", "sss1"},
       {"*72#", "*72#"},
-      {"1-800-FLOWERS x5", "1800FLOWERSx5"},  // letters stay; they are skipped when dialed
-      {"+()- ", ""},
+      {"1-800-FLOWERS x5", "18003569377sss5"},
+      {"+()- ", "011"},
       {"", ""},
   };
-  for (const auto& c : cases) EXPECT_EQ(CleanDialNumber(c.number), c.cleaned) << c.number;
+  for (const auto& c : cases) EXPECT_EQ(CleanDialNumber(c.number, phone::UnitedStates()), c.cleaned) << c.number;
 }
 
 TEST(KeypadWidgetFor, TheKeypadTable) {
@@ -46,6 +47,7 @@ class DialRecorder : public DialActions {
 
   void ShowDialNumber(const std::string& n) override { log.push_back("number " + n); }
   void HideAddressBook() override { log.push_back("hide"); }
+  const phone::PhoneRegion& HomeLine() override { return phone::UnitedStates(); }
   SoftphoneView LookForSoftphone() override {
     const SoftphoneView view = views.front();
     if (views.size() > 1) views.pop_front();
@@ -109,9 +111,10 @@ TEST_F(DialSequenceTest, CommasPauseThreeSecondsEachAndOtherCharactersAreSkipped
 
   actions.log.clear();
   actions.now = 0;
+  // A letter of a service code is no key; an "s" is no pause either.
   sequence.Start("*s#X9");
   actions.Run(sequence);
-  EXPECT_EQ(actions.Presses(), (std::vector<std::string>{"1037 @1", "1038 @1002", "1035 @1004"}));
+  EXPECT_EQ(actions.Presses(), (std::vector<std::string>{"1037 @1", "1038 @2", "1035 @3"}));
 }
 
 TEST_F(DialSequenceTest, OffScreenSoftphoneIsAskedBackAndDialedOnceOnScreen) {

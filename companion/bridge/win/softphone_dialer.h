@@ -22,6 +22,8 @@ class DialerActions {
   virtual ~DialerActions() = default;
   // The cleaned number being dialed, for the companion state.
   virtual void ShowDialNumber(const std::string& number) = 0;
+  // The country of the line dialed through, from the settings.
+  virtual const phone::PhoneRegion& HomeLine() = 0;
   // The softphone window the poll holds; null when none.
   virtual HWND HeldSoftphone() = 0;
   // The address book's window made non-topmost, shown, then hidden.
@@ -55,6 +57,7 @@ class SoftphoneDialer : private DialActions {
  private:
   void ShowDialNumber(const std::string& number) override { companion_.ShowDialNumber(number); }
   void HideAddressBook() override { companion_.HideAddressBook(); }
+  const phone::PhoneRegion& HomeLine() override { return companion_.HomeLine(); }
   SoftphoneView LookForSoftphone() override;
   void RelaunchSoftphone() override;
   void PressKeypadWidget(int widget) override;

@@ -241,6 +241,59 @@ TEST(QuickDial, TypingANameAndEnterPressTheSoftphonesKeypadAndTheListFollows) {
   EXPECT_EQ(install.log().Count("DialNumber"), 3u);  // the readiness probe and two dials
 }
 
+// Numbers as phones write them, dialed as the home line needs them: another
+// country after the international prefix, letters as their keys, an
+// extension after a pause; another home country from the settings.
+TEST(QuickDial, EveryNumberIsDialedAsTheHomeLineNeedsIt) {
+  const std::vector<Person> contacts = {Contact("Harry", "Hale", Person::HomeMobile, "+44 20 7946 0958"),
+                                        Contact("Fay", "Flowers", Person::WorkPhone, "1-800-FLOWERS"),
+                                        Contact("Dee", "Desk", Person::WorkPhone, "555-0100 x123")};
+  Softphone softphone;
+  ASSERT_TRUE(softphone.Start());
+  Installation install(&contacts);
+  ASSERT_TRUE(install.Start());
+  ASSERT_TRUE(install.log().WaitForCount("LoadComboBox"));
+  std::vector<std::string> expected;
+  std::size_t opened = 0;
+  // The user opens the contacts from the softphone, types a name, presses Enter.
+  const auto dial = [&](const std::string& typed) {
+    if (!sim::SendSimCommand({"click", "8808"})) return false;
+    if (!install.log().WaitForCount("ContactsRequest", ++opened)) return false;
+    SearchBox box;
+    if (!box.Find() || !box.WaitUntilReadyToType()) return false;
+    box.Type(typed);
+    if (!WaitUntil([&] { return box.EditText() == typed; })) return false;
+    box.PressEnter();
+    return true;
+  };
+
+  ASSERT_TRUE(dial("harry"));
+  for (const std::string& key : Keys("011442079460958")) expected.push_back(key);
+  ASSERT_TRUE(softphone.WaitForPresses(expected.size())) << ::testing::PrintToString(softphone.Journal());
+  EXPECT_EQ(softphone.Journal(), expected);
+
+  ASSERT_TRUE(dial("fay"));
+  for (const std::string& key : Keys("18003569377")) expected.push_back(key);
+  ASSERT_TRUE(softphone.WaitForPresses(expected.size())) << ::testing::PrintToString(softphone.Journal());
+  EXPECT_EQ(softphone.Journal(), expected);
+
+  // The extension waits for the pause of a comma, about three seconds.
+  ASSERT_TRUE(dial("dee"));
+  for (const std::string& key : Keys("5550100")) expected.push_back(key);
+  ASSERT_TRUE(softphone.WaitForPresses(expected.size()));
+  EXPECT_FALSE(softphone.WaitForPresses(expected.size() + 1, std::chrono::milliseconds(2000)));
+  for (const std::string& key : Keys("123")) expected.push_back(key);
+  ASSERT_TRUE(softphone.WaitForPresses(expected.size()));
+  EXPECT_EQ(softphone.Journal(), expected);
+
+  // A line in Britain: the same contact is a national call there.
+  ASSERT_TRUE(install.installation().Put("Zentalo.ini", "[Phone]\r\nHomeCountry=GB\r\n"));
+  ASSERT_TRUE(dial("harry"));
+  for (const std::string& key : Keys("02079460958")) expected.push_back(key);
+  ASSERT_TRUE(softphone.WaitForPresses(expected.size())) << ::testing::PrintToString(softphone.Journal());
+  EXPECT_EQ(softphone.Journal(), expected);
+}
+
 TEST(QuickDial, TheSoftphonesStopWidgetAndHangUpKeyStopTheClicks) {
   Softphone softphone;
   ASSERT_TRUE(softphone.Start());

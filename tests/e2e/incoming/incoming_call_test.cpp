@@ -129,5 +129,52 @@ TEST(IncomingCall, PopupIsIgnoredWithoutTheTelephoneAndTheBalloonCanBeTurnedOff)
   EXPECT_EQ(IncomingCallRig::BalloonRecord(), "");
 }
 
+// Numbers as phones and people write them, named as the phone network sees
+// them: the best match over the whole book, nobody for mere digits in common.
+TEST(IncomingCall, CallersAreNamedByTheNumberTheyCallFromHoweverItIsWritten) {
+  const std::vector<Person> contacts = {
+      Contact("Harry", "", "Hale", Person::HomeMobile, "+44 20 7946 0958"),
+      Contact("Dora", "", "Dot", Person::WorkFax, "555.010.0177"),
+      Contact("Fay", "", "Flowers", Person::WorkPhone, "1-800-FLOWERS"),
+      Contact("Al", "", "Long", Person::HomePhone, "(212) 555-0100"),
+      Contact("Bo", "", "Exact", Person::HomePhone, "555-0100"),
+      Contact("Lee", "", "Inside", Person::WorkPhone, "(555) 010-0199"),
+  };
+  IncomingCallRig rig(contacts, /*balloon=*/false);
+  ASSERT_TRUE(rig.Start());
+  ASSERT_TRUE(rig.Plug());
+  const CompanionLogReader& log = rig.log();
+  const struct {
+    const char* shown;  // what the softphone shows
+    const char* name;   // empty: nobody
+  } calls[] = {
+      {"011442079460958", "Harry Hale"},  // London, from the home line's international prefix
+      {"5550100177", "Dora Dot"},
+      {"18003569377", "Fay Flowers"},
+      {"555-0100", "Bo Exact"},  // the exact number later in the book wins
+      {"0199", ""},              // too short to name anyone
+      {"5010019", ""},           // digits inside (555) 010-0199 only
+  };
+  std::size_t notFound = 0;
+  for (const auto& call : calls) {
+    ASSERT_TRUE(IncomingCallRig::Ring("", call.shown)) << call.shown;
+    std::string datagram;
+    if (*call.name != '\0') {
+      ASSERT_TRUE(rig.receiver().Receive(datagram, 15000)) << call.shown;
+      std::string number;
+      for (const char* c = call.shown; *c != '\0'; ++c) {
+        if (*c != '-') number.push_back(*c);
+      }
+      EXPECT_EQ(datagram, Datagram("zpl: CALLERNAME " + number + " " + call.name)) << call.shown;
+      EXPECT_TRUE(log.WaitForCount(std::string("CallerNameFound:  ") + call.name)) << call.shown;
+    } else {
+      ASSERT_TRUE(log.WaitForCount("CallerNameNotFound", ++notFound)) << call.shown;
+      EXPECT_FALSE(rig.receiver().Receive(datagram, 0)) << call.shown;
+    }
+    ASSERT_TRUE(IncomingCallRig::HangUp());
+    ASSERT_TRUE(CallEnded());
+  }
+}
+
 }  // namespace
 }  // namespace zentalo::testing
