@@ -44,7 +44,7 @@ std::string CallerName(const Person& contact) {
 void CallerNameIndex::Rebuild(const std::vector<Person>& contacts) {
   constexpr std::uint32_t kBuckets = 1u << kBucketBits;
   std::vector<Entry> read;
-  read.reserve(contacts.size());
+  read.reserve(contacts.size() * 2);
   for (std::size_t i = 0; i < contacts.size(); ++i) {
     for (std::uint32_t f = 0; f < kCallerNumberFields.size(); ++f) {
       const std::string_view field = contacts[i][kCallerNumberFields[f]];

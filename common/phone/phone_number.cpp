@@ -1,6 +1,7 @@
 #include "common/phone/phone_number.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace zentalo::phone {
 namespace {
@@ -70,6 +71,7 @@ std::string_view ExtensionParameter(std::string_view parameters) {
 
 // Whether `digits` begins with the decimal text of `code`; its length if so.
 std::size_t CodeLengthAtStart(std::string_view digits, unsigned code) {
+  if (digits.empty() || code == 0) return 0;
   char text[6];
   std::size_t n = 0;
   do {
@@ -166,11 +168,11 @@ PhoneNumber ReadPhoneNumber(std::string_view text, const PhoneRegion& home) {
 
   // ";ext=" of a link or a vCard's tel: value; a "," begins what is dialed
   // after the call is answered, which is no part of the number.
-  std::string_view main = text.substr(0, text.find_first_of(";,"));
+  std::size_t cut = 0;
+  while (cut < text.size() && text[cut] != ';' && text[cut] != ',') ++cut;
+  std::string_view main = text.substr(0, cut);
   std::string_view extension;
-  if (const std::size_t semicolon = text.find(';'); semicolon != std::string_view::npos) {
-    extension = ExtensionParameter(text.substr(semicolon + 1));
-  }
+  if (cut < text.size() && text[cut] == ';') extension = ExtensionParameter(text.substr(cut + 1));
   if (extension.empty() && !CutExtension(main, main, extension)) extension = std::string_view();
   for (const char c : extension) {
     if (IsDigit(c) && !number.extension.push_back(c)) return PhoneNumber();
@@ -200,11 +202,11 @@ PhoneNumber ReadPhoneNumber(std::string_view text, const PhoneRegion& home) {
   bool international = plus;
   if (plus) {
     afterPrefix = digits.view();
-  } else if (digits.view().compare(0, 2, "00") == 0) {
+  } else if (digits.size() > 2 && digits.view()[0] == '0' && digits.view()[1] == '0') {
     afterPrefix = digits.view().substr(2);
     international = true;
   } else if (const std::string_view idd(home.internationalPrefix);
-             !idd.empty() && digits.view().compare(0, idd.size(), idd) == 0) {
+             !idd.empty() && digits.view()[0] == idd[0] && digits.view().compare(0, idd.size(), idd) == 0) {
     afterPrefix = digits.view().substr(idd.size());
     international = true;
   }
@@ -299,6 +301,16 @@ const PhoneRegion* RegionByCode(std::string_view code) {
 }
 
 const PhoneRegion* RegionForCountryCode(unsigned countryCode) {
+  // Every number read asks: a table by code answers at once.
+  static const std::vector<const PhoneRegion*> byCode = [] {
+    std::vector<const PhoneRegion*> table(1000, nullptr);
+    for (std::size_t i = 0; i < kCountryCodeCount; ++i) {
+      const PhoneRegion& region = kPhoneRegions[kMainRegionByCode[i]];
+      if (region.countryCode < table.size()) table[region.countryCode] = &region;
+    }
+    return table;
+  }();
+  if (countryCode < byCode.size()) return byCode[countryCode];
   const std::uint16_t* begin = kMainRegionByCode;
   const std::uint16_t* end = kMainRegionByCode + kCountryCodeCount;
   const std::uint16_t* at = std::lower_bound(begin, end, countryCode, [](std::uint16_t index, unsigned code) {

@@ -34,7 +34,7 @@ class Digits {
   }
 
  private:
-  char digits_[N] = {};
+  char digits_[N];  // only the first size_ are meaningful
   std::size_t size_ = 0;
 };
 

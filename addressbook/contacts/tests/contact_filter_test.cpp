@@ -63,6 +63,29 @@ TEST(ContactFilter, EveryWordMustBeInSomeFieldCaseAccentsAndPhoneDigitsIgnored) 
   }
 }
 
+TEST(ContactFilter, NumbersAreMatchedAsTheCallerLookupReadsThem) {
+  const Person fay = Make({{Person::LastName, "Flowers"},
+                           {Person::WorkPhone, "1-800-FLOWERS"},
+                           {Person::HomeMobile, "+44 20 7946 0958"}});
+  struct Case {
+    const char* filter;
+    bool matches;
+  } cases[] = {
+      {"3569377", true},          // letters are their keypad digits
+      {"1-800-356", true},
+      {"800-356", true},
+      {"+44207946", true},        // a country, as typed or from the home line
+      {"011442079", true},
+      {"0044-2079", true},
+      {"+1207946", false},        // another country's number is not this one
+      {"+33-20-7946", false},
+      {"79460959", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ContactMatches(fay, ParseFilterWords(c.filter, Fold()), Fold()), c.matches) << c.filter;
+  }
+}
+
 TEST(ContactFilter, FoldsCaseAndAccentsOfEveryScript) {
   struct Case {
     const char* text;

@@ -254,13 +254,17 @@ TEST_F(SyncTest, AFirstSyncMergesTheSameContactAndKeepsBothWhenUnsure) {
   doc.AddContact(Contact("Bob Stone"));
   doc.AddContact(Contact("Cy Twin", "555-0301"));
   doc.AddContact(Contact("Cy Twin", "555-0302"));
+  // Two of one name: the number, however each side writes it, tells which.
+  doc.AddContact(Contact("Dee Far", "(555) 010-0400"));
+  doc.AddContact(Contact("Dee Far", "+44 20 7946 0958"));
   server.Put(std::string(kPath) + "a.vcf", Card("a", "ann lee", "555 010 0100", kPhoto));  // the same, written otherwise
+  server.Put(std::string(kPath) + "d.vcf", Card("d", "Dee Far", "011 44 20 7946 0958"));
   server.Put(std::string(kPath) + "b.vcf", Card("b", "Bob Stone", "555-0200"));
   server.Put(std::string(kPath) + "c.vcf", Card("c", "Cy Twin", "555-0399"));
 
   const SyncResult result = Sync();
   EXPECT_EQ(result.outcome, SyncOutcome::kSynced);
-  EXPECT_EQ(doc.contacts().size(), 5u);  // Ann and Bob once each, three of Cy
+  EXPECT_EQ(doc.contacts().size(), 7u);  // Ann and Bob once each, three of Cy, two of Dee
   ASSERT_NE(Named("ann lee"), nullptr);
   EXPECT_EQ(Named("Ann Lee"), nullptr);
   EXPECT_EQ((*Named("ann lee"))[Person::Email], "ann@example.com");
