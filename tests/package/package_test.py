@@ -357,6 +357,7 @@ class PackageTest(unittest.TestCase):
             (constants["kCompanionSection"], constants["kUpdateServerKey"]): constants["kDefaultUpdateServer"],
             (constants["kCompanionSection"], constants["kCallerNameBalloonKey"]): constants["kDefaultCallerNameBalloon"],
             (constants["kAddressBookSection"], constants["kCallerNamePortKey"]): constants["kDefaultCallerNamePort"],
+            (constants["kPhoneSection"], constants["kHomeCountryKey"]): constants["kDefaultHomeCountry"],
         }
         self.assertEqual(self.packaged["Zentalo.ini"].name, constants["kFileName"])
         data = self.packaged["Zentalo.ini"].read_bytes()
