@@ -1,7 +1,8 @@
 // Fuzz target: the telephone link reader, on any bytes. A link it reads
 // holds only what the keypad presses (digits, "*", "#" and the comma of an
-// extension), at most 80 keys besides the comma, and reads again to itself; a refused one
-// carries no number.
+// extension) after perhaps a leading "+", at most 80 keys besides the
+// comma and the "+", and reads again to itself; a refused one carries no
+// number.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   std::size_t keys = 0;
-  for (const char c : link.number) {
+  for (std::size_t i = 0; i < link.number.size(); ++i) {
+    const char c = link.number[i];
+    if (c == '+' && i == 0) continue;
     if ((c >= '0' && c <= '9') || c == '*' || c == '#') {
       ++keys;
     } else if (c != ',') {
