@@ -180,17 +180,19 @@ PhoneNumber ReadPhoneNumber(std::string_view text, const PhoneRegion& home) {
 
   Digits<kMaxNumberDigits>& digits = number.written;
   bool plus = false;
-  for (const char c : main) {
+  for (std::size_t i = 0; i < main.size(); ++i) {
+    const char c = main[i];
     if (IsDigit(c)) {
       if (!digits.push_back(c)) return PhoneNumber();
     } else if (c == '+' && !plus && digits.empty()) {
       plus = true;
     } else if (IsLetter(c) && !digits.empty()) {
       if (!digits.push_back(KeypadDigitOf(c))) return PhoneNumber();
-    } else if (!IsSeparator(c) &&
-               !(static_cast<unsigned char>(c) == 0xC2 || static_cast<unsigned char>(c) == 0xA0)) {
-      // A no-break space (UTF-8 C2 A0) is a separator; anything else, "*"
-      // and "#" of service codes among it, is no part of a number.
+    } else if (c == '\xC2' && i + 1 < main.size() && main[i + 1] == '\xA0') {
+      ++i;  // a no-break space (UTF-8) between digits, as phones write them
+    } else if (!IsSeparator(c)) {
+      // Anything else, "*" and "#" of service codes among it, is no part
+      // of a number.
       return PhoneNumber();
     }
   }
@@ -310,13 +312,8 @@ const PhoneRegion* RegionForCountryCode(unsigned countryCode) {
     }
     return table;
   }();
-  if (countryCode < byCode.size()) return byCode[countryCode];
-  const std::uint16_t* begin = kMainRegionByCode;
-  const std::uint16_t* end = kMainRegionByCode + kCountryCodeCount;
-  const std::uint16_t* at = std::lower_bound(begin, end, countryCode, [](std::uint16_t index, unsigned code) {
-    return kPhoneRegions[index].countryCode < code;
-  });
-  return at != end && kPhoneRegions[*at].countryCode == countryCode ? &kPhoneRegions[*at] : nullptr;
+  // Country calling codes have at most three digits.
+  return countryCode < byCode.size() ? byCode[countryCode] : nullptr;
 }
 
 const PhoneRegion& HomeRegionFor(std::string_view code) {

@@ -76,6 +76,7 @@ TEST(ReadPhoneNumber, CountryNationalNumberAndExtensionAsThePhoneNetworkSeesThem
       {"+0 555", false, 0, "", ""},         // no country calling code
       {"+999 1234567", false, 0, "", ""},
       {"555@0100", false, 0, "", ""},
+      {"555\xC2\xA2" "0100", false, 0, "", ""},  // another character beginning like a no-break space
       {"1234567890123456789012345", false, 0, "", ""},  // more digits than any number has
   };
   for (const auto& c : cases) {
