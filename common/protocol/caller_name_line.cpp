@@ -1,11 +1,15 @@
 #include "common/protocol/caller_name_line.h"
 
+#include "common/utf8.h"
+
 namespace zentalo::protocol {
 
 std::string CallerNameFoundLine(std::string_view callerName) {
   std::string line = std::string(kCallerNameFoundPrefix) + " ";
   const std::size_t room = kCallerNameLineBufferSize - 1 - line.size();
-  line.append(callerName.substr(0, room));
+  // Cut before a character that would not fit whole: the balloon and
+  // Recent Calls show the name, and half a letter shows as a wrong mark.
+  line.append(Utf8Prefix(callerName, room));
   return line;
 }
 

@@ -15,8 +15,9 @@ inline constexpr char kCallerNameNotFoundLine[] = "CallerNameNotFound";
 // The line is built in a buffer of this size: at most 63 characters.
 inline constexpr std::size_t kCallerNameLineBufferSize = 64;
 
-// The prefix, a blank and the name, cut to 63 characters (the name is cut,
-// the words before it stay whole).
+// The prefix, a blank and the name, cut to 63 bytes (the name is cut,
+// before a character that would not fit whole; the words before it stay
+// whole).
 std::string CallerNameFoundLine(std::string_view callerName);
 
 // The name in a found line: the text after the prefix, less the one blank

@@ -13,6 +13,12 @@ TEST(CallerNameLine, IsCutToSixtyThreeCharactersWithItsWordsWhole) {
   EXPECT_EQ(CallerNameFoundLine(std::string(45, 'M')), "CallerNameFound:  " + std::string(45, 'M'));
   EXPECT_EQ(CallerNameFoundLine(std::string(80, 'N')), "CallerNameFound:  " + std::string(45, 'N'));
   EXPECT_EQ(CallerNameFoundLine(""), "CallerNameFound:  ");
+  // 45 bytes end inside the 23rd Cyrillic letter: 22 whole letters stay.
+  std::string konstantin;
+  for (int i = 0; i < 30; ++i) konstantin += "\xD0\x9A";
+  std::string cut;
+  for (int i = 0; i < 22; ++i) cut += "\xD0\x9A";
+  EXPECT_EQ(CallerNameFoundLine(konstantin), "CallerNameFound:  " + cut);
 }
 
 TEST(CallerNameLine, ParsesWhatTheAddressBookWrites) {
