@@ -54,7 +54,10 @@ class TextFold {
       }
     }
     if (size >= 8) {
-      // The bytes after the last start, as one word.
+      // The bytes after the last start: one by one up to the last eight,
+      // then those as one word. (A word longer than eight bytes leaves
+      // bytes between the two that must count too.)
+      for (; i + 8 < size; ++i) seen |= bytes[i];
       std::uint64_t tail;
       std::memcpy(&tail, bytes + size - 8, sizeof tail);
       if ((tail & 0x8080808080808080ULL) != 0) seen |= 0x80;

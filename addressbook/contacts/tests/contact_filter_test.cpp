@@ -137,10 +137,36 @@ TEST(ContactFilter, FindsNamesOfEveryScriptTypedWithoutCaseOrAccents) {
       {jose, u8"jos\u00E8", true},  // josè
       {jose, u8"Jose\u0301", true},  // typed decomposed
       {jose, "josef", false},
+      // A word longer than eight bytes with an accent in its middle.
+      {u8"Fran\u00E7oise-Marie", "francoise-mar", true},
+      {u8"Fran\u00E7oise-Marie", "francoise-ma", true},
+      {u8"Fran\u00E7oise-Marie", "francoise-mat", false},
   };
   for (const Case& c : cases) {
     const Person person = Make({{Person::FirstName, c.name}});
     EXPECT_EQ(ContactMatches(person, ParseFilterWords(c.typed, Fold()), Fold()), c.matches) << c.name << " / " << c.typed;
+  }
+}
+
+// The fast path agrees with the plain fold of the whole text on random
+// names with accents in any place and words of any length taken from them.
+TEST(ContactFilter, ContainsAgreesWithThePlainFoldOnRandomNames) {
+  std::uint32_t seed = 11;
+  const auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFFu; };
+  const char* const plain[] = {"a", "b", "e", "r", "-", " "};
+  const char* const accented[] = {u8"\u00E7", u8"\u00E9", u8"\u00C9", u8"\u0142", u8"\u0434"};
+  for (int n = 0; n < 20000; ++n) {
+    // Mostly ASCII, as most names are, with an accent here and there.
+    std::string name;
+    const std::size_t length = 1 + next() % 24;
+    for (std::size_t i = 0; i < length; ++i) name += next() % 10 == 0 ? accented[next() % 5] : plain[next() % 6];
+    const std::string folded = Fold().Folded(name);
+    // A word: a folded piece of the name (or of another), at least a byte.
+    std::string word = folded.substr(next() % (1 + folded.size() / 3));
+    word = Fold().Cut(word, 1 + next() % 16);
+    if (next() % 4 == 0) word += "r";
+    if (word.empty() || (static_cast<unsigned char>(word[0]) & 0xC0) == 0x80) continue;
+    EXPECT_EQ(Fold().Contains(name, word), folded.find(word) != std::string::npos) << name << " / " << word;
   }
 }
 
