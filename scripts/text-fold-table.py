@@ -5,7 +5,10 @@ folds each character beyond ASCII, from Python's own Unicode database.
 A character folds to its lower case, decomposed canonically, with the
 nonspacing marks dropped ("É" to "e", "ễ" to "e", "Д" to "д"), and the
 letters with a stroke or bar that Unicode does not decompose to their plain
-letter (ø đ ł ħ ŧ). A nonspacing mark on its own folds to nothing (text
+letter (ø đ ł ħ ŧ). Greek final sigma folds to sigma, as it is the same
+letter at a word's end, and the full-width forms of ASCII to ASCII ("Ａｂｃ"
+to "abc"), as typed by an East Asian keyboard's full-width mode. A
+nonspacing mark on its own folds to nothing (text
 written decomposed matches text written composed). Kana and Hangul stay as
 they are: their decompositions are other syllables, not accents. What
 would fold to more than one character stays as it is.
@@ -28,7 +31,15 @@ def kept(c):
     return any(first <= c <= last for first, last in KEPT)
 
 
+FINAL_SIGMA, SIGMA = 0x03C2, 0x03C3
+FULL_WIDTH_ASCII = (0xFF01, 0xFF5E)  # U+0021 to U+007E, 0xFEE0 further on
+
+
 def fold_once(c):
+    if c == FINAL_SIGMA:
+        return SIGMA
+    if FULL_WIDTH_ASCII[0] <= c <= FULL_WIDTH_ASCII[1]:
+        return c - 0xFEE0
     if kept(c):
         return c
     text = unicodedata.normalize("NFD", chr(c).lower())

@@ -100,7 +100,8 @@ TEST(ContactFilter, FoldsCaseAndAccentsOfEveryScript) {
       {u8"Jose\u0301", "jose"},                                                  // written decomposed
       {u8"\u00D8\u00F8\u0110\u0111\u0141\u0142\u0126\u0127\u0166\u0167", "ooddllhhtt"},  // ØøĐđŁłĦħŦŧ
       {u8"\u039F\u03B4\u03C5\u03C3\u03C3\u03AD\u03B1\u03C2",
-       u8"\u03BF\u03B4\u03C5\u03C3\u03C3\u03B5\u03B1\u03C2"},                 // Οδυσσέας: οδυσσεας
+       u8"\u03BF\u03B4\u03C5\u03C3\u03C3\u03B5\u03B1\u03C3"},                 // Οδυσσέας: οδυσσεασ, final sigma as sigma
+      {u8"\uFF2A\uFF4F\uFF48\uFF4E \uFF11\uFF12", "john 12"},                   // Ｊｏｈｎ １２: full width as ASCII
       {u8"\u30AC\uAC00", u8"\u30AC\uAC00"},                                      // ガ가: kana and Hangul as they are
       {u8"ABC xyz 123 \u00D7 \U0001F600", u8"abc xyz 123 \u00D7 \U0001F600"},  // × and an emoji as they are
   };
@@ -137,6 +138,10 @@ TEST(ContactFilter, FindsNamesOfEveryScriptTypedWithoutCaseOrAccents) {
       {jose, u8"jos\u00E8", true},  // josè
       {jose, u8"Jose\u0301", true},  // typed decomposed
       {jose, "josef", false},
+      // Greek final sigma is sigma; full-width letters are ASCII.
+      {u8"\u039F\u03B4\u03C5\u03C3\u03C3\u03AD\u03B1\u03C2", u8"\u039F\u0394\u03A5\u03A3\u03A3\u0395\u0391\u03A3", true},
+      {u8"\uFF2A\uFF4F\uFF48\uFF4E", "john", true},
+      {"John Smith", u8"\uFF53\uFF4D\uFF49\uFF54\uFF48", true},
       // A word longer than eight bytes with an accent in its middle.
       {u8"Fran\u00E7oise-Marie", "francoise-mar", true},
       {u8"Fran\u00E7oise-Marie", "francoise-ma", true},
