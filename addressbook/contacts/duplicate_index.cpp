@@ -1,7 +1,10 @@
 #include "addressbook/contacts/duplicate_index.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#include "addressbook/contacts/canonical_form.h"
 
 namespace zentalo::addressbook {
 
@@ -27,17 +30,25 @@ std::uint64_t HashText(std::string_view text, std::uint64_t h) {
   return Mix(h ^ tail ^ (static_cast<std::uint64_t>(text.size()) << 56)) * 0x9E3779B97F4A7C15ULL;
 }
 
+// Names are compared in one normal form: "José" written composed and
+// decomposed is one name.
 std::uint32_t NameHash(const Person& person) {
   std::uint64_t h = 0x5A17EDULL;
-  h = HashText(person[Person::FirstName], h);
-  h = HashText(person[Person::MiddleName], h);
-  h = HashText(person[Person::LastName], h);
+  std::string storage;
+  for (const std::size_t field : {Person::FirstName, Person::MiddleName, Person::LastName}) {
+    h = HashText(CanonicalForm(person[field], storage), h);
+  }
   return static_cast<std::uint32_t>(Mix(h));
 }
 
 bool SameNames(const Person& a, const Person& b) {
-  return a[Person::LastName] == b[Person::LastName] && a[Person::FirstName] == b[Person::FirstName] &&
-         a[Person::MiddleName] == b[Person::MiddleName];
+  std::string mine;
+  std::string theirs;
+  for (const std::size_t field : {Person::LastName, Person::FirstName, Person::MiddleName}) {
+    if (a[field] == b[field]) continue;
+    if (CanonicalForm(a[field], mine) != CanonicalForm(b[field], theirs)) return false;
+  }
+  return true;
 }
 
 constexpr std::size_t kFirstSize = 64;

@@ -10,7 +10,8 @@ namespace zentalo::addressbook {
 
 // Finds, for an imported record, the contact it duplicates: the first
 // contact in array order whose first, middle and last names all equal the
-// record's, exact case. A record or contact without any of the three names
+// record's, exact case, in one normal form (CanonicalForm: "José" written
+// composed or decomposed is one name). A record or contact without any of the three names
 // is never a duplicate: a nickname or an e-mail address alone says nothing
 // about who it is.
 //

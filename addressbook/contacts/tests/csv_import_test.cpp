@@ -237,6 +237,13 @@ TEST(CsvImport, Duplicates) {
        Contacts({{{F::FirstName, "Ann"}, {F::LastName, "Lee"}},
                  {{F::FirstName, "Ann"}, {F::LastName, "Lee"}, {F::MiddleName, "Q"}, {F::Email, "first@example.com"}}}),
        1, 0, 1},
+      {"a name written decomposed is the same name written composed",
+       Contacts({{{F::FirstName, "Jose\xCC\x81"}, {F::LastName, "Nun\xCC\x83""ez"}}}),  // accents apart
+       "First Name,Last Name,Notes\r\nJos\xC3\xA9,Nu\xC3\xB1""ez,n\r\n", true,
+       Contacts({{{F::FirstName, "Jos\xC3\xA9"}, {F::LastName, "Nu\xC3\xB1""ez"}, {F::Notes, "n"}}}), 0, 1, 0},
+      {"a name with another accent is another name",
+       Contacts({{{F::FirstName, "Jose\xCC\x81"}}}), "First Name\r\nJos\xC3\xA8\r\n", true,
+       Contacts({{{F::FirstName, "Jose\xCC\x81"}}, {{F::FirstName, "Jos\xC3\xA8"}}}), 1, 0, 0},
       {"completed names take part: a company twice",
        Contacts({{{F::LastName, "Acme"}, {F::HomePhone, "1"}}}), "Company,Notes\r\nAcme,a\r\nAcme,b\r\n", true,
        Contacts({{{F::LastName, "Acme"}, {F::WorkCompany, "Acme"}, {F::Notes, "b"}}}), 0, 2, 0},
