@@ -151,20 +151,6 @@ std::size_t ShorterNational(const std::string& a, const std::string& b) {
   return std::min(compared(x, y), compared(y, x));
 }
 
-// libphonenumber keeps a national number as an integer, so its test of one
-// number's end against the other's passes over leading zeros.
-bool SuffixBeyondLeadingZeros(const std::string& a, const std::string& b) {
-  const PhoneNumberUtil& util = *PhoneNumberUtil::GetInstance();
-  LibNumber x;
-  LibNumber y;
-  util.Parse(a, kHome, &x);
-  util.Parse(b, kHome, &y);
-  std::string first = std::to_string(x.national_number());
-  std::string second = std::to_string(y.national_number());
-  if (first.size() > second.size()) std::swap(first, second);
-  return second.compare(second.size() - first.size(), first.size(), first) == 0;
-}
-
 const Difference kDifferences[] = {
     {"\"00\" is an international prefix wherever the number was written, as phones read it: libphonenumber "
      "reads it so only for the regions that dial it, so from a US line \"00 44 ...\" names no country there",
@@ -193,12 +179,6 @@ const Difference kDifferences[] = {
      [](const std::string& a, const std::string& b, NumberMatch ours, NumberMatch theirs) {
        return ours == NumberMatch::kNone && theirs == NumberMatch::kShortNationalNumber &&
               ShorterNational(a, b) >= kShortestMatch;
-     }},
-    {"A number whose end is another's only when leading zeros are passed over (\"012 34567\" and "
-     "\"0991 234 567\") is no match: libphonenumber keeps national numbers as integers, without their zeros",
-     [](const std::string& a, const std::string& b, NumberMatch ours, NumberMatch theirs) {
-       return ours == NumberMatch::kNone && theirs == NumberMatch::kShortNationalNumber &&
-              SuffixBeyondLeadingZeros(a, b);
      }},
 };
 
