@@ -33,7 +33,8 @@ std::string DialKeys(std::string_view text, const PhoneRegion& home) {
   const std::string_view idd(home.internationalPrefix);
   if (!read.ok) {
     // "+" before a code no region has yet: abroad all the same.
-    if (plus && number.find_first_of("*#") == std::string_view::npos) keys.append(idd.empty() ? "00" : idd);
+    const bool digits = number.find_first_of("0123456789") != std::string_view::npos;
+    if (plus && digits && number.find_first_of("*#") == std::string_view::npos) keys.append(idd.empty() ? "00" : idd);
     AppendPlainKeys(text, keys);
     return keys;
   }

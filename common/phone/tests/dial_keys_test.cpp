@@ -31,7 +31,7 @@ TEST(DialKeys, WhatTheHomeLinesKeypadPressesForANumber) {
       {"US", "#31#5550100", "#31#5550100"},
       {"US", "*72#", "*72#"},
       {"US", "+999 123 4567", "0119991234567"},          // a code of no region yet: abroad still
-      {"US", "+()- ", "011"},
+      {"US", "+()- ", ""},                              // no digits: nothing to press
       {"US", "", ""},
       {"GB", "+44 20 7946 0958", "02079460958"},
       {"GB", "+1 555 010 0100", "0015550100100"},

@@ -22,7 +22,7 @@ TEST(CleanDialNumber, TheHomeLinesKeysWithEachCommaThreeOneSecondPauses) {
       {",1", "sss1"},
       {"*72#", "*72#"},
       {"1-800-FLOWERS x5", "18003569377sss5"},
-      {"+()- ", "011"},
+      {"+()- ", ""},
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(CleanDialNumber(c.number, phone::UnitedStates()), c.cleaned) << c.number;
