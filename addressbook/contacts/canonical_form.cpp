@@ -32,12 +32,16 @@ struct Piece {
   bool byte;  // `code` is a raw byte to copy
 };
 
-bool HasDecomposition(char32_t c) {
-  if (c >= kHangulFirst && c <= kHangulLast) return true;
+// The table's decomposition of `c`, or nullptr (Hangul syllables are not there).
+const Decomposition* TableDecomposition(char32_t c) {
   const Decomposition* end = kDecompositions + kDecompositionCount;
   const Decomposition* at =
       std::lower_bound(kDecompositions, end, c, [](const Decomposition& d, char32_t code) { return d.code < code; });
-  return at != end && at->code == c;
+  return at != end && at->code == c ? at : nullptr;
+}
+
+bool HasDecomposition(char32_t c) {
+  return (c >= kHangulFirst && c <= kHangulLast) || TableDecomposition(c) != nullptr;
 }
 
 // Whether the text is in canonical form already: no character that
@@ -75,10 +79,8 @@ void Decompose(char32_t c, std::vector<Piece>& out) {
     if (index % kTrails != 0) out.push_back({kTrailFirst + index % kTrails, false});
     return;
   }
-  const Decomposition* end = kDecompositions + kDecompositionCount;
-  const Decomposition* at =
-      std::lower_bound(kDecompositions, end, c, [](const Decomposition& d, char32_t code) { return d.code < code; });
-  if (at == end || at->code != c) {
+  const Decomposition* at = TableDecomposition(c);
+  if (at == nullptr) {
     out.push_back({c, false});
     return;
   }

@@ -14,8 +14,6 @@ void AppendPlainKeys(std::string_view text, std::string& keys) {
   }
 }
 
-std::string AsDecimal(unsigned value) { return std::to_string(value); }
-
 }  // namespace
 
 std::string DialKeys(std::string_view text, const PhoneRegion& home) {
@@ -43,7 +41,7 @@ std::string DialKeys(std::string_view text, const PhoneRegion& home) {
     keys.append(read.national.view());
   } else if (plus) {
     keys.append(idd.empty() ? std::string_view("00") : idd);
-    keys.append(AsDecimal(read.countryCode));
+    keys.append(std::to_string(read.countryCode));
     keys.append(read.national.view());
   } else {
     keys.append(read.written.view());
