@@ -19,9 +19,15 @@ void ContactCommands::Edit() {
   std::uint32_t number = 0;
   if (!actions_.SelectedRow(row, number) || number == 0 || number > document_.contacts().size()) return;
   Person person = document_.contacts()[number - 1];
+  const ContactId chosen = person.id();
   if (!actions_.EditInSheet(person)) return;
+  const std::size_t now = document_.IndexOf(chosen);
+  if (now == AddressDoc::npos) {
+    actions_.ShowStatus(kContactGoneStatus);
+    return;
+  }
   ApplyCompanyAsName(person);
-  document_.ReplaceContact(number, person);
+  document_.ReplaceContact(static_cast<std::uint32_t>(now + 1), person);
 }
 
 void ContactCommands::ViewEdit() {
@@ -33,9 +39,15 @@ void ContactCommands::Delete() {
   int row = -1;
   std::uint32_t number = 0;
   if (!actions_.SelectedRow(row, number) || number == 0 || number > document_.contacts().size()) return;
+  const ContactId chosen = document_.contacts()[number - 1].id();
   if (!actions_.AskYesNo(kDeleteQuestion, false)) return;
+  const std::size_t now = document_.IndexOf(chosen);
+  if (now == AddressDoc::npos) {
+    actions_.ShowStatus(kContactGoneStatus);
+    return;
+  }
   actions_.Log("DeleteContact");
-  document_.RemoveContact(number);
+  document_.RemoveContact(static_cast<std::uint32_t>(now + 1));
   // The row that stood there stays in view, with nothing selected.
   actions_.ScrollToRow(row);
   actions_.ClearSelection();

@@ -42,6 +42,8 @@ class ContactCommandActions {
   virtual bool ReadImportFile(const std::string& path, std::string& bytes) = 0;
   virtual const zentalo::CodePage& ImportCodePage() = 0;
   virtual const zentalo::CodePageDecoder& ImportCharsets() = 0;
+  // A short message in the status bar.
+  virtual void ShowStatus(const std::string& text) { (void)text; }
   // Zentalo's own: while a filter hides contacts, how many the list shows
   // of how many there are; false when every contact is shown.
   virtual bool FilteredCounts(std::size_t& shown, std::size_t& total) {
@@ -58,6 +60,11 @@ class ContactCommands {
  public:
   static constexpr char kDeleteQuestion[] = "Are you sure you want to delete the selected contact?";
   static constexpr char kDeleteAllQuestion[] = "Are you sure you want to delete ALL contacts?";
+  // View/Edit and Delete act on the contact chosen, held by its id while
+  // the sheet or the question is open: when a sync removed it meanwhile,
+  // on none, and the status bar says so.
+  static constexpr char kContactGoneStatus[] =
+      "The contact was deleted meanwhile (by the sync); nothing was changed.";
   // The Delete All question; under a filter it says that the hidden
   // contacts go too.
   static std::string DeleteAllQuestion(ContactCommandActions& actions);

@@ -1,6 +1,7 @@
 #include "addressbook/store/address_doc.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <utility>
 
 #include "addressbook/store/contact_file.h"
@@ -40,6 +41,9 @@ bool AddressDoc::Open(const std::string& path) {
   const bool damaged = ReadContactFile(bytes, loaded, sync, *codePage_) == ContactFileRead::kDamaged;
   contacts_ = std::move(loaded);
   sync_ = std::move(sync);
+  // A file from before ids, or written by another program: ids from now
+  // on, kept with the next save.
+  GiveIds();
   path_ = path;
   modified_ = false;
   damagedUncopied_ = damaged;
@@ -69,6 +73,7 @@ void AddressDoc::Notify(ContactsChange::Kind kind, std::uint32_t number) {
 
 void AddressDoc::AddContact(const Person& person) {
   contacts_.push_back(person);
+  contacts_.back().SetId(NewContactId());
   modified_ = true;
   Notify(ContactsChange::Kind::kAdded, static_cast<std::uint32_t>(contacts_.size()));
 }
@@ -77,8 +82,10 @@ void AddressDoc::ReplaceContact(std::uint32_t number, const Person& person) {
   if (number == 0 || number > contacts_.size()) return;
   // An edit never parts a contact from its card on the sync server.
   SyncedCardPtr card = person.card() != nullptr ? person.card() : contacts_[number - 1].card();
+  const ContactId id = contacts_[number - 1].id();
   contacts_[number - 1] = person;
   contacts_[number - 1].SetCard(std::move(card));
+  contacts_[number - 1].SetId(id);
   modified_ = true;
   Notify(ContactsChange::Kind::kChanged, number);
 }
@@ -102,7 +109,27 @@ void AddressDoc::KeepRemovedCard(const Person& person) {
   if (person.card() != nullptr) sync_.removed.push_back(*person.card());
 }
 
+void AddressDoc::GiveIds() {
+  std::unordered_set<ContactId, ContactIdHash> seen;
+  seen.reserve(contacts_.size());
+  for (Person& person : contacts_) {
+    if (person.id().empty() || !seen.insert(person.id()).second) {
+      person.SetId(NewContactId());
+      seen.insert(person.id());
+    }
+  }
+}
+
+std::size_t AddressDoc::IndexOf(const ContactId& id) const {
+  if (id.empty()) return npos;
+  for (std::size_t i = 0; i < contacts_.size(); ++i) {
+    if (contacts_[i].id() == id) return i;
+  }
+  return npos;
+}
+
 void AddressDoc::NoteAllContactsReplaced(bool modified) {
+  GiveIds();
   if (modified) modified_ = true;
   Notify(ContactsChange::Kind::kAllReplaced);
 }

@@ -79,14 +79,20 @@ class AddressDoc {
   // The changes of the contact commands. Each marks the document modified
   // and tells the observers; nothing is written to disk here. A number
   // outside 1 .. count changes nothing.
+  // A contact added gets a new id; one replaced keeps its own.
   void AddContact(const Person& person);
   void ReplaceContact(std::uint32_t number, const Person& person);
   void RemoveContact(std::uint32_t number);
   void RemoveAllContacts();
   // Contacts were changed in place through contacts() (the CSV import):
-  // tells the observers that all may differ, marking the document modified
-  // when `modified`.
+  // gives every contact without an id, or with one another contact has
+  // too, a new one; tells the observers that all may differ, marking the
+  // document modified when `modified`.
   void NoteAllContactsReplaced(bool modified);
+
+  // Where the contact `id` is now (its index), or npos when it is gone.
+  std::size_t IndexOf(const ContactId& id) const;
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
   // Loads `path` and tells the observers that all contacts were replaced.
   // A damaged file is reported and what was read is kept, unmodified. A file that cannot be read is reported and the document
@@ -114,6 +120,7 @@ class AddressDoc {
   bool KeepDamagedFile();
   void Notify(ContactsChange::Kind kind, std::uint32_t number = 0);
   void KeepRemovedCard(const Person& person);
+  void GiveIds();
 
   ContactFileSystem& files_;
   DocumentHost& host_;

@@ -176,6 +176,7 @@ ContactFileRead ReadRecords(std::string_view bytes, Reader& reader, std::vector<
 }
 
 constexpr char kSyncMagic[8] = {'Z', 't', 'S', 'y', 'n', 'c', '0', '1'};
+constexpr char kIdMagic[8] = {'Z', 't', 'I', 'd', 's', '0', '0', '1'};
 
 // A string of the sync section: UTF-8 in the 8-bit form (the wide form read
 // too); bytes that are not UTF-8 become U+FFFD.
@@ -194,16 +195,8 @@ bool ReadSectionText(Reader& reader, std::string& text) {
 
 // All or nothing: `contacts` get their cards and `sync` its state only when
 // the whole section reads.
-void ReadSyncSection(std::string_view bytes, Reader& reader, std::vector<Person>& contacts, SyncState& sync) {
-  std::uint32_t size = 0;
-  if (reader.remaining() < sizeof kSyncMagic + 4 ||
-      bytes.substr(reader.position(), sizeof kSyncMagic) != std::string_view(kSyncMagic, sizeof kSyncMagic)) {
-    return;
-  }
-  Reader head(bytes.substr(reader.position() + sizeof kSyncMagic));
-  if (!head.ReadUint(4, size) || size > head.remaining()) return;
-  Reader section(bytes.substr(reader.position() + sizeof kSyncMagic + 4, size));
-
+void ReadSyncSection(std::string_view body, std::vector<Person>& contacts, SyncState& sync) {
+  Reader section(body);
   SyncState state;
   std::uint32_t count = 0;
   if (!ReadSectionText(section, state.collection) || !ReadSectionText(section, state.syncToken) ||
@@ -227,7 +220,62 @@ void ReadSyncSection(std::string_view bytes, Reader& reader, std::vector<Person>
     }
   }
   for (std::size_t i = 0; i < cards.size(); ++i) contacts[i].SetCard(std::move(cards[i]));
+  state.refused = std::move(sync.refused);
   sync = std::move(state);
+}
+
+bool ReadId(Reader& reader, ContactId& id) {
+  std::uint32_t part[4] = {};
+  for (std::uint32_t& p : part) {
+    if (!reader.ReadUint(4, p)) return false;
+  }
+  id.high = (static_cast<std::uint64_t>(part[1]) << 32) | part[0];
+  id.low = (static_cast<std::uint64_t>(part[3]) << 32) | part[2];
+  return true;
+}
+
+// The same all or nothing: ids only for a file whose records they name
+// one by one.
+void ReadIdSection(std::string_view body, std::vector<Person>& contacts, SyncState& sync) {
+  Reader section(body);
+  std::uint32_t count = 0;
+  if (!section.ReadUint(4, count) || count != contacts.size() || section.remaining() / 16 < count) return;
+  std::vector<ContactId> ids(count);
+  for (ContactId& id : ids) ReadId(section, id);
+  std::uint32_t refusedCount = 0;
+  if (!section.ReadUint(4, refusedCount) || section.remaining() / 24 < refusedCount) return;
+  std::vector<RefusedUpload> refused(refusedCount);
+  for (RefusedUpload& upload : refused) {
+    std::uint32_t low = 0;
+    std::uint32_t high = 0;
+    ReadId(section, upload.contact);
+    section.ReadUint(4, low);
+    section.ReadUint(4, high);
+    upload.fields = (static_cast<std::uint64_t>(high) << 32) | low;
+  }
+  for (std::size_t i = 0; i < ids.size(); ++i) contacts[i].SetId(ids[i]);
+  sync.refused = std::move(refused);
+}
+
+// The sections after the records, each its magic, its size in 4 bytes and
+// its bytes; reading stops at the first one it does not know.
+void ReadSections(std::string_view bytes, Reader& reader, std::vector<Person>& contacts, SyncState& sync) {
+  std::size_t at = reader.position();
+  while (bytes.size() - at >= sizeof kSyncMagic + 4) {
+    const std::string_view magic = bytes.substr(at, sizeof kSyncMagic);
+    Reader head(bytes.substr(at + sizeof kSyncMagic));
+    std::uint32_t size = 0;
+    if (!head.ReadUint(4, size) || size > head.remaining()) return;
+    const std::string_view body = bytes.substr(at + sizeof kSyncMagic + 4, size);
+    if (magic == std::string_view(kSyncMagic, sizeof kSyncMagic)) {
+      ReadSyncSection(body, contacts, sync);
+    } else if (magic == std::string_view(kIdMagic, sizeof kIdMagic)) {
+      ReadIdSection(body, contacts, sync);
+    } else {
+      return;
+    }
+    at += sizeof kSyncMagic + 4 + size;
+  }
 }
 
 bool AppendSectionText(std::string_view text, std::string& out) {
@@ -278,6 +326,34 @@ bool AppendSyncSection(const std::vector<Person>& contacts, const SyncState& syn
   return true;
 }
 
+void AppendId(const ContactId& id, std::string& out) {
+  AppendUint32(static_cast<std::uint32_t>(id.high), out);
+  AppendUint32(static_cast<std::uint32_t>(id.high >> 32), out);
+  AppendUint32(static_cast<std::uint32_t>(id.low), out);
+  AppendUint32(static_cast<std::uint32_t>(id.low >> 32), out);
+}
+
+// Written when a contact has an id: a file made of bare records (a test's,
+// a tool's) stays what it was.
+bool AppendIdSection(const std::vector<Person>& contacts, const SyncState& sync, std::string& bytes) {
+  const bool anyId = std::any_of(contacts.begin(), contacts.end(), [](const Person& p) { return !p.id().empty(); });
+  if (!anyId && sync.refused.empty()) return true;
+  const std::size_t size = 8 + 16 * contacts.size() + 24 * sync.refused.size();
+  if (size > std::numeric_limits<std::uint32_t>::max()) return false;
+  bytes.reserve(bytes.size() + sizeof kIdMagic + 4 + size);
+  bytes.append(kIdMagic, sizeof kIdMagic);
+  AppendUint32(static_cast<std::uint32_t>(size), bytes);
+  AppendUint32(static_cast<std::uint32_t>(contacts.size()), bytes);
+  for (const Person& person : contacts) AppendId(person.id(), bytes);
+  AppendUint32(static_cast<std::uint32_t>(sync.refused.size()), bytes);
+  for (const RefusedUpload& upload : sync.refused) {
+    AppendId(upload.contact, bytes);
+    AppendUint32(static_cast<std::uint32_t>(upload.fields), bytes);
+    AppendUint32(static_cast<std::uint32_t>(upload.fields >> 32), bytes);
+  }
+  return true;
+}
+
 }  // namespace
 
 ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts, SyncState& sync,
@@ -287,7 +363,7 @@ ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& con
   if (bytes.empty()) return ContactFileRead::kComplete;
   Reader reader(bytes);
   const ContactFileRead read = ReadRecords(bytes, reader, contacts, codePage);
-  if (read == ContactFileRead::kComplete) ReadSyncSection(bytes, reader, contacts, sync);
+  if (read == ContactFileRead::kComplete) ReadSections(bytes, reader, contacts, sync);
   return read;
 }
 
@@ -299,7 +375,8 @@ ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& con
 
 bool WriteContactFile(const std::vector<Person>& contacts, const SyncState& sync, std::string& bytes,
                       const zentalo::CodePage& codePage) {
-  return WriteContactFile(contacts, bytes, codePage) && AppendSyncSection(contacts, sync, bytes);
+  return WriteContactFile(contacts, bytes, codePage) && AppendSyncSection(contacts, sync, bytes) &&
+         AppendIdSection(contacts, sync, bytes);
 }
 
 bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes, const zentalo::CodePage& codePage) {

@@ -30,8 +30,17 @@ namespace zentalo::addressbook {
 //   cards:   a count in 4 bytes, then per card the record's number (from 1;
 //            0 for a card whose contact was removed here) in 4 bytes, then
 //            the strings UID, href, ETag and the vCard as the server sent it
+// Then, when the contacts have ids (contact_id.h), a second section:
+//   magic:   the 8 bytes "ZtIds001"
+//   size:    4 bytes, the bytes of the section after this
+//   ids:     the count of records in 4 bytes, then each record's id in 16
+//            bytes (four 4-byte words: the high half's low word first)
+//   refused: a count in 4 bytes, then per upload the server refused the
+//            contact's id in 16 bytes and the digest of its fields in 8
 // A section that is damaged or of a later version is left unread: the
-// contacts are read as they are, without their cards.
+// contacts are read as they are, without their cards or ids. Sections are
+// read in order and reading stops at a magic it does not know, so a file
+// with the id section still gives an earlier release its cards.
 
 // Text: the program keeps UTF-8. A string whose every character the
 // system's ANSI code page holds is written as 8-bit text in that code page,
@@ -54,8 +63,8 @@ enum class ContactFileRead {
 ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts,
                                 const zentalo::CodePage& codePage = zentalo::Windows1252());
 
-// The same, with the sync section: `sync` gets its state and each contact
-// its card (none when the file has no section).
+// The same, with the sections: `sync` gets its state and each contact its
+// card and id (none when the file has no such section).
 ContactFileRead ReadContactFile(std::string_view bytes, std::vector<Person>& contacts, SyncState& sync,
                                 const zentalo::CodePage& codePage = zentalo::Windows1252());
 
@@ -66,8 +75,8 @@ bool WriteContactFile(const std::vector<Person>& contacts, std::string& bytes,
                       const zentalo::CodePage& codePage = zentalo::Windows1252());
 
 // The same with the sync section, written only when `sync` or a contact's
-// card holds something: a file of unsynced contacts stays byte for byte
-// the file above.
+// card holds something, and the id section, written only when a contact
+// has an id: records without either stay byte for byte the file above.
 bool WriteContactFile(const std::vector<Person>& contacts, const SyncState& sync, std::string& bytes,
                       const zentalo::CodePage& codePage = zentalo::Windows1252());
 

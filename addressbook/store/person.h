@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "addressbook/store/contact_id.h"
 #include "addressbook/store/synced_card.h"
 
 namespace zentalo::addressbook {
@@ -89,6 +90,11 @@ class Person {
   const SyncedCardPtr& card() const { return card_; }
   void SetCard(SyncedCardPtr card) { card_ = std::move(card); }
 
+  // The contact's lasting identity (contact_id.h): empty until the
+  // document takes the contact in. Like the card it is no field.
+  const ContactId& id() const { return id_; }
+  void SetId(const ContactId& id) { id_ = id; }
+
   bool operator==(const Person& other) const { return ends_ == other.ends_ && AllText() == other.AllText(); }
   bool operator!=(const Person& other) const { return !(*this == other); }
 
@@ -109,6 +115,7 @@ class Person {
   // Where each field ends in text_; 32 bits keep the record small.
   std::array<std::uint32_t, kFieldCount> ends_{};
   SyncedCardPtr card_;
+  ContactId id_;
 };
 
 // Room for the text of many loaded records, handed out in large blocks

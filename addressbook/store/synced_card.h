@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "addressbook/store/contact_id.h"
 
 // What ties contacts to an address book on a CardDAV server (Zentalo's
 // own sync, beyond the contact file's 29 fields). Kept in the contact file
@@ -28,6 +31,16 @@ struct SyncedCard {
 // Cards are never changed in place: a sync puts a new one in.
 using SyncedCardPtr = std::shared_ptr<const SyncedCard>;
 
+// A contact whose upload the server refused (a 4xx other than a changed
+// card): it stays here as it is and is not sent again until its fields
+// change.
+struct RefusedUpload {
+  ContactId contact;
+  std::uint64_t fields = 0;  // FieldsDigest of what was refused
+
+  bool operator==(const RefusedUpload& other) const { return contact == other.contact && fields == other.fields; }
+};
+
 // The address book's side of the sync besides each contact's card.
 struct SyncState {
   std::string collection;  // the address book's URL
@@ -36,11 +49,14 @@ struct SyncState {
   // Cards whose contacts were removed here and that the next sync removes
   // on the server (If-Match their ETag), in the order they were removed.
   std::vector<SyncedCard> removed;
+  // Uploads the server refused, kept with the contacts' ids (the file's id
+  // section) rather than beside the cards, whose layout earlier releases read.
+  std::vector<RefusedUpload> refused;
 
   bool empty() const { return collection.empty() && syncToken.empty() && ctag.empty() && removed.empty(); }
   bool operator==(const SyncState& other) const {
     return collection == other.collection && syncToken == other.syncToken && ctag == other.ctag &&
-           removed == other.removed;
+           removed == other.removed && refused == other.refused;
   }
 };
 

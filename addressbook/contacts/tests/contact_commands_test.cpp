@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -79,13 +80,19 @@ class Recorder : public ContactCommandActions, public ContactsObserver {
   std::optional<std::string> importFile;
   std::map<std::string, std::string> files;
 
+  // What happens elsewhere while the sheet or the question is open (a
+  // sync's result coming in).
+  std::function<void()> meanwhile;
+
   bool EditInSheet(Person& person) override {
     calls.push_back("sheet " + std::string(person[Person::FirstName]));
+    if (meanwhile) meanwhile();
     if (sheetAnswer) person = sheetValues;
     return sheetAnswer;
   }
   bool AskYesNo(const std::string& question, bool yesIsDefault) override {
     calls.push_back(std::string(yesIsDefault ? "ask (yes) " : "ask ") + question);
+    if (meanwhile) meanwhile();
     return yesAnswer;
   }
   void ShowMessage(const std::string& text) override { calls.push_back("message " + text); }
@@ -99,6 +106,7 @@ class Recorder : public ContactCommandActions, public ContactsObserver {
   void ScrollToContact(std::uint32_t number) override { calls.push_back("show contact " + std::to_string(number)); }
   void ScrollToRow(int row) override { calls.push_back("show row " + std::to_string(row)); }
   void ClearSelection() override { calls.push_back("unselect"); }
+  void ShowStatus(const std::string& text) override { calls.push_back("status " + text); }
   std::optional<std::string> AskImportFile() override {
     calls.push_back("open dialog");
     return importFile;
@@ -140,6 +148,7 @@ class ContactCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     document.contacts() = {Named("A"), Named("B"), Named("C"), Named("D"), Named("E")};
+    document.NoteAllContactsReplaced(false);
     document.AddObserver(&recorder);
   }
 
@@ -186,6 +195,37 @@ TEST_F(ContactCommandsTest, EditChangesTheSelectedContactInPlace) {
   recorder.selectedRow = -1;
   commands.ViewEdit();
   EXPECT_EQ(recorder.calls, std::vector<std::string>{"log ViewContact"});
+}
+
+TEST_F(ContactCommandsTest, EditAndDeleteActOnTheContactChosenWhateverHappensMeanwhile) {
+  struct Case {
+    const char* name;
+    bool remove;                // Delete, else View/Edit
+    std::uint32_t goneMeanwhile;  // the contact removed while the sheet or question is open
+    std::vector<std::string> after;
+  };
+  const std::vector<Case> cases = {
+      {"edit, one above removed", false, 1, {"B", "Cora", "D", "E"}},
+      {"edit, the contact itself removed", false, 3, {"A", "B", "D", "E"}},
+      {"delete, one above removed", true, 2, {"A", "D", "E"}},
+      {"delete, the contact itself removed", true, 3, {"A", "B", "D", "E"}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    recorder.calls.clear();
+    recorder.selectedRow = 0;
+    recorder.selectedNumber = 3;  // C
+    recorder.sheetValues = Named("Cora");
+    recorder.meanwhile = [&] { document.RemoveContact(c.goneMeanwhile); };
+    if (c.remove) {
+      commands.Delete();
+    } else {
+      commands.Edit();
+    }
+    EXPECT_EQ(FirstNames(contacts), c.after) << c.name;
+    const bool gone = c.goneMeanwhile == 3;
+    EXPECT_EQ(recorder.calls.back() == "status " + std::string(ContactCommands::kContactGoneStatus), gone) << c.name;
+  }
 }
 
 TEST_F(ContactCommandsTest, DeletingContactThreeOfFiveRenumbersTheRest) {

@@ -67,6 +67,8 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
 
   // Told when the selected row may have changed (commands enable with it).
   void SetSelectionChangedHandler(std::function<void()> handler) { selectionChanged_ = std::move(handler); }
+  // Where the commands' short messages go (the frame's status bar).
+  void SetStatusHandler(std::function<void(const std::string&)> handler) { showStatus_ = std::move(handler); }
   bool HasSelection() const { return list_.SelectedRow() >= 0; }
   // The program is ending: a dialog open now answers "cancelled", and the
   // commands change and log nothing more.
@@ -115,6 +117,9 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   void ScrollToContact(std::uint32_t contactNumber) override;
   void ScrollToRow(int row) override;
   void ClearSelection() override;
+  void ShowStatus(const std::string& text) override {
+    if (showStatus_) showStatus_(text);
+  }
   std::optional<std::string> AskImportFile() override;
   bool ReadImportFile(const std::string& path, std::string& bytes) override;
   const zentalo::CodePage& ImportCodePage() override { return zentalo::platform::TheSystemCodePage(); }
@@ -137,6 +142,7 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   // The filter's folding, shared by every filter text.
   const TextFold fold_;
   std::function<void()> selectionChanged_;
+  std::function<void(const std::string&)> showStatus_;
   std::unique_ptr<ContactCommands> commands_;
   // Told of the document's changes before the view, so the rows follow it.
   std::unique_ptr<ContactFilter> filter_;

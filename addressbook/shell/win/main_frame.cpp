@@ -143,6 +143,7 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
   }
   zentalo::platform::Application::AddMessageFilter(this);
   view_.SetSelectionChangedHandler([this] { UpdateCommandStates(); });
+  view_.SetStatusHandler([this](const std::string& text) { statusBar_.SetMessage(text); });
   // Zentalo's own sync: a synced contact is exported as its server's card.
   view_.SetOwnCardWriter(sync::AppendSyncedCard);
   UpdateCommandStates();

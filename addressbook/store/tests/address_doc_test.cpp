@@ -66,6 +66,12 @@ class AddressDocTest : public ::testing::Test {
     EXPECT_TRUE(WriteContactFile(contacts, bytes, zentalo::Windows1252()));
     return bytes;
   }
+  // The records a saved file holds, as a file without its sections.
+  static std::string RecordsOf(const std::string& bytes) {
+    std::vector<Person> contacts;
+    ReadContactFile(bytes, contacts, zentalo::Windows1252());
+    return FileOf(contacts);
+  }
   static std::vector<Person> Named(std::initializer_list<const char*> names) {
     std::vector<Person> out;
     for (const char* n : names) {
@@ -115,7 +121,7 @@ TEST_F(AddressDocTest, FailedSaveKeepsOldFileAndChanges) {
 
   files.failReplace = false;
   EXPECT_TRUE(doc.Save());
-  EXPECT_EQ(files.files[kUserFile], FileOf(Named({"Ann", "Bob"})));
+  EXPECT_EQ(RecordsOf(files.files[kUserFile]), FileOf(Named({"Ann", "Bob"})));
 }
 
 TEST_F(AddressDocTest, DamagedFileIsReportedKeptAndCopiedAsideBeforeFirstSave) {
@@ -171,7 +177,7 @@ TEST_F(AddressDocTest, OpenAnotherSavesFirstAndNamesTheUsersFileWhenDamaged) {
   doc.SetModifiedFlag();
 
   ASSERT_TRUE(doc.OpenAnother(other));
-  EXPECT_EQ(files.files[kUserFile], FileOf(Named({"Ann", "Bob"})));
+  EXPECT_EQ(RecordsOf(files.files[kUserFile]), FileOf(Named({"Ann", "Bob"})));
   EXPECT_EQ(host.logs.front(), "SaveChanges");
   EXPECT_EQ(doc.path(), other);
   // The damaged file's unread records never keep the previous file's contacts.
@@ -306,6 +312,43 @@ TEST_F(AddressDocTest, ADamagedFileIsReportedBeforeTheObserversAreTold) {
   doc.AddObserver(&watcher);
   ASSERT_TRUE(doc.Open(kUserFile));
   EXPECT_EQ(watcher.errorsSeen, 1u);
+}
+
+TEST_F(AddressDocTest, EveryContactKeepsItsOwnIdThroughEditsRemovalsImportsAndRestarts) {
+  files.files[kUserFile] = FileOf(Named({"Ann", "Bob", "Cy"}));  // a file from before ids
+  ASSERT_TRUE(doc.Open(kUserFile));
+  std::vector<ContactId> ids;
+  for (const Person& person : doc.contacts()) ids.push_back(person.id());
+  EXPECT_FALSE(ids[0].empty());
+  EXPECT_NE(ids[0], ids[1]);
+  EXPECT_NE(ids[1], ids[2]);
+
+  Person edited = Named({"Bobby"})[0];
+  edited.SetId(ids[0]);  // an edit never takes another contact's id
+  doc.ReplaceContact(2, edited);
+  EXPECT_EQ(doc.contacts()[1].id(), ids[1]);
+  doc.RemoveContact(1);
+  EXPECT_EQ(doc.IndexOf(ids[1]), 0u);
+  EXPECT_EQ(doc.IndexOf(ids[2]), 1u);
+  EXPECT_EQ(doc.IndexOf(ids[0]), AddressDoc::npos);
+  doc.AddContact(doc.contacts()[0]);  // a copy is a new contact
+  EXPECT_NE(doc.contacts()[2].id(), ids[1]);
+
+  // An import that copies records in place: each copy gets its own id.
+  doc.contacts().push_back(doc.contacts()[0]);
+  doc.contacts().emplace_back();
+  doc.NoteAllContactsReplaced(true);
+  EXPECT_EQ(doc.contacts()[0].id(), ids[1]);
+  EXPECT_NE(doc.contacts()[3].id(), ids[1]);
+  EXPECT_FALSE(doc.contacts()[4].id().empty());
+
+  std::vector<ContactId> before;
+  for (const Person& person : doc.contacts()) before.push_back(person.id());
+  ASSERT_TRUE(doc.Save());
+  AddressDoc again(files, host);
+  ASSERT_TRUE(again.Open(kUserFile));
+  ASSERT_EQ(again.contacts().size(), before.size());
+  for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(again.contacts()[i].id(), before[i]) << i;
 }
 
 }  // namespace

@@ -388,4 +388,64 @@ TEST(ContactFile, ADamagedSyncSectionIsLeftUnreadAndTheContactsAreKept) {
   }
 }
 
+// Ids: the section after the cards, which earlier releases of the sync
+// never reach.
+TEST(ContactFile, IdsAndRefusedUploadsComeBackAndEarlierReadersStillGetTheirCards) {
+  SyncedFile file = ASyncedFile();
+  for (Person& person : file.contacts) person.SetId(NewContactId());
+  file.sync.refused.push_back(RefusedUpload{file.contacts[2].id(), 0x0123456789ABCDEFull});
+  std::string bytes;
+  ASSERT_TRUE(WriteContactFile(file.contacts, file.sync, bytes, kCodePage));
+  // The cards' section as before, then the ids'.
+  EXPECT_EQ(bytes.substr(0, file.bytes.size()), file.bytes);
+  EXPECT_EQ(bytes.substr(file.bytes.size(), 8), "ZtIds001");
+
+  std::vector<Person> contacts;
+  SyncState sync;
+  ASSERT_EQ(ReadContactFile(bytes, contacts, sync, kCodePage), ContactFileRead::kComplete);
+  for (std::size_t i = 0; i < contacts.size(); ++i) {
+    EXPECT_EQ(contacts[i].id(), file.contacts[i].id()) << i;
+    EXPECT_EQ(contacts[i].card() != nullptr, file.contacts[i].card() != nullptr) << i;
+  }
+  EXPECT_EQ(sync, file.sync);
+
+  // Ids without any sync: right after the records.
+  std::vector<Person> unsynced = ReadComplete(file.plain);
+  unsynced[0].SetId(file.contacts[0].id());
+  std::string plain;
+  ASSERT_TRUE(WriteContactFile(unsynced, SyncState{}, plain, kCodePage));
+  EXPECT_EQ(plain.substr(0, file.plain.size()), file.plain);
+  ASSERT_EQ(ReadContactFile(plain, contacts, sync, kCodePage), ContactFileRead::kComplete);
+  EXPECT_EQ(contacts[0].id(), file.contacts[0].id());
+  EXPECT_TRUE(contacts[1].id().empty());
+  EXPECT_TRUE(sync.empty());
+
+  // An id section of a file whose records it does not fit is left unread.
+  const std::string cut = plain.substr(0, plain.size() - 5);
+  std::string otherCount = plain;
+  otherCount[file.plain.size() + 12] = 7;
+  for (const std::string& damaged : {cut, otherCount}) {
+    ASSERT_EQ(ReadContactFile(damaged, contacts, sync, kCodePage), ContactFileRead::kComplete);
+    EXPECT_EQ(contacts, file.contacts);
+    for (const Person& person : contacts) EXPECT_TRUE(person.id().empty());
+  }
+}
+
+TEST(ContactId, TextIsAVersion4UuidAndReadsBack) {
+  const ContactId id = NewContactId();
+  const std::string text = id.Text();
+  ASSERT_EQ(text.size(), 36u);
+  EXPECT_EQ(text[14], '4');
+  EXPECT_NE(std::string("89ab").find(text[19]), std::string::npos);
+  EXPECT_EQ(ContactIdOfText(text), id);
+  EXPECT_NE(NewContactId(), id);
+  const ContactId fixed{0x0F8FAD5BD9CB469Full, 0xA16570867728950Eull};
+  EXPECT_EQ(fixed.Text(), "0f8fad5b-d9cb-469f-a165-70867728950e");
+  EXPECT_EQ(ContactIdOfText("0F8FAD5B-D9CB-469F-A165-70867728950E"), fixed);
+  for (const char* notOne : {"", "0f8fad5b-d9cb-469f-a165-70867728950", "0f8fad5bxd9cb-469f-a165-70867728950e",
+                             "0f8fad5b-d9cb-469f-a165-70867728950g"}) {
+    EXPECT_TRUE(ContactIdOfText(notOne).empty()) << notOne;
+  }
+}
+
 }  // namespace
