@@ -27,6 +27,7 @@ std::string FindAnswerText(DavStatus status, std::size_t found) {
     case DavStatus::kInsufficientStorage:
     case DavStatus::kTokenRejected:
     case DavStatus::kServerError:
+    case DavStatus::kRefused:
       break;
   }
   return "The server's answer could not be used";

@@ -1,115 +1,123 @@
 #include "addressbook/sync/apply_sync.h"
 
-#include <string_view>
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "addressbook/sync/contact_merge.h"
+#include "addressbook/sync/dav_href.h"
 
 namespace zentalo::addressbook::sync {
 
 namespace {
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-// Finds the contacts the changes mean, each at most once.
-class ContactFinder {
- public:
-  explicit ContactFinder(const std::vector<Person>& contacts) : contacts_(contacts), taken_(contacts.size(), false) {
-    for (std::size_t i = 0; i < contacts.size(); ++i) {
-      if (contacts[i].card() != nullptr) {
-        byCard_[contacts[i].card().get()] = i;
-      } else {
-        unsynced_.emplace(contacts[i].AllText(), i);
-      }
-    }
+// A contact removed while its upload ran: the card waiting for its
+// deletion takes the ETag the upload got, so the deletion goes through.
+void FollowRemovedCard(SyncState& state, const SyncedCardPtr& card) {
+  if (card == nullptr) return;
+  const std::string href = CanonicalHref(card->href);
+  for (SyncedCard& removed : state.removed) {
+    if (CanonicalHref(removed.href) == href) removed = *card;
   }
-
-  std::size_t Find(const SyncedContact& change) {
-    if (change.cardBefore != nullptr) {
-      const auto it = byCard_.find(change.cardBefore.get());
-      if (it == byCard_.end() || taken_[it->second]) return kNone;
-      taken_[it->second] = true;
-      return it->second;
-    }
-    const auto range = unsynced_.equal_range(change.before.AllText());
-    for (auto it = range.first; it != range.second; ++it) {
-      if (!taken_[it->second] && contacts_[it->second] == change.before) {
-        taken_[it->second] = true;
-        return it->second;
-      }
-    }
-    return kNone;
-  }
-
- private:
-  const std::vector<Person>& contacts_;
-  std::vector<bool> taken_;
-  std::unordered_map<const SyncedCard*, std::size_t> byCard_;
-  std::unordered_multimap<std::string_view, std::size_t> unsynced_;
-};
+}
 
 }  // namespace
 
-bool ApplySyncResult(AddressDoc& doc, const SyncResult& result) {
+bool ApplySyncBatch(AddressDoc& doc, const SyncBatch& batch) {
   std::vector<Person>& contacts = doc.contacts();
+  SyncState& state = doc.sync();
   bool changed = false;
+  std::unordered_map<ContactId, std::size_t, ContactIdHash> byId;
+  byId.reserve(contacts.size());
+  for (std::size_t i = 0; i < contacts.size(); ++i) byId.emplace(contacts[i].id(), i);
+
   std::vector<bool> removed(contacts.size(), false);
   std::vector<Person> added;
-  {
-    ContactFinder finder(contacts);
-    for (const SyncedContact& change : result.changes) {
-      if (change.kind == SyncedContact::Kind::kAdd) {
-        added.push_back(change.after);
-        continue;
-      }
-      const std::size_t i = finder.Find(change);
-      if (i == kNone) continue;  // removed while the sync ran
-      Person& contact = contacts[i];
-      const bool editedMeanwhile = contact != change.before;
-      if (change.kind == SyncedContact::Kind::kRemove) {
-        if (editedMeanwhile) {
-          contact.SetCard(nullptr);
-        } else {
-          removed[i] = true;
-        }
-      } else if (editedMeanwhile) {
-        bool conflicted = false;
-        Person merged = MergeFields(change.before, contact, change.after, conflicted);
-        merged.SetCard(change.after.card());
-        contact = std::move(merged);
-      } else {
-        contact = change.after;
-      }
-      changed = true;
+  for (const SyncedContact& change : batch.changes) {
+    if (change.kind == SyncedContact::Kind::kAdd) {
+      added.push_back(change.after);
+      added.back().SetId(NewContactId());
+      continue;
     }
+    const auto found = change.contact.empty() ? byId.end() : byId.find(change.contact);
+    if (found == byId.end() || removed[found->second]) {
+      if (change.kind == SyncedContact::Kind::kUpdate) FollowRemovedCard(state, change.after.card());
+      continue;  // removed while the sync ran
+    }
+    Person& contact = contacts[found->second];
+    const bool editedMeanwhile = contact != change.before;
+    if (change.kind == SyncedContact::Kind::kRemove) {
+      if (editedMeanwhile) {
+        contact.SetCard(nullptr);  // sent anew by the next sync
+      } else {
+        removed[found->second] = true;
+      }
+    } else if (editedMeanwhile) {
+      bool conflicted = false;
+      Person merged = MergeFields(change.before, contact, change.after, conflicted);
+      merged.SetCard(change.after.card());
+      merged.SetId(contact.id());
+      contact = std::move(merged);
+    } else {
+      const ContactId id = contact.id();
+      contact = change.after;
+      contact.SetId(id);
+    }
+    changed = true;
   }
   if (!added.empty()) changed = true;
-  // The removals after every contact was found: indices stay as they were.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < contacts.size(); ++i) {
-    if (removed[i]) continue;
-    if (kept != i) contacts[kept] = std::move(contacts[i]);
-    ++kept;
+  if (std::find(removed.begin(), removed.end(), true) != removed.end()) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
+      if (removed[i]) continue;
+      if (kept != i) contacts[kept] = std::move(contacts[i]);
+      ++kept;
+    }
+    contacts.resize(kept);
   }
-  contacts.resize(kept);
   for (Person& person : added) contacts.push_back(std::move(person));
 
-  SyncState& state = doc.sync();
-  const bool stateChanged = state.syncToken != result.state.syncToken || state.ctag != result.state.ctag ||
-                            result.removedSeen != result.state.removed.size();
-  std::vector<SyncedCard> removedCards = result.state.removed;
-  for (std::size_t r = result.removedSeen; r < state.removed.size(); ++r) removedCards.push_back(state.removed[r]);
-  state.syncToken = result.state.syncToken;
-  state.ctag = result.state.ctag;
-  state.removed = std::move(removedCards);
+  bool stateChanged = false;
+  for (const std::string& href : batch.removedDone) {
+    const auto it = std::find_if(state.removed.begin(), state.removed.end(),
+                                 [&](const SyncedCard& card) { return card.href == href; });
+    if (it != state.removed.end()) {
+      state.removed.erase(it);
+      stateChanged = true;
+    }
+  }
+  for (const ContactId& id : batch.accepted) {
+    const auto it = std::remove_if(state.refused.begin(), state.refused.end(),
+                                   [&](const RefusedUpload& upload) { return upload.contact == id; });
+    stateChanged = stateChanged || it != state.refused.end();
+    state.refused.erase(it, state.refused.end());
+  }
+  for (const RefusedUpload& upload : batch.refused) {
+    state.refused.erase(std::remove_if(state.refused.begin(), state.refused.end(),
+                                       [&](const RefusedUpload& old) { return old.contact == upload.contact; }),
+                        state.refused.end());
+    state.refused.push_back(upload);
+    stateChanged = true;
+  }
   if (changed) {
     doc.NoteAllContactsReplaced(true);
   } else if (stateChanged) {
     doc.SetModifiedFlag();
   }
   return changed || stateChanged;
+}
+
+bool ApplySyncResult(AddressDoc& doc, const SyncResult& result) {
+  bool changed = false;
+  for (const SyncBatch& batch : result.batches) changed = ApplySyncBatch(doc, batch) || changed;
+  if (!result.stateReached) return changed;
+  SyncState& state = doc.sync();
+  if (state.syncToken == result.syncToken && state.ctag == result.ctag) return changed;
+  state.syncToken = result.syncToken;
+  state.ctag = result.ctag;
+  doc.SetModifiedFlag();
+  return true;
 }
 
 }  // namespace zentalo::addressbook::sync

@@ -134,7 +134,7 @@ DavStatus StatusOfHttp(int status) {
     case 405:
     case 501: return DavStatus::kUnsupported;
     case 507: return DavStatus::kInsufficientStorage;
-    default: return DavStatus::kServerError;
+    default: return status >= 400 && status < 500 ? DavStatus::kRefused : DavStatus::kServerError;
   }
 }
 

@@ -26,6 +26,7 @@ enum class DavStatus {
   kTooLarge,             // an answer beyond the limits below
   kRedirectRefused,      // a redirect away from https (or from the loopback address)
   kCancelled,            // the sync was told to stop
+  kRefused,              // another 4xx: the server will not take what it was sent (400, 403, 415, ...)
   kServerError,          // anything else: a 5xx, an answer that cannot be read
 };
 
@@ -64,6 +65,7 @@ struct MultigetResult {
   std::vector<CardData> cards;
   std::vector<std::string> missing;    // hrefs the server no longer has
   std::vector<std::string> tooLarge;   // cards beyond kMaxCardBytes, left on the server
+  std::vector<std::string> notCards;   // hrefs whose answer was no vCard: left as they are
 };
 
 class DavServer {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <utility>
 
-#include "addressbook/sync/contact_merge.h"
+#include "addressbook/sync/dav_href.h"
+#include "addressbook/sync/sync_texts.h"
 
 namespace zentalo::addressbook::sync {
 
@@ -42,19 +44,6 @@ std::string HrefForUid(const std::string& collectionPath, const std::string& uid
 
 namespace {
 
-bool SameFields(const Person& a, const Person& b) { return a == b; }
-
-// Fields with a card set: what a contact is after the sync.
-Person WithCard(Person fields, SyncedCardPtr card) {
-  fields.SetCard(std::move(card));
-  return fields;
-}
-
-SyncedCardPtr MakeCard(std::string uid, std::string href, std::string etag, std::string vcard) {
-  return std::make_shared<const SyncedCard>(
-      SyncedCard{std::move(uid), std::move(href), std::move(etag), std::move(vcard)});
-}
-
 // A failure that ends the sync, as opposed to one that leaves a single
 // contact for the next sync.
 bool EndsTheSync(DavStatus status) {
@@ -71,26 +60,47 @@ bool EndsTheSync(DavStatus status) {
   }
 }
 
+// A refusal the server will repeat for the same card: remembered, so that
+// the card is not sent again until it changes.
+bool RefusesTheCard(DavStatus status) {
+  return status == DavStatus::kRefused || status == DavStatus::kConflict || status == DavStatus::kTooLarge;
+}
+
+std::string ShownName(const Person& fields) {
+  for (const std::size_t field : {Person::DisplayName, Person::LastName, Person::FirstName, Person::WorkCompany}) {
+    if (!fields[field].empty()) return std::string(fields[field]);
+  }
+  return std::string(fields[Person::Email]);
+}
+
+SyncedCardPtr MakeCard(std::string uid, std::string href, std::string etag, std::string vcard) {
+  return std::make_shared<const SyncedCard>(
+      SyncedCard{std::move(uid), std::move(href), std::move(etag), std::move(vcard)});
+}
+
+Person WithCard(Person fields, SyncedCardPtr card) {
+  fields.SetCard(std::move(card));
+  return fields;
+}
+
+// Up to this many requests make one batch: what a batch changed is then
+// applied and saved whole.
+constexpr std::size_t kRequestsPerBatch = kMultigetBatch;
+
 class SyncRun {
  public:
   SyncRun(DavServer& server, const SyncInput& input, UidSource& uids, SyncProgress& progress,
           const CancelFlag& cancel)
-      : server_(server), in_(input), uids_(uids), progress_(progress), cancel_(cancel) {}
+      : server_(server), in_(input), uids_(uids), progress_(progress), cancel_(cancel), planner_(input) {}
 
   SyncResult Run();
 
  private:
-  bool Steps();
-  // A contact to send: index into the input (or npos for a card the sync
-  // adds back), the fields to send, and the card they go on (null: new).
-  struct Upload {
-    std::size_t contact = std::string::npos;
-    Person fields;
-    SyncedCardPtr card;  // the server's card the fields go on; null for a new one
-    SyncedCardPtr cardBefore;
-    bool retried = false;
+  struct Sent {
+    SyncAction upload;  // what was sent, its card now the card as sent
   };
 
+  bool Steps();
   bool Stop(DavStatus status) {
     if (status == DavStatus::kCancelled || cancel_.load()) {
       result_.outcome = SyncOutcome::kCancelled;
@@ -103,32 +113,24 @@ class SyncRun {
   }
   bool Cancelled() { return cancel_.load() && !Stop(DavStatus::kCancelled); }
 
-  bool ReadRemoteChanges();
-  bool HoldsDeletions();
-  bool Fetch(const std::vector<std::string>& hrefs, std::vector<CardData>& cards);
-  void TakeRemoteCard(CardData card);
-  void TakeRemoteRemoval(const std::string& href);
-  bool RemoveOnServer();
-  bool SendLocalChanges();
-  bool Send(Upload upload);
-  bool Reread();
+  bool ReadListing();
+  bool ReadChangesSince(const std::string& token, std::vector<CardRef>& changed, std::vector<std::string>& gone,
+                        std::string& newToken);
   bool EnsureDescribed();
+  bool Fetch(const std::vector<std::string>& hrefs, std::vector<CardData>& cards);
+  bool FetchEach(const std::vector<std::string>& hrefs, std::vector<CardData>& cards);
+
+  // Carrying out what the planner decided.
+  void Carry(SyncAction action);
+  bool CarryRequests();
+  bool Upload(SyncAction upload, bool retried);
+  bool Remove(const SyncAction& removal);
+  bool Reread();
+  void Change(SyncedContact::Kind kind, std::size_t contact, Person after);
+  void Emit();
   void Report(std::size_t step = 1) {
     done_ += step;
     progress_.Progress(done_, total_);
-  }
-
-  void Change(SyncedContact::Kind kind, std::size_t contact, Person after) {
-    SyncedContact change;
-    change.kind = kind;
-    if (contact < in_.contacts.size()) {
-      change.cardBefore = in_.contacts[contact].card();
-      change.before = in_.contacts[contact];
-      change.before.SetCard(nullptr);
-      handled_[contact] = true;
-    }
-    change.after = std::move(after);
-    result_.changes.push_back(std::move(change));
   }
 
   DavServer& server_;
@@ -136,24 +138,22 @@ class SyncRun {
   UidSource& uids_;
   SyncProgress& progress_;
   const CancelFlag& cancel_;
+  SyncPlanner planner_;
   SyncResult result_;
+  SyncBatch batch_;
 
   AddressBookState book_;
   bool described_ = false;
   std::string newToken_;
   std::string newCtag_;
-  bool fullListing_ = false;
+  bool full_ = false;
+  bool unchanged_ = false;  // a server without tokens whose ctag has not moved
   std::vector<CardRef> changed_;
   std::vector<std::string> gone_;
 
-  std::unordered_map<std::string, std::size_t> byHref_;    // a contact's card href -> its index
-  std::unordered_map<std::string, std::size_t> removed_;   // a removed card's href -> its index in state.removed
-  std::vector<bool> removedDone_;
-  std::vector<bool> handled_;
-  bool firstSync_ = false;
-  std::unordered_map<std::string, std::vector<std::size_t>> unsyncedByName_;
-  std::vector<Upload> uploads_;
-  std::vector<Upload> sent_;  // sent, to read back
+  std::vector<SyncAction> uploads_;
+  std::vector<SyncAction> removals_;
+  std::vector<Sent> sent_;  // sent in this batch, to read back
   std::size_t done_ = 0;
   std::size_t total_ = 0;
 };
@@ -167,101 +167,86 @@ bool SyncRun::EnsureDescribed() {
   return true;
 }
 
-bool SyncRun::ReadRemoteChanges() {
-  const std::string& token = in_.state.syncToken;
-  // A stored token: one request when nothing changed.
-  if (!token.empty()) {
-    ChangesSince changes;
-    std::string from = token;
-    DavStatus status = DavStatus::kOk;
-    do {
-      if (Cancelled()) return false;
-      changes.more = false;
-      ChangesSince part;
-      status = server_.ChangesSinceToken(from, part);
-      if (status != DavStatus::kOk) break;
-      changes.changed.insert(changes.changed.end(), part.changed.begin(), part.changed.end());
-      changes.removed.insert(changes.removed.end(), part.removed.begin(), part.removed.end());
-      changes.more = part.more && part.token != from;
-      from = part.token;
-      changes.token = part.token;
-    } while (changes.more);
-    if (status == DavStatus::kOk) {
-      changed_ = std::move(changes.changed);
-      gone_ = std::move(changes.removed);
-      newToken_ = changes.token;
-      return true;
+// sync-collection from `token` (empty: from the start) through every page.
+bool SyncRun::ReadChangesSince(const std::string& token, std::vector<CardRef>& changed, std::vector<std::string>& gone,
+                               std::string& newToken) {
+  std::string from = token;
+  while (true) {
+    if (Cancelled()) return false;
+    ChangesSince part;
+    const DavStatus status = server_.ChangesSinceToken(from, part);
+    if (status != DavStatus::kOk) {
+      result_.failure = status;
+      return false;
     }
-    if (status != DavStatus::kTokenRejected && status != DavStatus::kUnsupported) return Stop(status);
+    changed.insert(changed.end(), part.changed.begin(), part.changed.end());
+    gone.insert(gone.end(), part.removed.begin(), part.removed.end());
+    const bool more = part.more && part.token != from;
+    from = part.token;
+    if (!more) break;
+  }
+  newToken = from;
+  return true;
+}
+
+// The server's changes, written once: a stored token asks for what changed
+// since (one request when nothing did); without one, or when the server
+// refuses it, everything it has (sync-collection from the start, else the
+// ETag listing) is compared with what we know.
+bool SyncRun::ReadListing() {
+  const std::string& token = in_.state.syncToken;
+  if (!token.empty()) {
+    if (ReadChangesSince(token, changed_, gone_, newToken_)) return true;
+    if (cancel_.load()) return Stop(DavStatus::kCancelled);
+    if (result_.failure != DavStatus::kTokenRejected && result_.failure != DavStatus::kUnsupported) {
+      return Stop(result_.failure);
+    }
+    result_.failure = DavStatus::kOk;
+    changed_.clear();
+    gone_.clear();
   }
   if (!EnsureDescribed()) return false;
   newCtag_ = book_.ctag;
   if (token.empty() && !in_.state.ctag.empty() && in_.state.ctag == book_.ctag && book_.syncToken.empty()) {
-    return true;  // a server without tokens whose address book has not changed
+    unchanged_ = true;
+    return true;
   }
-  // Everything the server has, against what we know: by sync-collection
-  // from the start when the server has it, else by listing.
-  std::vector<CardRef> all;
-  bool listed = false;
+  full_ = true;
   if (!book_.syncToken.empty()) {
-    std::string from;
-    ChangesSince part;
-    DavStatus status = DavStatus::kOk;
-    do {
-      if (Cancelled()) return false;
-      part = ChangesSince{};
-      status = server_.ChangesSinceToken(from, part);
-      if (status != DavStatus::kOk) break;
-      all.insert(all.end(), part.changed.begin(), part.changed.end());
-      const bool more = part.more && part.token != from;
-      from = part.token;
-      if (!more) break;
-    } while (true);
-    if (status == DavStatus::kOk) {
-      listed = true;
-      newToken_ = from;
-    } else if (status != DavStatus::kTokenRejected && status != DavStatus::kUnsupported) {
-      return Stop(status);
+    std::vector<std::string> ignored;
+    if (ReadChangesSince(std::string(), changed_, ignored, newToken_)) return true;
+    if (cancel_.load()) return Stop(DavStatus::kCancelled);
+    if (result_.failure != DavStatus::kTokenRejected && result_.failure != DavStatus::kUnsupported) {
+      return Stop(result_.failure);
     }
+    result_.failure = DavStatus::kOk;
+    changed_.clear();
   }
-  if (!listed) {
-    if (Cancelled()) return false;
-    all.clear();
-    const DavStatus status = server_.ListCards(all);
-    if (status != DavStatus::kOk) return Stop(status);
-    newToken_.clear();
-  }
-  fullListing_ = true;
-  std::unordered_map<std::string, bool> present;
-  for (const CardRef& ref : all) present[ref.href] = true;
-  for (const auto& known : byHref_) {
-    if (present.find(known.first) == present.end()) gone_.push_back(known.first);
-  }
-  for (const SyncedCard& removed : in_.state.removed) {
-    if (!removed.href.empty() && present.find(removed.href) == present.end()) gone_.push_back(removed.href);
-  }
-  changed_ = std::move(all);
+  if (Cancelled()) return false;
+  const DavStatus status = server_.ListCards(changed_);
+  if (status != DavStatus::kOk) return Stop(status);
+  newToken_.clear();
   return true;
 }
 
-bool SyncRun::HoldsDeletions() {
-  if (in_.deletionsConfirmed) return false;
-  std::size_t synced = in_.state.removed.size();
-  for (const Person& person : in_.contacts) synced += person.card() != nullptr && !person.card()->etag.empty();
-  std::size_t serverDeletions = 0;
-  for (const std::string& href : gone_) {
-    const auto it = byHref_.find(href);
-    if (it != byHref_.end() && !in_.contacts[it->second].card()->etag.empty()) ++serverDeletions;
+bool SyncRun::FetchEach(const std::vector<std::string>& hrefs, std::vector<CardData>& cards) {
+  // A server whose multiget fails whole when one card named is gone: one
+  // card at a time tells which.
+  for (const std::string& href : hrefs) {
+    if (Cancelled()) return false;
+    MultigetResult one;
+    const DavStatus status = server_.Multiget({href}, one);
+    if (status == DavStatus::kNotFound) {
+      planner_.TakeGone({href});
+      continue;
+    }
+    if (status != DavStatus::kOk) return Stop(status);
+    planner_.TakeGone(one.missing);
+    for (const std::string& tooLarge : one.tooLarge) result_.report.push_back(CardTooLargeReport(tooLarge));
+    result_.notCards += one.notCards.size();
+    for (const std::string& notCard : one.notCards) result_.report.push_back(NoCardReport(notCard));
+    for (CardData& card : one.cards) cards.push_back(std::move(card));
   }
-  const std::size_t localDeletions = in_.state.removed.size();
-  const auto many = [synced](std::size_t deletions) {
-    return deletions >= kMinHeldDeletions && deletions * 2 > synced;
-  };
-  const bool emptied = fullListing_ && changed_.empty() && serverDeletions > 0;
-  if (!many(serverDeletions) && !emptied && !many(localDeletions)) return false;
-  result_.outcome = SyncOutcome::kDeletionsHeld;
-  result_.heldServerDeletions = serverDeletions;
-  result_.heldLocalDeletions = localDeletions;
   return true;
 }
 
@@ -269,316 +254,264 @@ bool SyncRun::Fetch(const std::vector<std::string>& hrefs, std::vector<CardData>
   for (std::size_t at = 0; at < hrefs.size(); at += kMultigetBatch) {
     if (Cancelled()) return false;
     const std::size_t end = std::min(hrefs.size(), at + kMultigetBatch);
-    MultigetResult part;
-    const DavStatus status = server_.Multiget(std::vector<std::string>(hrefs.begin() + at, hrefs.begin() + end), part);
+    const std::vector<std::string> part(hrefs.begin() + static_cast<std::ptrdiff_t>(at),
+                                        hrefs.begin() + static_cast<std::ptrdiff_t>(end));
+    MultigetResult answer;
+    const DavStatus status = server_.Multiget(part, answer);
+    if (status == DavStatus::kNotFound && part.size() > 1) {
+      if (!FetchEach(part, cards)) return false;
+      continue;
+    }
+    if (status == DavStatus::kNotFound) {
+      planner_.TakeGone(part);
+      continue;
+    }
     if (status != DavStatus::kOk) return Stop(status);
-    for (std::string& href : part.missing) gone_.push_back(std::move(href));
-    for (const std::string& href : part.tooLarge) {
-      result_.report.push_back("A card too large to take was left on the server: " + href);
-    }
-    for (CardData& card : part.cards) cards.push_back(std::move(card));
+    planner_.TakeGone(answer.missing);
+    for (const std::string& href : answer.tooLarge) result_.report.push_back(CardTooLargeReport(href));
+    result_.notCards += answer.notCards.size();
+    for (const std::string& href : answer.notCards) result_.report.push_back(NoCardReport(href));
+    for (CardData& card : answer.cards) cards.push_back(std::move(card));
   }
   return true;
 }
 
-void SyncRun::TakeRemoteCard(CardData data) {
-  ++result_.fetched;
-  const Person remote = FieldsOfCard(data.vcard);
-  std::string uid = UidOfCard(data.vcard);
-  const auto removed = removed_.find(data.href);
-  if (removed != removed_.end()) {
-    // Removed here, changed there: kept, with the server's edit.
-    removedDone_[removed->second] = true;
+void SyncRun::Change(SyncedContact::Kind kind, std::size_t contact, Person after) {
+  SyncedContact change;
+  change.kind = kind;
+  if (contact < in_.contacts.size()) {
+    change.contact = in_.contacts[contact].id();
+    change.before = in_.contacts[contact];
+    change.before.SetCard(nullptr);
   }
-  const auto local = byHref_.find(data.href);
-  if (local == byHref_.end()) {
-    SyncedCardPtr card = MakeCard(std::move(uid), data.href, std::move(data.etag), std::move(data.vcard));
-    if (firstSync_) {
-      // The same contact on both sides before their first sync: one contact.
-      const MatchKey key = MatchKeyOf(remote, *in_.home);
-      const auto named = unsyncedByName_.find(key.name);
-      if (!key.name.empty() && named != unsyncedByName_.end()) {
-        std::vector<std::size_t> candidates;
-        std::vector<std::size_t> sharing;
-        for (const std::size_t i : named->second) {
-          if (handled_[i]) continue;
-          candidates.push_back(i);
-          const MatchKey mine = MatchKeyOf(in_.contacts[i], *in_.home);
-          if (mine.SharesNumberWith(key)) sharing.push_back(i);
-        }
-        std::size_t match = std::string::npos;
-        if (sharing.size() == 1) {
-          match = sharing[0];
-        } else if (sharing.empty() && candidates.size() == 1 &&
-                   (!key.HasNumbers() || !MatchKeyOf(in_.contacts[candidates[0]], *in_.home).HasNumbers())) {
-          match = candidates[0];
-        }
-        if (match != std::string::npos) {
-          bool conflicted = false;
-          Person merged = MergeFields(Person(), in_.contacts[match], remote, conflicted);
-          if (SameFields(merged, remote)) {
-            Change(SyncedContact::Kind::kUpdate, match, WithCard(remote, card));
-          } else {
-            handled_[match] = true;
-            uploads_.push_back(Upload{match, std::move(merged), card, nullptr, false});
-          }
-          return;
-        }
-        if (!candidates.empty()) {
-          result_.report.push_back("Kept both: " + std::string(in_.contacts[candidates[0]][Person::DisplayName].empty()
-                                                                   ? key.name
-                                                                   : in_.contacts[candidates[0]][Person::DisplayName]));
-        }
-      }
-    }
-    Change(SyncedContact::Kind::kAdd, std::string::npos, WithCard(remote, std::move(card)));
-    return;
-  }
-  const std::size_t i = local->second;
-  const Person& mine = in_.contacts[i];
-  const SyncedCardPtr& old = mine.card();
-  SyncedCardPtr card = MakeCard(old->uid, data.href, std::move(data.etag), std::move(data.vcard));
-  const Person base = FieldsOfCard(old->vcard);
-  if (SameFields(mine, base)) {
-    Change(SyncedContact::Kind::kUpdate, i, WithCard(remote, std::move(card)));
-    return;
-  }
-  // Changed on both sides: merged field by field, and the merge sent back.
-  bool conflicted = false;
-  Person merged = MergeFields(base, mine, remote, conflicted);
-  if (SameFields(merged, remote)) {
-    Change(SyncedContact::Kind::kUpdate, i, WithCard(remote, std::move(card)));
-    return;
-  }
-  handled_[i] = true;
-  uploads_.push_back(Upload{i, std::move(merged), std::move(card), old, false});
+  change.after = std::move(after);
+  batch_.changes.push_back(std::move(change));
 }
 
-void SyncRun::TakeRemoteRemoval(const std::string& href) {
-  const auto removed = removed_.find(href);
-  if (removed != removed_.end()) removedDone_[removed->second] = true;  // gone on both sides
-  const auto local = byHref_.find(href);
-  if (local == byHref_.end() || handled_[local->second]) return;
-  const std::size_t i = local->second;
-  const Person& mine = in_.contacts[i];
-  if (mine.card()->etag.empty()) return;  // never reached the server: sent below
-  if (SameFields(mine, FieldsOfCard(mine.card()->vcard))) {
-    Change(SyncedContact::Kind::kRemove, i, Person());
-    return;
-  }
-  // Removed there, edited here: kept with the edit, sent anew under its
-  // own UID, with the properties the card had.
-  handled_[i] = true;
-  SyncedCardPtr unsent = MakeCard(mine.card()->uid, mine.card()->href, std::string(), mine.card()->vcard);
-  uploads_.push_back(Upload{i, mine, std::move(unsent), mine.card(), false});
+void SyncRun::Emit() {
+  if (batch_.empty()) return;
+  if (!progress_.TakeBatch(batch_)) result_.batches.push_back(std::move(batch_));
+  batch_ = SyncBatch{};
 }
 
-bool SyncRun::RemoveOnServer() {
-  for (std::size_t r = 0; r < in_.state.removed.size(); ++r) {
-    if (removedDone_[r]) continue;
-    const SyncedCard& card = in_.state.removed[r];
-    if (card.etag.empty()) {  // never reached the server
-      removedDone_[r] = true;
-      continue;
-    }
-    if (Cancelled()) return false;
-    const DavStatus status = server_.Remove(card.href, card.etag);
-    Report();
-    if (status == DavStatus::kOk || status == DavStatus::kNotFound) {
-      removedDone_[r] = true;
-      ++result_.sent;
-      continue;
-    }
-    if (status == DavStatus::kPreconditionFailed) {
-      // Changed on the server since: kept, with that edit.
-      std::vector<CardData> cards;
-      if (!Fetch({card.href}, cards)) return false;
-      removedDone_[r] = true;
-      for (CardData& data : cards) TakeRemoteCard(std::move(data));
-      continue;
-    }
-    if (EndsTheSync(status)) return Stop(status);
+// What changes only here is noted at once; requests wait for their batch.
+void SyncRun::Carry(SyncAction action) {
+  switch (action.kind) {
+    case SyncAction::Kind::kAddHere:
+      ++result_.fetched;
+      if (action.report) result_.report.push_back(action.reason);
+      if (action.removed < in_.state.removed.size()) batch_.removedDone.push_back(in_.state.removed[action.removed].href);
+      Change(SyncedContact::Kind::kAdd, static_cast<std::size_t>(-1), WithCard(action.fields, action.card));
+      break;
+    case SyncAction::Kind::kTakeServer:
+      ++result_.fetched;
+      Change(SyncedContact::Kind::kUpdate, action.contact, WithCard(action.fields, action.card));
+      break;
+    case SyncAction::Kind::kDeleteHere:
+      Change(SyncedContact::Kind::kRemove, action.contact, Person());
+      break;
+    case SyncAction::Kind::kKeepHere:
+      // Until it is sent anew it has no card: a sync stopped before that
+      // sends it as new.
+      Change(SyncedContact::Kind::kUpdate, action.contact, WithCard(action.fields, nullptr));
+      break;
+    case SyncAction::Kind::kUpload:
+      uploads_.push_back(std::move(action));
+      break;
+    case SyncAction::Kind::kDeleteThere:
+      removals_.push_back(std::move(action));
+      break;
+    case SyncAction::Kind::kForgetRemoved:
+      if (action.removed < in_.state.removed.size()) batch_.removedDone.push_back(in_.state.removed[action.removed].href);
+      break;
+    case SyncAction::Kind::kReport:
+      if (!action.reason.empty()) result_.report.push_back(action.reason);
+      break;
   }
-  return true;
 }
 
-bool SyncRun::Send(Upload upload) {
+bool SyncRun::Remove(const SyncAction& removal) {
+  const SyncedCard& card = in_.state.removed[removal.removed];
   if (Cancelled()) return false;
-  const bool isNew = upload.card == nullptr || upload.card->etag.empty();
-  std::string uid = upload.card != nullptr ? upload.card->uid : std::string();
+  const DavStatus status = server_.Remove(card.href, card.etag);
+  Report();
+  if (status == DavStatus::kOk || status == DavStatus::kNotFound) {
+    batch_.removedDone.push_back(card.href);
+    ++result_.sent;
+    return true;
+  }
+  if (status == DavStatus::kPreconditionFailed) {
+    std::vector<CardData> cards;
+    if (!Fetch({card.href}, cards)) return false;
+    // Changed there since: the contact comes back with that edit.
+    if (cards.empty()) batch_.removedDone.push_back(card.href);
+    for (const CardData& data : cards) Carry(planner_.PlanAfterChangedRemoval(removal.removed, data));
+    return true;
+  }
+  if (EndsTheSync(status)) return Stop(status);
+  return true;  // left for the next sync
+}
+
+bool SyncRun::Upload(SyncAction upload, bool retried) {
+  if (Cancelled()) return false;
+  const bool isNew = upload.isNew();
+  std::string uid = upload.card != nullptr ? upload.card->uid : upload.uid;
+  if (uid.empty()) uid = uids_.NewUid();
   std::string vcard;
   if (upload.card == nullptr || upload.card->vcard.empty()) {
     if (!EnsureDescribed()) return false;
-    if (upload.card == nullptr) uid = uids_.NewUid();
     vcard = CardWithFields(std::string_view(), upload.fields, uid, book_.vcard4 ? CardVersion::k40 : CardVersion::k30);
   } else {
     vcard = CardWithFields(upload.card->vcard, upload.fields, uid, CardVersion::k30);
   }
-  const std::string href =
-      upload.card != nullptr && !upload.card->href.empty() ? upload.card->href
-                                                           : HrefForUid(CollectionPath(in_.state.collection), uid);
+  const std::string href = upload.card != nullptr && !upload.card->href.empty()
+                               ? upload.card->href
+                               : HrefForUid(CollectionPath(in_.state.collection), uid);
   std::string etag;
-  const DavStatus status = isNew ? server_.Create(href, vcard, etag)
-                                 : server_.Update(href, upload.card->etag, vcard, etag);
+  const DavStatus status =
+      isNew ? server_.Create(href, vcard, etag) : server_.Update(href, upload.card->etag, vcard, etag);
   Report();
-  // What the contact holds until it is read back: the card as sent.
-  SyncedCardPtr sent = MakeCard(uid, href, etag, vcard);
+  const Person& contact = in_.contacts[upload.contact];
   if (status == DavStatus::kOk) {
     ++result_.sent;
-    upload.card = std::move(sent);
-    sent_.push_back(std::move(upload));
+    if (!contact.id().empty()) batch_.accepted.push_back(contact.id());
+    upload.card = MakeCard(uid, href, etag, vcard);  // until it is read back: the card as sent
+    sent_.push_back(Sent{std::move(upload)});
     return true;
   }
-  if (status == DavStatus::kPreconditionFailed && !upload.retried) {
-    // Changed there meanwhile (or, for a new card, made by a try whose
-    // answer was lost): merged with the server's card and sent once more.
+  if (status == DavStatus::kPreconditionFailed && !retried) {
     std::vector<CardData> cards;
     if (!Fetch({href}, cards)) return false;
     if (cards.empty()) return true;  // gone meanwhile: the next sync sees to it
-    const Person remote = FieldsOfCard(cards[0].vcard);
-    const Person base = upload.card != nullptr && !upload.card->etag.empty() ? FieldsOfCard(upload.card->vcard) : Person();
-    bool conflicted = false;
-    Person merged = MergeFields(base, upload.fields, remote, conflicted);
-    SyncedCardPtr theirs = MakeCard(UidOfCard(cards[0].vcard).empty() ? uid : UidOfCard(cards[0].vcard), href,
-                                    cards[0].etag, cards[0].vcard);
-    ++result_.fetched;
-    if (SameFields(merged, remote)) {
-      Change(SyncedContact::Kind::kUpdate, upload.contact, WithCard(remote, std::move(theirs)));
+    SyncAction next = planner_.PlanAfterConflict(upload, cards[0]);
+    if (next.kind != SyncAction::Kind::kUpload) {
+      Carry(std::move(next));
       return true;
     }
-    upload.fields = std::move(merged);
-    upload.card = std::move(theirs);
-    upload.retried = true;
-    return Send(std::move(upload));
+    return Upload(std::move(next), true);
   }
   if (status == DavStatus::kInsufficientStorage) {
-    result_.report.push_back("The server's account is full: contacts were not sent.");
+    result_.report.push_back(AccountFullReport());
     return Stop(status);
   }
   if (EndsTheSync(status)) {
     // A new card whose answer was lost keeps its href, so that the next
     // try finds it (412) instead of making a second one.
-    if (isNew && upload.contact != std::string::npos && (upload.card == nullptr)) {
+    if (isNew && upload.card == nullptr) {
       Change(SyncedContact::Kind::kUpdate, upload.contact,
-             WithCard(upload.fields, MakeCard(uid, href, std::string(), std::string())));
+             WithCard(contact, MakeCard(uid, href, std::string(), std::string())));
     }
     return Stop(status);
   }
-  result_.report.push_back("The server refused a contact: " + std::string(upload.fields[Person::DisplayName].empty()
-                                                                            ? upload.fields[Person::LastName]
-                                                                            : upload.fields[Person::DisplayName]));
-  return true;
-}
-
-bool SyncRun::SendLocalChanges() {
-  // Contacts changed here, contacts the server does not have yet.
-  for (std::size_t i = 0; i < in_.contacts.size(); ++i) {
-    if (handled_[i]) continue;
-    const Person& mine = in_.contacts[i];
-    const SyncedCardPtr& card = mine.card();
-    if (card == nullptr) {
-      uploads_.push_back(Upload{i, mine, nullptr, nullptr, false});
-    } else if (card->etag.empty()) {
-      // Sent before without an answer: sent again under the same href.
-      SyncedCardPtr unsent = card->vcard.empty() ? MakeCard(card->uid, card->href, std::string(), std::string()) : card;
-      uploads_.push_back(Upload{i, mine, std::move(unsent), card, false});
-    } else if (!SameFields(mine, FieldsOfCard(card->vcard))) {
-      uploads_.push_back(Upload{i, mine, card, card, false});
-    }
-  }
-  total_ += uploads_.size();
-  for (Upload& upload : uploads_) {
-    if (!Send(std::move(upload))) return false;
+  // Refused: kept here as it is, shown, and not sent again until it changes.
+  const std::string name = ShownName(upload.fields);
+  result_.refusedNames.push_back(name);
+  result_.report.push_back(RefusedReport(name));
+  if (RefusesTheCard(status) && !contact.id().empty()) {
+    batch_.refused.push_back(RefusedUpload{contact.id(), FieldsDigest(contact)});
   }
   return true;
 }
 
 bool SyncRun::Reread() {
+  if (sent_.empty()) return true;
   // Servers rewrite what they are sent: the contact keeps the card as the
   // server has it, and its fields as that card gives them.
   std::vector<std::string> hrefs;
-  for (const Upload& upload : sent_) hrefs.push_back(upload.card->href);
+  for (const Sent& sent : sent_) hrefs.push_back(sent.upload.card->href);
   std::vector<CardData> cards;
   const bool fetched = Fetch(hrefs, cards);
-  std::unordered_map<std::string, CardData*> byHref;
-  for (CardData& card : cards) byHref[card.href] = &card;
-  for (Upload& upload : sent_) {
-    const auto it = byHref.find(upload.card->href);
-    SyncedCardPtr card = upload.card;
-    Person fields = upload.fields;
-    if (it != byHref.end()) {
-      card = MakeCard(upload.card->uid, it->second->href, it->second->etag, it->second->vcard);
+  std::unordered_map<std::string, const CardData*> byHref;
+  for (const CardData& card : cards) byHref[CanonicalHref(card.href)] = &card;
+  for (Sent& sent : sent_) {
+    const auto it = byHref.find(CanonicalHref(sent.upload.card->href));
+    SyncedCardPtr card = sent.upload.card;
+    Person fields = sent.upload.fields;
+    if (it != byHref.end() && IsVCardText(it->second->vcard)) {
+      card = MakeCard(card->uid, it->second->href, it->second->etag, it->second->vcard);
       fields = FieldsOfCard(card->vcard);
     }
-    Change(SyncedContact::Kind::kUpdate, upload.contact, WithCard(std::move(fields), std::move(card)));
+    Change(SyncedContact::Kind::kUpdate, sent.upload.contact, WithCard(std::move(fields), std::move(card)));
   }
+  sent_.clear();
   return fetched;
 }
 
-SyncResult SyncRun::Run() {
-  const bool synced = Steps();
-  // The removed contacts' cards the sync did not see to wait for the next.
-  result_.state.removed.clear();
-  for (std::size_t r = 0; r < in_.state.removed.size(); ++r) {
-    if (!removedDone_[r]) result_.state.removed.push_back(in_.state.removed[r]);
+// The requests, in batches: the deletions on the server, then the uploads,
+// each batch read back and handed on whole.
+bool SyncRun::CarryRequests() {
+  total_ += removals_.size() + uploads_.size();
+  for (std::size_t at = 0; at < removals_.size(); ++at) {
+    const bool ok = Remove(removals_[at]);
+    if (!ok || (at + 1) % kRequestsPerBatch == 0) Emit();
+    if (!ok) return false;
   }
+  Emit();
+  std::vector<SyncAction> uploads = std::move(uploads_);
+  for (std::size_t at = 0; at < uploads.size(); ++at) {
+    const bool ok = Upload(std::move(uploads[at]), false);
+    if (!ok || (at + 1) % kRequestsPerBatch == 0 || at + 1 == uploads.size()) {
+      // What was sent is read back even when a later request failed.
+      const bool reread = Reread();
+      Emit();
+      if (!ok || !reread) return false;
+    }
+  }
+  Emit();
+  return true;
+}
+
+SyncResult SyncRun::Run() {
+  bool synced = false;
+  try {
+    synced = Steps();
+  } catch (const std::bad_alloc&) {
+    // An answer or a book too large for this process's memory: what was
+    // whole is kept, and nothing leaves the sync's thread.
+    batch_ = SyncBatch{};
+    synced = Stop(DavStatus::kTooLarge);
+  }
+  Emit();
   if (synced) {
-    // The token and ctag from before our own uploads: whatever changed after
-    // them is looked at next time (our own cards are known by their ETags).
-    result_.state.syncToken = newToken_.empty() && !fullListing_ ? in_.state.syncToken : newToken_;
-    if (!newCtag_.empty() || fullListing_) result_.state.ctag = newCtag_;
     result_.outcome = SyncOutcome::kSynced;
+    result_.failure = DavStatus::kOk;
+    result_.heldServerDeletions = planner_.serverDeletionsHeld();
+    result_.heldLocalDeletions = planner_.localDeletionsHeld();
+    // Held deletions are listed again next time, so the token and ctag
+    // stay; else the ones from before our own uploads (what changed after
+    // them is looked at next time: our own cards are known by their ETags).
+    if (result_.heldServerDeletions == 0) {
+      result_.stateReached = true;
+      result_.syncToken = newToken_.empty() && !full_ ? in_.state.syncToken : newToken_;
+      result_.ctag = !newCtag_.empty() || full_ ? newCtag_ : in_.state.ctag;
+    }
   }
   return std::move(result_);
 }
 
 bool SyncRun::Steps() {
-  result_.state = in_.state;
-  result_.removedSeen = in_.state.removed.size();
-  handled_.assign(in_.contacts.size(), false);
-  removedDone_.assign(in_.state.removed.size(), false);
-  bool anyCard = false;
-  for (std::size_t i = 0; i < in_.contacts.size(); ++i) {
-    const SyncedCardPtr& card = in_.contacts[i].card();
-    if (card == nullptr) continue;
-    anyCard = true;
-    if (!card->href.empty()) byHref_[card->href] = i;
-  }
-  for (std::size_t r = 0; r < in_.state.removed.size(); ++r) removed_[in_.state.removed[r].href] = r;
-  firstSync_ = !anyCard && in_.state.syncToken.empty() && in_.state.ctag.empty() && in_.state.removed.empty();
-  if (firstSync_) {
-    for (std::size_t i = 0; i < in_.contacts.size(); ++i) {
-      const std::string name = MatchKeyOf(in_.contacts[i], *in_.home).name;
-      if (!name.empty()) unsyncedByName_[name].push_back(i);
-    }
-  }
-
-  if (!ReadRemoteChanges()) return false;
-  // Cards we already have as they are (our own uploads coming back) are not
-  // fetched again.
+  if (!ReadListing()) return false;
   std::vector<std::string> toFetch;
-  for (const CardRef& ref : changed_) {
-    const auto local = byHref_.find(ref.href);
-    if (local != byHref_.end() && in_.contacts[local->second].card()->etag == ref.etag) continue;
-    const auto removed = removed_.find(ref.href);
-    if (removed != removed_.end() && in_.state.removed[removed->second].etag == ref.etag) continue;
-    toFetch.push_back(ref.href);
-  }
-  if (HoldsDeletions()) return false;
-  total_ = toFetch.size() + in_.state.removed.size();
-
+  if (!unchanged_) toFetch = planner_.TakeListing(changed_, gone_, full_);
+  changed_.clear();
+  gone_.clear();
+  total_ = toFetch.size();
   for (std::size_t at = 0; at < toFetch.size(); at += kMultigetBatch) {
     const std::size_t end = std::min(toFetch.size(), at + kMultigetBatch);
     std::vector<CardData> cards;
-    if (!Fetch(std::vector<std::string>(toFetch.begin() + at, toFetch.begin() + end), cards)) return false;
-    for (CardData& card : cards) TakeRemoteCard(std::move(card));
+    if (!Fetch(std::vector<std::string>(toFetch.begin() + static_cast<std::ptrdiff_t>(at),
+                                        toFetch.begin() + static_cast<std::ptrdiff_t>(end)),
+               cards)) {
+      return false;
+    }
+    for (SyncAction& action : planner_.PlanFetched(cards)) Carry(std::move(action));
     Report(end - at);
+    // Merges to send go with the uploads below; the rest is whole now.
+    Emit();
   }
-  for (const std::string& href : gone_) TakeRemoteRemoval(href);
-  const bool ok = RemoveOnServer() && SendLocalChanges();
-  // What was sent is read back even when a later request failed.
-  const bool reread = Reread();
-  return ok && reread;
+  for (SyncAction& action : planner_.PlanTheRest()) Carry(std::move(action));
+  Emit();
+  return CarryRequests();
 }
 
 }  // namespace

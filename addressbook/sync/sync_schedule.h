@@ -6,6 +6,7 @@
 
 #include "addressbook/sync/dav_server.h"
 #include "addressbook/sync/sync_engine.h"
+#include "addressbook/sync/sync_texts.h"
 
 // When the address book syncs with its CardDAV account (Zentalo's own) and
 // what the status bar says about it. The rule decides; the window's
@@ -16,11 +17,13 @@ class SyncScheduleActions {
  public:
   virtual ~SyncScheduleActions() = default;
   // Starts a sync on its own thread; its end comes back as OnFinished.
-  virtual void StartSync(bool deletionsConfirmed) = 0;
+  // `held`: what the user decided about deletions held back.
+  virtual void StartSync(HeldDeletions held) = 0;
   // The one timer: OnTimer `delayMs` from now, replacing any earlier one.
   virtual void ArmTimer(std::uint64_t delayMs) = 0;
   virtual void ShowStatus(const std::string& text) = 0;
-  // Asks whether deletions held back may go ahead (only ever on Sync Now).
+  // Asks whether deletions held back may go ahead (only ever on Sync Now):
+  // No keeps the contacts on both sides.
   virtual bool ConfirmDeletions(std::size_t onServer, std::size_t here) = 0;
 };
 
@@ -51,7 +54,7 @@ class SyncSchedule {
   bool running() const { return running_; }
 
  private:
-  void Start(bool confirmed);
+  void Start(HeldDeletions held);
   void Arm(std::uint64_t now);
 
   SyncScheduleActions& actions_;
@@ -59,16 +62,11 @@ class SyncSchedule {
   bool account_ = false;
   bool running_ = false;
   bool again_ = false;           // asked for while running
-  bool held_ = false;            // the last sync held deletions back
+  bool held_ = false;            // the last sync held deletions back (everything else went through)
   std::size_t heldServer_ = 0;
   std::size_t heldLocal_ = 0;
   std::uint64_t nextInterval_ = 0;
   std::uint64_t afterChange_ = 0;  // 0: no change waiting
 };
-
-// "Syncing 1,200 of 5,000 contacts..."
-std::string SyncingText(std::size_t done, std::size_t total);
-// What the status bar says after a sync: "Synced 14:05", or why not.
-std::string SyncEndText(const SyncResult& result, const std::string& clock);
 
 }  // namespace zentalo::addressbook::sync

@@ -45,6 +45,7 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     {WM_TIMER, &CMainFrame::OnTimer},
     {sync::SyncCoordinator::kProgressMessage, &CMainFrame::OnSyncProgress},
     {sync::SyncCoordinator::kFinishedMessage, &CMainFrame::OnSyncFinished},
+    {sync::SyncCoordinator::kBatchMessage, &CMainFrame::OnSyncBatch},
     {WM_COPYDATA, &CMainFrame::OnCopyData},
     {WM_QUERYENDSESSION, &CMainFrame::OnQueryEndSession},
     {WM_DESTROY, &CMainFrame::OnDestroy},
@@ -291,6 +292,11 @@ LRESULT CMainFrame::OnSyncProgress(WPARAM done, LPARAM total) {
   return 0;
 }
 
+LRESULT CMainFrame::OnSyncBatch(WPARAM number, LPARAM) {
+  if (syncCommands_ != nullptr && !ending_.ending()) syncCommands_->OnBatch(number);
+  return 0;
+}
+
 LRESULT CMainFrame::OnSyncFinished(WPARAM number, LPARAM) {
   if (syncCommands_ != nullptr && !ending_.ending()) syncCommands_->OnFinished(number);
   return 0;
@@ -408,7 +414,10 @@ LRESULT CMainFrame::OnFileOpen(WPARAM, LPARAM) {
   if (ending_.ending()) return 0;
   // The search box follows the opened file by itself: entries of the
   // previous file would name other people's numbers.
-  if (path && document_.OpenAnother(*path)) OnDocumentOpened();
+  if (!path) return 0;
+  // A sync under way was for the file open now.
+  if (syncCommands_ != nullptr) syncCommands_->DocumentReplacing();
+  if (document_.OpenAnother(*path)) OnDocumentOpened();
   return 0;
 }
 

@@ -109,6 +109,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   LRESULT OnSyncNow(WPARAM, LPARAM);
   LRESULT OnSyncProgress(WPARAM, LPARAM);
   LRESULT OnSyncFinished(WPARAM, LPARAM);
+  LRESULT OnSyncBatch(WPARAM, LPARAM);
   // Stops a sync under way, keeping what it finished, before a last save.
   void EndSync();
   LRESULT OnOtherCommand(WPARAM, LPARAM);

@@ -63,9 +63,9 @@ TEST(Statuses, HttpStatusesMapToWhatTheSyncDoesNext) {
       {204, DavStatus::kOk},
       {207, DavStatus::kOk},
       {301, DavStatus::kServerError},
-      {400, DavStatus::kServerError},
+      {400, DavStatus::kRefused},
       {401, DavStatus::kPasswordRefused},
-      {403, DavStatus::kServerError},
+      {403, DavStatus::kRefused},
       {404, DavStatus::kNotFound},
       {405, DavStatus::kUnsupported},
       {409, DavStatus::kConflict},
@@ -115,8 +115,8 @@ TEST(Statuses, AUidConflictOnPutIsAConflict) {
   const XmlElement validToken = Error(dav::kDav, dav::kValidSyncToken);
   EXPECT_EQ(StatusOfWrite(403, &uid), DavStatus::kConflict);
   EXPECT_EQ(StatusOfWrite(409, &uid), DavStatus::kConflict);
-  EXPECT_EQ(StatusOfWrite(403, &validToken), DavStatus::kServerError);
-  EXPECT_EQ(StatusOfWrite(403, nullptr), DavStatus::kServerError);
+  EXPECT_EQ(StatusOfWrite(403, &validToken), DavStatus::kRefused);
+  EXPECT_EQ(StatusOfWrite(403, nullptr), DavStatus::kRefused);
   EXPECT_EQ(StatusOfWrite(412, nullptr), DavStatus::kPreconditionFailed);
   EXPECT_EQ(StatusOfWrite(201, nullptr), DavStatus::kOk);
 }

@@ -51,8 +51,8 @@ class SyncTest : public ::testing::Test {
  public:  // the table of cases below drives the fixture from lambdas
   SyncTest() { doc.sync().collection = kCollection; }
 
-  SyncResult Sync(bool confirmed = false) {
-    SyncInput input{doc.contacts(), doc.sync(), confirmed};
+  SyncResult Sync(HeldDeletions held = HeldDeletions::kHold) {
+    SyncInput input{doc.contacts(), doc.sync(), held};
     server.requests.clear();
     SyncResult result = RunSync(server, input, uids, progress, cancel);
     ApplySyncResult(doc, result);
@@ -133,7 +133,7 @@ TEST_F(SyncTest, AFirstSyncFetchesInBatchesAndASyncWithNothingChangedIsOneReques
   SyncResult second = Sync();
   EXPECT_EQ(second.outcome, SyncOutcome::kSynced);
   EXPECT_EQ(server.requests, std::vector<std::string>{"REPORT sync-collection " + doc.sync().syncToken});
-  EXPECT_TRUE(second.changes.empty());
+  EXPECT_TRUE(second.batches.empty());
 }
 
 TEST_F(SyncTest, EditsTravelBothWaysAndWhatHasNoFieldStays) {
@@ -165,10 +165,12 @@ TEST_F(SyncTest, ANewContactIsSentUnderItsUidAndTheServersRewriteIsKept) {
   // Radicale's way: what it stores is not byte for byte what it was sent.
   server.rewrite = [](const std::string& vcard) { return vcard.substr(0, vcard.size() - 11) + "PRODID:server\r\nEND:VCARD\r\n"; };
   doc.AddContact(Contact("Local Only", "555-0123"));
+  const std::string uid = doc.contacts()[0].id().Text();
   Sync();
   ASSERT_EQ(server.cards.size(), 1u);
-  EXPECT_EQ(server.cards.begin()->first, std::string(kPath) + "new-1.vcf");
-  EXPECT_EQ(server.Count("PUT " + std::string(kPath) + "new-1.vcf If-None-Match"), 1u);
+  EXPECT_EQ(server.cards.begin()->first, std::string(kPath) + uid + ".vcf");
+  EXPECT_EQ(server.Count("PUT " + std::string(kPath) + uid + ".vcf If-None-Match"), 1u);
+  EXPECT_EQ(UidOfCard(server.cards.begin()->second.vcard), uid);
   EXPECT_NE(Named("Local Only")->card()->vcard.find("PRODID:server"), std::string::npos);
   ExpectInStep();
   Sync();
@@ -362,34 +364,65 @@ TEST_F(SyncTest, AConnectionLostHalfwayLeavesNothingHalfDoneOrDoubled) {
   ExpectInStep();
 }
 
-TEST_F(SyncTest, MassDeletionsWaitForTheUser) {
+TEST_F(SyncTest, MassDeletionsAreHeldAloneUntilTheUserDecides) {
   for (int i = 0; i < 6; ++i) {
     server.Put(std::string(kPath) + "c" + std::to_string(i) + ".vcf", Card("c" + std::to_string(i), "N" + std::to_string(i), ""));
   }
   Sync();
-  // The server answers with an empty address book.
+  // Most of the server's cards are gone; an edit and a new contact here
+  // still go up while the deletions wait, and a card new there comes down.
   const auto kept = server.cards;
-  for (const auto& card : kept) server.Delete(card.first);
+  for (int i = 0; i < 5; ++i) server.Delete(std::string(kPath) + "c" + std::to_string(i) + ".vcf");
+  server.Put(std::string(kPath) + "p.vcf", Card("p", "From the phone", ""));
+  Edit("N5", Person::HomeMobile, "555-0505");
+  doc.AddContact(Contact("New here"));
   SyncResult held = Sync();
-  EXPECT_EQ(held.outcome, SyncOutcome::kDeletionsHeld);
-  EXPECT_EQ(held.heldServerDeletions, 6u);
-  EXPECT_EQ(doc.contacts().size(), 6u);
-  EXPECT_EQ(Sync(true).outcome, SyncOutcome::kSynced);
-  EXPECT_TRUE(doc.contacts().empty());
+  EXPECT_EQ(held.outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(held.heldServerDeletions, 5u);
+  EXPECT_EQ(doc.contacts().size(), 8u);
+  EXPECT_NE(ServerCard("N5").find("555-0505"), std::string::npos);
+  EXPECT_FALSE(ServerCard("New here").empty());
+  EXPECT_NE(Named("From the phone"), nullptr);
+  // Held again, whatever syncs between, until decided.
+  EXPECT_EQ(Sync().heldServerDeletions, 5u);
+  EXPECT_EQ(Sync(HeldDeletions::kConfirm).heldServerDeletions, 0u);
+  EXPECT_EQ(doc.contacts().size(), 3u);
+  ExpectInStep();
 
-  // Most of the file is gone here.
+  // Most of the file is gone here; No keeps them on the server, and they
+  // come back here.
   for (const auto& card : kept) server.Put(card.first, card.second.vcard);
   Sync();
-  ASSERT_EQ(doc.contacts().size(), 6u);
-  for (int i = 0; i < 5; ++i) doc.RemoveContact(1);
+  ASSERT_EQ(doc.contacts().size(), 8u);
+  for (int i = 0; i < 6; ++i) doc.RemoveContact(static_cast<std::uint32_t>(Index("N" + std::to_string(i)) + 1));
   held = Sync();
-  EXPECT_EQ(held.outcome, SyncOutcome::kDeletionsHeld);
-  EXPECT_EQ(held.heldLocalDeletions, 5u);
-  EXPECT_EQ(server.cards.size(), 6u);
-  EXPECT_EQ(doc.sync().removed.size(), 5u);
-  EXPECT_EQ(Sync(true).outcome, SyncOutcome::kSynced);
-  EXPECT_EQ(server.cards.size(), 1u);
+  EXPECT_EQ(held.heldLocalDeletions, 6u);
+  EXPECT_EQ(server.cards.size(), 8u);
+  EXPECT_EQ(doc.sync().removed.size(), 6u);
+  EXPECT_EQ(Sync(HeldDeletions::kRefuse).heldLocalDeletions, 0u);
+  EXPECT_EQ(doc.contacts().size(), 8u);
+  EXPECT_TRUE(doc.sync().removed.empty());
   ExpectInStep();
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(server.requests.size(), 1u);
+}
+
+TEST_F(SyncTest, AnEmptiedServerBookIsHeldWhateverItsSizeAndNoKeepsTheContacts) {
+  for (const char* uid : {"a", "b", "c"}) server.Put(std::string(kPath) + uid + ".vcf", Card(uid, std::string("Name ") + uid, ""));
+  Sync();
+  for (const char* uid : {"a", "b", "c"}) server.Delete(std::string(kPath) + uid + ".vcf");
+  server.rejectTokens = true;  // as a server that lost its data answers
+  SyncResult held = Sync();
+  EXPECT_EQ(held.heldServerDeletions, 3u);
+  EXPECT_EQ(doc.contacts().size(), 3u);
+  server.rejectTokens = false;
+  // No: the contacts stay and go back up, and later syncs go on.
+  EXPECT_EQ(Sync(HeldDeletions::kRefuse).heldServerDeletions, 0u);
+  EXPECT_EQ(doc.contacts().size(), 3u);
+  EXPECT_EQ(server.cards.size(), 3u);
+  ExpectInStep();
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(server.requests.size(), 1u);
 }
 
 TEST_F(SyncTest, ACancelledSyncKeepsWhatIsWholeAndTheNextFinishes) {
@@ -412,7 +445,7 @@ TEST_F(SyncTest, AnEditMadeWhileTheSyncRanIsKept) {
   server.Put(std::string(kPath) + "a.vcf", Card("a", "Ann Lee", "555-0100"));
   Sync();
   server.Put(std::string(kPath) + "a.vcf", Card("a", "Ann Lee", "555-0199"));
-  SyncInput input{doc.contacts(), doc.sync(), false};
+  SyncInput input{doc.contacts(), doc.sync(), HeldDeletions::kHold};
   const SyncResult result = RunSync(server, input, uids, progress, cancel);
   Edit("Ann Lee", Person::Notes, "typed meanwhile");
   ASSERT_TRUE(ApplySyncResult(doc, result));

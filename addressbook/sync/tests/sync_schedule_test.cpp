@@ -14,7 +14,9 @@ class Recorder : public SyncScheduleActions {
   std::vector<std::string> done;
   std::uint64_t timer = 0;
   bool confirm = false;
-  void StartSync(bool confirmed) override { done.push_back(confirmed ? "sync confirmed" : "sync"); }
+  void StartSync(HeldDeletions held) override {
+    done.push_back(held == HeldDeletions::kConfirm ? "sync confirmed" : held == HeldDeletions::kRefuse ? "sync kept" : "sync");
+  }
   void ArmTimer(std::uint64_t delayMs) override { timer = delayMs; }
   void ShowStatus(const std::string& text) override { done.push_back(text); }
   bool ConfirmDeletions(std::size_t server, std::size_t here) override {
@@ -74,19 +76,44 @@ TEST(SyncSchedule, SyncsAtStartEveryIntervalAndAfterTheLastOfARunOfEdits) {
   EXPECT_EQ(actions.Take(), Steps{"Synced 14:20"});
 }
 
-TEST(SyncSchedule, HeldDeletionsGoAheadOnlyWhenSyncNowIsConfirmed) {
+TEST(SyncSchedule, HeldDeletionsAreDecidedOnSyncNowAndNeverStopLaterSyncs) {
   Recorder actions;
   SyncSchedule schedule(actions);
   schedule.SetAccount(true, 0);
-  SyncResult held = Outcome(SyncOutcome::kDeletionsHeld);
+  SyncResult held = Outcome(SyncOutcome::kSynced);
   held.heldServerDeletions = 1200;
   schedule.OnFinished(held, 1, "09:00");
-  EXPECT_EQ(actions.Take(), (Steps{"sync", "Sync stopped: 1,200 contacts would be deleted here. Choose Sync Now to confirm."}));
-  schedule.OnSyncNow(2);
-  EXPECT_EQ(actions.Take(), Steps{"ask 1200 0"});
+  EXPECT_EQ(actions.Take(),
+            (Steps{"sync", "Deletions held: 1,200 contacts deleted on the server. Sync Now to confirm or keep them."}));
+  // Edits still sync while the deletions wait.
+  schedule.OnLocalChange(2);
+  schedule.OnTimer(2 + SyncSchedule::kAfterChangeMs);
+  EXPECT_EQ(actions.Take(), Steps{"sync"});
+  held.heldLocalDeletions = 6;
+  schedule.OnFinished(held, 10000, "09:01");
+  EXPECT_EQ(actions.Take(), Steps{"Deletions held: 1,200 contacts deleted on the server, 6 here. Sync Now to "
+                                  "confirm or keep them."});
+  schedule.OnSyncNow(10001);
+  EXPECT_EQ(actions.Take(), (Steps{"ask 1200 6", "sync kept"}));
+  schedule.OnFinished(held, 10002, "09:01");
+  actions.Take();
   actions.confirm = true;
-  schedule.OnSyncNow(3);
-  EXPECT_EQ(actions.Take(), (Steps{"ask 1200 0", "sync confirmed"}));
+  schedule.OnSyncNow(10003);
+  EXPECT_EQ(actions.Take(), (Steps{"ask 1200 6", "sync confirmed"}));
+  schedule.OnFinished(Outcome(SyncOutcome::kSynced), 10004, "09:02");
+  schedule.OnSyncNow(10005);
+  EXPECT_EQ(actions.Take(), (Steps{"Synced 09:02", "sync"}));
+}
+
+TEST(SyncSchedule, TheEndTextNamesWhatTheServerRefusedOrCouldNotBeRead) {
+  SyncResult result = Outcome(SyncOutcome::kSynced);
+  result.refusedNames = {"Grace Hopper"};
+  EXPECT_EQ(SyncEndText(result, "14:05"), "Synced 14:05, 1 contact refused by the server: Grace Hopper");
+  result.refusedNames = {"A", "B", "C", "D"};
+  result.notCards = 1;
+  EXPECT_EQ(SyncEndText(result, "14:05"),
+            "Synced 14:05, 4 contacts refused by the server: A, B, C, ..., 1 card the server sent could not be read");
+  EXPECT_EQ(SyncEndText(Outcome(SyncOutcome::kCancelled), "14:05"), "");
 }
 
 TEST(SyncSchedule, ProgressReadsAsTheStatusBarShowsIt) {

@@ -36,6 +36,10 @@ class SyncCommands : NoCopy {
   bool OnTimer(UINT_PTR id) { return coordinator_.OnTimer(id); }
   void OnProgress(WPARAM done, LPARAM total) { coordinator_.OnProgress(done, total); }
   void OnFinished(WPARAM number) { coordinator_.OnFinished(number); }
+  void OnBatch(WPARAM number) { coordinator_.OnBatch(number); }
+  // File > Open is about to replace the document: a sync under way is
+  // stopped and what it did dropped.
+  void DocumentReplacing() { coordinator_.DocumentReplacing(); }
   // Before the document's last save: a sync under way stops and what it
   // finished is kept.
   void End() { coordinator_.End(); }

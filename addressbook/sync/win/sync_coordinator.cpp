@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <utility>
 
 #include "addressbook/sync/apply_sync.h"
+#include "addressbook/sync/sync_texts.h"
 #include "common/program_folder.h"
 #include "common/win/program_settings.h"
 #include "platform/file_system.h"
@@ -20,16 +22,21 @@ namespace {
 // of a second: a first sync of thousands of cards must not flood it.
 class PostedProgress : public SyncProgress {
  public:
-  explicit PostedProgress(HWND window) : window_(window) {}
+  PostedProgress(HWND window, std::function<void(SyncBatch&)> hand) : window_(window), hand_(std::move(hand)) {}
   void Progress(std::size_t done, std::size_t total) override {
     const ULONGLONG now = GetTickCount64();
     if (done < total && now - last_ < 100) return;
     last_ = now;
     PostMessageW(window_, SyncCoordinator::kProgressMessage, static_cast<WPARAM>(done), static_cast<LPARAM>(total));
   }
+  bool TakeBatch(SyncBatch& batch) override {
+    hand_(batch);
+    return true;
+  }
 
  private:
   HWND window_;
+  std::function<void(SyncBatch&)> hand_;
   ULONGLONG last_ = 0;
 };
 
@@ -41,26 +48,6 @@ std::string ClockText() {
   return text;
 }
 
-std::string FailureName(DavStatus status) {
-  switch (status) {
-    case DavStatus::kOk: return "ok";
-    case DavStatus::kUnreachable: return "unreachable";
-    case DavStatus::kTlsRefused: return "certificate refused";
-    case DavStatus::kPasswordRefused: return "password refused";
-    case DavStatus::kNotFound: return "not found";
-    case DavStatus::kPreconditionFailed: return "changed meanwhile";
-    case DavStatus::kConflict: return "conflict";
-    case DavStatus::kInsufficientStorage: return "account full";
-    case DavStatus::kTokenRejected: return "token rejected";
-    case DavStatus::kUnsupported: return "unsupported";
-    case DavStatus::kTooLarge: return "too large";
-    case DavStatus::kRedirectRefused: return "redirect refused";
-    case DavStatus::kCancelled: return "cancelled";
-    case DavStatus::kServerError: return "server error";
-  }
-  return "server error";
-}
-
 }  // namespace
 
 // Shared by the window and the sync's thread, so whichever ends last frees
@@ -70,10 +57,16 @@ struct SyncCoordinator::Run {
   SyncInput input;
   SyncAccount account;
   std::string password;
+  // The file and address book the sync began on: its batches are for
+  // them alone.
+  std::string path;
+  std::string collection;
   CancelFlag cancel{false};
   std::mutex lock;
+  std::vector<SyncBatch> batches;  // handed on, not yet applied
   SyncResult result;
   bool done = false;
+  bool saveFailed = false;
 };
 
 SyncCoordinator::SyncCoordinator(AddressDoc& document, SettingsStore& settings, PasswordStore& passwords,
@@ -92,7 +85,21 @@ void SyncCoordinator::Start(Window window) {
   AccountChanged();
 }
 
+void SyncCoordinator::Drop() {
+  if (run_ == nullptr) return;
+  run_->cancel = true;
+  thread_.Join();
+  run_.reset();
+  // The schedule hears of its end, with nothing to say.
+  SyncResult dropped;
+  dropped.outcome = SyncOutcome::kCancelled;
+  schedule_.OnFinished(dropped, GetTickCount64(), ClockText());
+}
+
+void SyncCoordinator::DocumentReplacing() { Drop(); }
+
 void SyncCoordinator::AccountChanged() {
+  Drop();
   account_ = LoadSyncAccount(settings_);
   schedule_.SetInterval(account_.intervalMinutes * 60 * 1000);
   // A new address book starts from nothing: its cards are not ours.
@@ -118,6 +125,33 @@ void SyncCoordinator::OnProgress(WPARAM done, LPARAM total) {
   schedule_.OnProgress(static_cast<std::size_t>(done), static_cast<std::size_t>(total));
 }
 
+void SyncCoordinator::OnBatch(WPARAM number) {
+  if (run_ == nullptr || run_->number != static_cast<std::uint64_t>(number)) return;
+  ApplyBatches(*run_, false);
+}
+
+void SyncCoordinator::ApplyBatches(Run& run, bool last) {
+  std::vector<SyncBatch> batches;
+  {
+    const std::lock_guard<std::mutex> hold(run.lock);
+    batches.swap(run.batches);
+  }
+  // Another file, or the account's other book: not this sync's.
+  if (document_.path() != run.path || document_.sync().collection != run.collection) return;
+  bool changed = false;
+  applying_ = true;
+  for (const SyncBatch& batch : batches) changed = ApplySyncBatch(document_, batch) || changed;
+  if (last) changed = ApplySyncResult(document_, run.result) || changed;
+  applying_ = false;
+  const ULONGLONG now = GetTickCount64();
+  if (!document_.IsModified() || run.saveFailed || document_.path().empty()) return;
+  if (!last && now - lastSave_ < 1000) return;
+  lastSave_ = now;
+  // Saved with the contacts: a save that fails says so once.
+  if (!document_.Save()) run.saveFailed = true;
+  (void)changed;
+}
+
 void SyncCoordinator::OnFinished(WPARAM number) {
   if (run_ == nullptr || run_->number != static_cast<std::uint64_t>(number)) return;
   {
@@ -136,10 +170,21 @@ void SyncCoordinator::End() {
   Finish(run_);
 }
 
-void SyncCoordinator::StartSync(bool deletionsConfirmed) {
+void SyncCoordinator::StartSync(HeldDeletions held) {
+  if (document_.sync().collection != account_.addressBook) {
+    // A file opened with File > Open: not this account's until Sync
+    // Account gives it to it.
+    SyncResult none;
+    none.outcome = SyncOutcome::kCancelled;
+    schedule_.OnFinished(none, GetTickCount64(), ClockText());
+    ShowStatus(NotSyncedFileText());
+    return;
+  }
   auto run = std::make_shared<Run>();
   run->number = ++runs_;
-  run->input = SyncInput{document_.contacts(), document_.sync(), deletionsConfirmed};
+  run->input = SyncInput{document_.contacts(), document_.sync(), held};
+  run->path = document_.path();
+  run->collection = document_.sync().collection;
   run->input.home = &settings::ReadHomeLine(FolderOfPath(platform::ModuleFilePath(nullptr)));
   run->account = account_;
   if (!passwords_.Read(CredentialTarget(account_), run->password)) run->password.clear();
@@ -150,7 +195,7 @@ void SyncCoordinator::StartSync(bool deletionsConfirmed) {
   run_ = run;
   const bool started = thread_.Start([run, &servers, &uids, window] {
     SyncResult result;
-    {
+    try {
       std::unique_ptr<DavServer> server = servers.Open(run->account, run->password, run->cancel);
       // The password stays with the transport alone.
       SecureZeroMemory(&run->password[0], run->password.size());
@@ -159,9 +204,20 @@ void SyncCoordinator::StartSync(bool deletionsConfirmed) {
         result.outcome = SyncOutcome::kFailed;
         result.failure = DavStatus::kServerError;
       } else {
-        PostedProgress progress(window);
+        PostedProgress progress(window, [run, window](SyncBatch& batch) {
+          {
+            const std::lock_guard<std::mutex> hold(run->lock);
+            run->batches.push_back(std::move(batch));
+          }
+          PostMessageW(window, kBatchMessage, static_cast<WPARAM>(run->number), 0);
+        });
         result = RunSync(*server, run->input, uids, progress, run->cancel);
       }
+    } catch (const std::bad_alloc&) {
+      // Out of memory on this thread: a failed sync, never the program's end.
+      result = SyncResult{};
+      result.outcome = SyncOutcome::kFailed;
+      result.failure = DavStatus::kTooLarge;
     }
     {
       const std::lock_guard<std::mutex> hold(run->lock);
@@ -181,16 +237,13 @@ void SyncCoordinator::StartSync(bool deletionsConfirmed) {
 
 void SyncCoordinator::Finish(const std::shared_ptr<Run>& run) {
   thread_.Join();
-  SyncResult result;
   {
     const std::lock_guard<std::mutex> hold(run->lock);
     if (!run->done) return;
-    result = std::move(run->result);
   }
   run_.reset();
-  applying_ = true;
-  ApplySyncResult(document_, result);
-  applying_ = false;
+  ApplyBatches(*run, true);
+  const SyncResult& result = run->result;
   if (window_.log) {
     if (result.outcome == SyncOutcome::kFailed) window_.log("SyncFailed: " + FailureName(result.failure));
     for (const std::string& line : result.report) window_.log("SyncReport: " + line);
@@ -208,17 +261,7 @@ void SyncCoordinator::ShowStatus(const std::string& text) {
 }
 
 bool SyncCoordinator::ConfirmDeletions(std::size_t onServer, std::size_t here) {
-  if (!window_.askYesNo) return false;
-  std::string question;
-  if (onServer != 0) {
-    question += "The server no longer has " + std::to_string(onServer) +
-                " of the synced contacts. Delete them here as well?";
-  }
-  if (here != 0) {
-    if (!question.empty()) question += "\n\n";
-    question += std::to_string(here) + " synced contacts were deleted here. Delete them on the server as well?";
-  }
-  return window_.askYesNo(question);
+  return window_.askYesNo && window_.askYesNo(HeldDeletionsQuestion(onServer, here));
 }
 
 void SyncCoordinator::OnContactsChanged(const ContactsChange&) {

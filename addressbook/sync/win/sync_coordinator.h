@@ -19,8 +19,10 @@
 
 // The address book's side of Zentalo's own sync: when it runs
 // (SyncSchedule), the sync on a thread of its own over a copy of the
-// contacts, and its result brought into the document on the window's
-// thread, all at once. The window routes its messages and timer here.
+// contacts, and its batches brought into the document on the window's
+// thread and saved as they come. Only the file the account was given to is
+// synced: another file opened is not. The window routes its messages and
+// timer here.
 namespace zentalo::addressbook::sync {
 
 // Opens the account's address book for one sync, on the sync's thread.
@@ -35,6 +37,7 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
  public:
   static constexpr UINT kProgressMessage = WM_APP + 40;  // wParam done, lParam total
   static constexpr UINT kFinishedMessage = WM_APP + 41;  // wParam the sync's number
+  static constexpr UINT kBatchMessage = WM_APP + 42;     // wParam the sync's number: batches wait
   static constexpr UINT_PTR kTimerId = 15;
 
   struct Window {
@@ -51,8 +54,13 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   // The window the messages and the timer go to; then the account is read
   // and, when there is one, the first sync starts.
   void Start(Window window);
-  // The account was set or removed (the Sync Account dialog).
+  // The account was set or removed (the Sync Account dialog). A sync under
+  // way is stopped and waited for, and what it did is dropped: it was done
+  // for the account before (the next sync finds on the server whatever it
+  // made there).
   void AccountChanged();
+  // Another file is about to be opened: the same.
+  void DocumentReplacing();
   // File > Sync Now.
   void SyncNow();
 
@@ -60,6 +68,7 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   bool OnTimer(UINT_PTR id);
   void OnProgress(WPARAM done, LPARAM total);
   void OnFinished(WPARAM number);
+  void OnBatch(WPARAM number);
 
   // Before the window ends: a sync under way is told to stop, its thread
   // waited for, and whatever it finished whole brought in, so that the
@@ -72,7 +81,7 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   struct Run;
 
   // SyncScheduleActions.
-  void StartSync(bool deletionsConfirmed) override;
+  void StartSync(HeldDeletions held) override;
   void ArmTimer(std::uint64_t delayMs) override;
   void ShowStatus(const std::string& text) override;
   bool ConfirmDeletions(std::size_t onServer, std::size_t here) override;
@@ -80,6 +89,12 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   void OnContactsChanged(const ContactsChange& change) override;
 
   void Finish(const std::shared_ptr<Run>& run);
+  // Stops the sync under way, if any, and drops what it did.
+  void Drop();
+  // Applies the batches the sync handed on and saves them with the
+  // contacts (at most once a second while it runs, and at its end), so
+  // that the file on disk always has a whole prefix of the sync.
+  void ApplyBatches(Run& run, bool last);
 
   AddressDoc& document_;
   SettingsStore& settings_;
@@ -94,6 +109,7 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   zentalo::platform::WorkerThread thread_;
   std::uint64_t runs_ = 0;
   bool applying_ = false;
+  ULONGLONG lastSave_ = 0;
 };
 
 // Random UIDs for new cards (version 4 UUIDs from the system's random

@@ -1,0 +1,51 @@
+#include "addressbook/sync/dav_href.h"
+
+namespace zentalo::addressbook::sync {
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool NeedsNoEscape(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~' || c == '@';
+}
+
+}  // namespace
+
+std::string CanonicalHref(std::string_view href) {
+  const std::size_t scheme = href.find("://");
+  if (scheme != std::string_view::npos && href.find('/') > scheme) {
+    const std::size_t path = href.find('/', scheme + 3);
+    href = path == std::string_view::npos ? std::string_view("/") : href.substr(path);
+  }
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(href.size());
+  for (std::size_t i = 0; i < href.size(); ++i) {
+    const char c = href[i];
+    const int high = c == '%' && i + 2 < href.size() ? HexValue(href[i + 1]) : -1;
+    const int low = high >= 0 ? HexValue(href[i + 2]) : -1;
+    if (low < 0) {
+      out.push_back(c);
+      continue;
+    }
+    const auto decoded = static_cast<unsigned char>(high * 16 + low);
+    if (NeedsNoEscape(decoded)) {
+      out.push_back(static_cast<char>(decoded));
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[high]);
+      out.push_back(kHex[low]);
+    }
+    i += 2;
+  }
+  return out;
+}
+
+}  // namespace zentalo::addressbook::sync
