@@ -325,6 +325,7 @@ void SyncRun::Carry(SyncAction action) {
       if (action.removed < in_.state.removed.size()) batch_.removedDone.push_back(in_.state.removed[action.removed].href);
       break;
     case SyncAction::Kind::kReport:
+      if (action.notCard) ++result_.notCards;
       if (!action.reason.empty()) result_.report.push_back(action.reason);
       break;
   }

@@ -235,7 +235,11 @@ std::vector<SyncAction> SyncPlanner::PlanFetched(const std::vector<CardData>& ca
 }
 
 SyncAction SyncPlanner::PlanCard(const CardData& data) {
-  if (!IsVCardText(data.vcard)) return Action(SyncAction::Kind::kReport, kNone, Person(), nullptr, NoCardReport(data.href));
+  if (!IsVCardText(data.vcard)) {
+    SyncAction nothing = Action(SyncAction::Kind::kReport, kNone, Person(), nullptr, NoCardReport(data.href));
+    nothing.notCard = true;
+    return nothing;
+  }
   const std::string canonical = CanonicalHref(data.href);
   const Person remote = FieldsOfCard(data.vcard);
   const auto removed = removed_.find(canonical);

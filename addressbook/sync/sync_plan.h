@@ -60,7 +60,8 @@ struct SyncAction {
   SyncedCardPtr card;  // the server's card they come from or go onto
   std::string uid;     // kUpload of a new card: its UID
   std::string reason;  // for the log and the tests
-  bool report = false;  // the reason goes to the sync report as well
+  bool report = false;   // the reason goes to the sync report as well
+  bool notCard = false;  // kReport: the server's answer for the card was no vCard
 
   bool isNew() const { return kind == Kind::kUpload && (card == nullptr || card->etag.empty()); }
 };

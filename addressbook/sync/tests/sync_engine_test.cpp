@@ -7,6 +7,7 @@
 #include "addressbook/sync/apply_sync.h"
 #include "addressbook/sync/card_fields.h"
 #include "addressbook/sync/sync_engine.h"
+#include "addressbook/sync/sync_texts.h"
 #include "addressbook/sync/tests/fake_dav_server.h"
 
 namespace {
@@ -453,6 +454,116 @@ TEST_F(SyncTest, AnEditMadeWhileTheSyncRanIsKept) {
   EXPECT_EQ((*Named("Ann Lee"))[Person::Notes], "typed meanwhile");
   Sync();
   ExpectInStep();
+}
+
+// Sequences that once lost or doubled contacts.
+TEST_F(SyncTest, AContactEditedOrDeletedWhileItsUploadRunsIsNeitherDoubledNorBack) {
+  server.Put(std::string(kPath) + "a.vcf", Card("a", "Ann Lee", "555-0100"));
+  server.Put(std::string(kPath) + "b.vcf", Card("b", "Bob Stone", "555-0200"));
+  Sync();
+  doc.AddContact(Contact("Cy New", "555-0300"));
+  Edit("Ann Lee", Person::HomeMobile, "555-0111");
+  Edit("Bob Stone", Person::HomeMobile, "555-0222");
+  // While the uploads run: Cy and Ann edited again, Bob deleted.
+  server.failure = [&](const std::string& request, bool&) {
+    if (request.compare(0, 3, "PUT") == 0 && Named("Bob Stone") != nullptr) {
+      Edit("Cy New", Person::Notes, "typed meanwhile");
+      Edit("Ann Lee", Person::Notes, "typed meanwhile too");
+      doc.RemoveContact(static_cast<std::uint32_t>(Index("Bob Stone") + 1));
+    }
+    return DavStatus::kOk;
+  };
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kSynced);
+  server.failure = nullptr;
+  ASSERT_EQ(doc.contacts().size(), 2u);
+  EXPECT_EQ((*Named("Cy New"))[Person::Notes], "typed meanwhile");
+  EXPECT_EQ((*Named("Ann Lee"))[Person::HomeMobile], "555-0111");
+  Sync();
+  EXPECT_EQ(server.cards.size(), 2u);
+  EXPECT_TRUE(ServerCard("Bob Stone").empty());
+  EXPECT_NE(ServerCard("Cy New").find("typed meanwhile"), std::string::npos);
+  EXPECT_NE(ServerCard("Ann Lee").find("typed meanwhile too"), std::string::npos);
+  ExpectInStep();
+}
+
+TEST_F(SyncTest, AnUnfinishedFirstSyncStillMatchesByNameWhenItStartsOver) {
+  for (int i = 0; i < 300; ++i) {
+    const std::string n = std::to_string(1000 + i).substr(1);
+    doc.AddContact(Contact("Person " + n, "212-555-0" + n));
+    server.Put(std::string(kPath) + "p" + n + ".vcf", Card("p" + n, "Person " + n, "212-555-0" + n));
+  }
+  int multigets = 0;
+  server.failure = [&](const std::string& request, bool&) {
+    return request.compare(0, 27, "REPORT addressbook-multiget") == 0 && ++multigets == 2 ? DavStatus::kUnreachable
+                                                                                          : DavStatus::kOk;
+  };
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kFailed);
+  server.failure = nullptr;
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(doc.contacts().size(), 300u);
+  EXPECT_EQ(server.cards.size(), 300u);
+  ExpectInStep();
+}
+
+TEST_F(SyncTest, ACardNamedTwiceOrSpelledOtherwiseIsOneContact) {
+  // Paged: a card changed between pages is named on two of them.
+  for (const char* uid : {"a", "b", "c", "d"}) server.Put(std::string(kPath) + uid + ".vcf", Card(uid, std::string("Name ") + uid, ""));
+  server.changesPerAnswer = 2;
+  int pages = 0;
+  server.failure = [&](const std::string& request, bool&) {
+    if (request.compare(0, 22, "REPORT sync-collection") == 0 && ++pages == 2) {
+      server.Put(std::string(kPath) + "a.vcf", Card("a", "Name a", "555-0101"));
+    }
+    return DavStatus::kOk;
+  };
+  Sync();
+  server.failure = nullptr;
+  EXPECT_EQ(doc.contacts().size(), 4u);
+  ExpectInStep();
+
+  // Our href for a card "%40", the server's "@".
+  server.Put(std::string(kPath) + "ann@x.vcf", Card("ann@x", "Ann At", ""));
+  Sync();
+  Person at = *Named("Ann At");
+  const SyncedCard& card = *at.card();
+  at.SetCard(std::make_shared<const SyncedCard>(SyncedCard{card.uid, std::string(kPath) + "ann%40x.vcf", card.etag, card.vcard}));
+  doc.contacts()[Index("Ann At")] = at;
+  server.Put(std::string(kPath) + "ann@x.vcf", Card("ann@x", "Ann At", "555-0199"));
+  Sync();
+  EXPECT_EQ(doc.contacts().size(), 5u);
+  EXPECT_EQ((*Named("Ann At"))[Person::HomeMobile], "555-0199");
+}
+
+TEST_F(SyncTest, AnAnswerThatIsNoCardChangesNothingAndARefusedContactWaitsForItsNextChange) {
+  server.Put(std::string(kPath) + "a.vcf", Card("a", "Ann Lee", "555-0100"));
+  Sync();
+  server.Put(std::string(kPath) + "a.vcf", "<html><body>Internal error</body></html>");
+  server.Put(std::string(kPath) + "e.vcf", "");
+  SyncResult result = Sync();
+  EXPECT_EQ(result.outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(result.notCards, 2u);
+  EXPECT_EQ(doc.contacts().size(), 1u);
+  EXPECT_EQ((*Named("Ann Lee"))[Person::HomeMobile], "555-0100");
+  EXPECT_EQ(SyncEndText(result, "14:05"), "Synced 14:05, 2 cards the server sent could not be read");
+
+  server.cards.clear();
+  doc.AddContact(Contact("Grace Hopper", "555-0142"));
+  server.failure = [](const std::string& request, bool&) {
+    return request.compare(0, 3, "PUT") == 0 ? DavStatus::kRefused : DavStatus::kOk;
+  };
+  result = Sync();
+  EXPECT_EQ(SyncEndText(result, "14:06"), "Synced 14:06, 1 contact refused by the server: Grace Hopper");
+  ASSERT_NE(Named("Grace Hopper"), nullptr);
+  EXPECT_EQ(server.Count("PUT"), 1u);
+  Sync();
+  EXPECT_EQ(server.Count("PUT"), 0u);  // not sent again as it is
+  server.failure = nullptr;
+  Edit("Grace Hopper", Person::HomeMobile, "555-0143");
+  Sync();
+  EXPECT_EQ(server.Count("PUT"), 1u);
+  EXPECT_TRUE(doc.sync().refused.empty());
+  EXPECT_FALSE(ServerCard("Grace Hopper").empty());
 }
 
 TEST(SyncHref, NewCardsGoUnderTheCollectionByTheirUid) {
