@@ -37,7 +37,6 @@ Person MergeFields(const Person& base, const Person& mine, const Person& theirs,
   conflicted = false;
   Person merged = theirs;
   merged.SetCard(theirs.card());
-  std::string notes;
   std::string leftovers;
   for (std::size_t field = 0; field < Person::kFieldCount; ++field) {
     const std::string_view was = base[field];
@@ -45,19 +44,18 @@ Person MergeFields(const Person& base, const Person& mine, const Person& theirs,
     const std::string_view server = theirs[field];
     if (ours == was || ours == server) continue;  // theirs stands
     if (server == was) {
-      if (field != Person::Notes) merged.Set(field, ours);
-      else notes = std::string(ours);
+      merged.Set(field, ours);  // an emptied field too: what was cleared here stays cleared
       continue;
     }
     conflicted = true;
     AppendLeftoverValue(leftovers, FieldLabel(field), ours);
   }
-  if (notes.empty()) notes = std::string(merged[Person::Notes]);
   if (!leftovers.empty()) {
+    std::string notes(merged[Person::Notes]);
     if (!notes.empty()) notes += "\r\n";
     notes += leftovers;
+    merged.Set(Person::Notes, notes);
   }
-  merged.Set(Person::Notes, notes);
   return merged;
 }
 

@@ -13,10 +13,10 @@ namespace zentalo::addressbook::sync {
 // The three-way merge of a contact's fields: `base` as both sides had it
 // at the last sync (an empty record when there is none), `mine` as it is
 // here, `theirs` as the server has it. A field changed on one side takes
-// that side's value. A field both changed to different values keeps the
-// server's, and ours goes to the notes as a "Label: value" line, as the
-// import keeps what has no field, so no edit is lost. `conflicted` tells
-// whether that happened.
+// that side's value; emptied (the notes too), it stays empty. A field
+// both changed to different values keeps the server's, and ours goes to
+// the notes as a "Label: value" line, as the import keeps what has no
+// field, so no edit is lost. `conflicted` tells whether that happened.
 Person MergeFields(const Person& base, const Person& mine, const Person& theirs, bool& conflicted);
 
 // The label a field's value has in the notes: the list's column caption
