@@ -81,6 +81,40 @@ bool HasDerivedMark(std::string_view parameters) {
   return derived;
 }
 
+// `parameters` with the TYPE that says a web page's side, HOME or WORK
+// (2.1's bare HOME and WORK too), made `home`'s; the other types and
+// parameters stay.
+std::string WithPageType(std::string_view parameters, bool home) {
+  const auto isSide = [](std::string_view type) { return VCardNameIs(type, "HOME") || VCardNameIs(type, "WORK"); };
+  std::string kept;
+  const auto keep = [&kept](std::string_view parameter) {
+    if (!kept.empty()) kept += ';';
+    kept += parameter;
+  };
+  if (!parameters.empty()) {
+    ForEachPiece(parameters, ';', [&](std::string_view parameter) {
+      const std::size_t equals = parameter.find('=');
+      if (equals == std::string_view::npos || !VCardNameIs(parameter.substr(0, equals), "TYPE")) {
+        if (!isSide(parameter)) keep(parameter);
+        return;
+      }
+      std::string_view value = parameter.substr(equals + 1);
+      const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+      if (quoted) value = value.substr(1, value.size() - 2);
+      std::string types;
+      ForEachPiece(value, ',', [&](std::string_view type) {
+        if (type.empty() || isSide(type)) return;
+        if (!types.empty()) types += ',';
+        types += type;
+      });
+      if (types.empty()) return;
+      keep(std::string(parameter.substr(0, equals + 1)) + (quoted ? "\"" : "") + types + (quoted ? "\"" : ""));
+    });
+  }
+  keep(home ? "TYPE=HOME" : "TYPE=WORK");
+  return kept;
+}
+
 // A value cut at every ";" no backslash escapes, each piece still escaped.
 std::vector<std::string> EscapedPieces(std::string_view value) {
   std::vector<std::string> pieces;
@@ -218,6 +252,8 @@ struct Assignment {
   // The fields each entry fills, none for most.
   std::vector<std::vector<F>> filled;
   int fn = kNone;
+  // A company's card: its first web page is the business page.
+  bool company = false;
 };
 
 class Mapper {
@@ -249,6 +285,7 @@ class Mapper {
       }
     }
     const bool isCompany = IsCompanyVCard(showAs, anyName, fullName, company);
+    a.company = isCompany;
     auto labelOf = [&labels](const Entry& e) -> std::string {
       if (e.group.empty()) return {};
       const auto found = labels.find(LowerCase(e.group));
@@ -482,6 +519,20 @@ class CardBuilder {
   std::string Build() {
     Plan();
     std::string out = Render();
+    // The side a web page reads back on depends on the other fields (a
+    // company's card gives its first page to the business page): a page
+    // on the wrong side has the pages placed as both readings agree.
+    {
+      const Card rendered = ParseCard(out);
+      const Assignment back = Mapper(rendered).Map();
+      if (back.fields[F::WorkWebPage] != wanted_[F::WorkWebPage] ||
+          back.fields[F::HomeWebPage] != wanted_[F::HomeWebPage]) {
+        placePages_ = true;
+        company_ = back.company;
+        Plan();
+        out = Render();
+      }
+    }
     // A property removed for an emptied field can leave the field to a
     // later value of the same kind (a second EMAIL): such a property stays,
     // empty, and keeps the field empty.
@@ -547,6 +598,10 @@ class CardBuilder {
         rewrite_[i] = true;
         writer_.Line(Head(e, FullNameParameters(WithoutParameters(e.parameters, {"ENCODING", "CHARSET"}), derived)),
                      Text(name), rewritten_[i]);
+        continue;
+      }
+      if (placePages_ && e.kind == VCardKind::kUrl && !fields.empty()) {
+        PlacePage(i);
         continue;
       }
       if (fields.empty() || !Changed(fields)) continue;
@@ -621,6 +676,45 @@ class CardBuilder {
     PlanAdded();
   }
 
+  // The web pages' properties of the card, in its order: the business
+  // page goes in the first, the personal page in the second.
+  std::vector<int> PageSlots() const {
+    std::vector<int> slots;
+    for (F page : {F::WorkWebPage, F::HomeWebPage}) {
+      if (HasSource(page)) slots.push_back(mapped_.source[page]);
+    }
+    std::sort(slots.begin(), slots.end());
+    return slots;
+  }
+  // A company's card needs its business page, empty, ahead of a personal page.
+  bool KeepsEmptyWorkPage() const {
+    return company_ && wanted_[F::WorkWebPage].empty() && !wanted_[F::HomeWebPage].empty();
+  }
+  void PlacePage(std::size_t i) {
+    const Entry& e = card_.entries[i];
+    const bool home = static_cast<int>(i) != PageSlots().front();
+    const std::string& value = wanted_[home ? F::HomeWebPage : F::WorkWebPage];
+    rewrite_[i] = true;
+    removed_[i] = value.empty() && (home || !KeepsEmptyWorkPage());
+    writer_.Line(Head(e, WithPageType(WithoutParameters(e.parameters, {"ENCODING", "CHARSET"}), home)), Uri(value),
+                 rewritten_[i]);
+  }
+  void AddPages() {
+    if (!placePages_) {
+      // The business page first: a company's card gives any page to it first.
+      AddUri(kVCardWorkPageHead, F::WorkWebPage);
+      AddUri(kVCardHomePageHead, F::HomeWebPage);
+      return;
+    }
+    const std::size_t slots = PageSlots().size();
+    if (slots == 0 && (!wanted_[F::WorkWebPage].empty() || KeepsEmptyWorkPage())) {
+      writer_.Line(std::string(kVCardWorkPageHead), Uri(wanted_[F::WorkWebPage]), added_);
+    }
+    if (slots <= 1 && !wanted_[F::HomeWebPage].empty()) {
+      writer_.Line(std::string(kVCardHomePageHead), Uri(wanted_[F::HomeWebPage]), added_);
+    }
+  }
+
   void SetPiece(std::vector<std::string>& pieces, std::size_t index, F field) const {
     if (mapped_.fields[field] == wanted_[field]) return;
     if (pieces.size() <= index) pieces.resize(index + 1);
@@ -674,9 +768,7 @@ class CardBuilder {
     }
     AddAddress(kVCardHomeAddressHead, kVCardHomeAddress);
     AddAddress(kVCardWorkAddressHead, kVCardWorkAddress);
-    // The business page first: a company's card gives any page to it first.
-    AddUri(kVCardWorkPageHead, F::WorkWebPage);
-    AddUri(kVCardHomePageHead, F::HomeWebPage);
+    AddPages();
     AddText("NOTE", F::Notes);
     AddText(kVCardOfficeName, F::WorkOffice);
   }
@@ -731,6 +823,9 @@ class CardBuilder {
   std::vector<bool> rewrite_;
   std::vector<bool> removed_;
   std::string added_;
+  // The web pages placed as both readings agree (Build).
+  bool placePages_ = false;
+  bool company_ = false;
 };
 
 }  // namespace

@@ -43,6 +43,13 @@ Person FieldsOfCard(std::string_view vcard);
 // field: that one stays, empty. FN stays: the display name, or for a
 // contact without one what its names (else its company) make, marked
 // DERIVED=TRUE. A card with no UID gets `uid`.
+//
+// Web pages: a company's card (FieldsOfCard) gives its first page to the
+// business page, a person's goes by TYPE. Where a page would read back on
+// the other side (a company's lone personal page, a company given a
+// person's name), the pages are written so that both agree: the business
+// page first as TYPE=WORK (on a company's card kept, empty, ahead of a
+// personal page), then the personal page as TYPE=HOME.
 std::string CardWithFields(std::string_view vcard, const Person& person, std::string_view uid,
                            CardVersion version);
 

@@ -344,3 +344,74 @@ TEST(SyncedCardExport, ASyncedContactGoesOutAsTheServersCard) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zentalo::addressbook;
+using namespace zentalo::addressbook::sync;
+using F = Person::Field;
+
+// The kinds of contact a card is read differently for: a person's, and a
+// company's (no name of a person, the company as its full name), whose
+// first web page the reading gives to the business page.
+struct Kind {
+  const char* name;
+  FieldValues fields;
+};
+const std::vector<Kind>& Kinds() {
+  static const std::vector<Kind> kinds = {
+      {"person", {{F::FirstName, "Ann"}, {F::LastName, "Lee"}}},
+      {"company", {{F::WorkCompany, "Acme"}}},
+      {"company named as itself", {{F::WorkCompany, "Acme"}, {F::DisplayName, "Acme"}}},
+  };
+  return kinds;
+}
+
+Person WithField(const Kind& kind, std::size_t field, const std::string& value) {
+  Person person = Contact(kind.fields);
+  person.Set(field, value);
+  return person;
+}
+
+// Each of the 29 fields alone beside what makes the kind, in a new card
+// and in a card of another kind made a contact of this one (a company given
+// a person's name, a person's names cleared): it reads back as itself.
+TEST(CardFields, EveryFieldReadsBackAsItselfForAPersonAndACompany) {
+  for (const Kind& kind : Kinds()) {
+    for (std::size_t f = 0; f < Person::kFieldCount; ++f) {
+      const std::string value = std::string("x ") + FieldName(f);
+      const Person wanted = WithField(kind, f, value);
+      for (CardVersion version : {CardVersion::k30, CardVersion::k40}) {
+        const std::string card = CardWithFields("", wanted, "u", version);
+        EXPECT_EQ(FieldsOfCard(card), wanted) << kind.name << " / " << FieldName(f) << "\n" << card;
+      }
+      for (const Kind& was : Kinds()) {
+        const std::string before = CardWithFields("", WithField(was, f, value), "u", CardVersion::k30);
+        const std::string card = CardWithFields(before, wanted, "u", CardVersion::k30);
+        EXPECT_EQ(FieldsOfCard(card), wanted) << was.name << " made " << kind.name << " / " << FieldName(f) << "\n"
+                                              << card;
+      }
+    }
+  }
+}
+
+// A phone's company card gives its one page to the business page, as the
+// import does; given a person's name, the contact keeps it there.
+TEST(CardFields, APhonesCompanyPageStaysTheBusinessPageWhenTheCompanyGetsAName) {
+  const std::string phone =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nN:;;;;\r\nFN:Acme\r\nORG:Acme\r\nitem1.URL;type=HOME;type=pref:http://a\r\n"
+      "item1.X-ABLabel:_$!<HomePage>!$_\r\nEND:VCARD\r\n";
+  const Person company = FieldsOfCard(phone);
+  ASSERT_EQ(company[F::WorkWebPage], "http://a");
+  for (const FieldValues& change : std::vector<FieldValues>{{{F::FirstName, "Ann"}},
+                                                            {{F::FirstName, "Ann"}, {F::HomeWebPage, "http://h"}},
+                                                            {{F::LastName, "Lee"}, {F::WorkWebPage, "http://w"}}}) {
+    Person wanted = company;
+    for (const auto& [field, value] : change) wanted.Set(field, value);
+    const std::string card = CardWithFields(phone, wanted, "u", CardVersion::k30);
+    EXPECT_EQ(FieldsOfCard(card), wanted) << Describe(FieldsOfCard(card)) << "\n" << card;
+    EXPECT_NE(card.find("item1.X-ABLabel:_$!<HomePage>!$_\r\n"), std::string::npos) << card;
+  }
+}
+
+}  // namespace
