@@ -162,6 +162,16 @@ TEST(DavAnswers, EveryWayOfRefusingTheTokenIsTokenRejected) {
        "<d:error xmlns:d=\"DAV:\"><d:valid-sync-token/></d:error>", DavStatus::kTokenRejected},
       {"no such report", 403, "application/xml", "<d:error xmlns:d=\"DAV:\"><d:supported-report/></d:error>",
        DavStatus::kUnsupported},
+      // Sabre (Nextcloud) adds its own elements beside the condition.
+      {"Sabre, no such report", 403, "application/xml; charset=utf-8",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:error xmlns:D=\"DAV:\" xmlns:s=\"http://sabredav.org/ns\">"
+       "<s:exception>Sabre\\DAV\\Exception\\ReportNotSupported</s:exception><s:message>not supported</s:message>"
+       "<D:supported-report/></D:error>",
+       DavStatus::kUnsupported},
+      {"Sabre, stale token", 403, "application/xml; charset=utf-8",
+       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<D:error xmlns:D=\"DAV:\" xmlns:s=\"http://sabredav.org/ns\">"
+       "<s:exception>Sabre\\DAV\\Exception\\InvalidSyncToken</s:exception><D:valid-sync-token/></D:error>",
+       DavStatus::kTokenRejected},
       {"wrong password", 401, "text/plain", "Access to the requested resource forbidden.",
        DavStatus::kPasswordRefused},
       {"no multistatus", 200, "text/html", "<html/>", DavStatus::kServerError},
@@ -284,6 +294,28 @@ TEST(DavAnswers, MultigetGoesInBatchesAndHalvesAnswersTooLargeToRead) {
   EXPECT_EQ(g.transport.requests.size(), 5u);
 }
 
+// Some servers refuse a whole multiget for one card that has gone; the
+// hrefs of an answer are the server's own spelling ("@" where the card was
+// sent as "%40"): the engine gets both as they are.
+TEST(DavAnswers, AMultigetRefusedWholeIsNotFoundAndHrefsAreAsTheServerSpellsThem) {
+  Fixture f;
+  f.transport.AnswerStatus("REPORT", kRadicaleBook, 404, {{"Content-Type", "text/plain"}}, "Not Found");
+  HttpDavServer refusing(f.transport, f.parser, kRadicaleBook);
+  MultigetResult result;
+  EXPECT_EQ(refusing.Multiget({"/ann/book/u1.vcf", "/ann/book/gone.vcf"}, result), DavStatus::kNotFound);
+
+  Fixture g;
+  g.transport.Answer207(
+      "PROPFIND", kRadicaleBook,
+      "<multistatus xmlns=\"DAV:\"><response><href>/ann/book/ann@x.vcf</href><propstat><prop><resourcetype />"
+      "<getetag>\"e1\"</getetag></prop><status>HTTP/1.1 200 OK</status></propstat></response></multistatus>");
+  HttpDavServer listing(g.transport, g.parser, kRadicaleBook);
+  std::vector<CardRef> cards;
+  ASSERT_EQ(listing.ListCards(cards), DavStatus::kOk);
+  ASSERT_EQ(cards.size(), 1u);
+  EXPECT_EQ(cards[0].href, "/ann/book/ann@x.vcf");
+}
+
 TEST(DavAnswers, ACardBeyondTheCardLimitIsLeftOnTheServer) {
   Fixture f;
   f.transport.Answer207("REPORT", kRadicaleBook, MultistatusOfCards({"/ann/book/big.vcf"}, kMaxCardBytes + 1));
@@ -321,6 +353,8 @@ TEST(DavAnswers, WritesSendTheirConditionsAndReadTheEtag) {
   EXPECT_EQ(newEtag, "");
   EXPECT_EQ(*FindHeader(g.transport.requests.at(0).headers, "If-Match"), "\"e1\"");
   EXPECT_EQ(FindHeader(g.transport.requests.at(0).headers, "If-None-Match"), nullptr);
+  ASSERT_NE(FindHeader(g.transport.requests.at(0).headers, "Content-Type"), nullptr);
+  EXPECT_EQ(*FindHeader(g.transport.requests.at(0).headers, "Content-Type"), "text/vcard; charset=utf-8");
 
   Fixture h;
   h.transport.AnswerStatus("DELETE", url, 204);
@@ -344,6 +378,13 @@ TEST(DavAnswers, WriteRefusalsAndTransportFailuresMapToTheirStatus) {
                   "<D:href>/ann/book/other.vcf</D:href></C:no-uid-conflict></D:error>"}},
        DavStatus::kConflict},
       {"forbidden", {TransportOutcome::kOk, {403, {}, "Forbidden"}}, DavStatus::kServerError},
+      // A card without UID, refused: neither a conflict nor worth a retry.
+      {"no UID, 400", {TransportOutcome::kOk, {400, {}, "Bad Request: no UID"}}, DavStatus::kServerError},
+      {"no UID, valid-address-data",
+       {TransportOutcome::kOk,
+        {403, {{"Content-Type", "application/xml"}},
+         "<D:error xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><C:valid-address-data/></D:error>"}},
+       DavStatus::kServerError},
       {"password", {TransportOutcome::kOk, {401, {}, ""}}, DavStatus::kPasswordRefused},
       {"full", {TransportOutcome::kOk, {507, {}, ""}}, DavStatus::kInsufficientStorage},
       {"unreachable", {TransportOutcome::kUnreachable, {}}, DavStatus::kUnreachable},
@@ -360,6 +401,28 @@ TEST(DavAnswers, WriteRefusalsAndTransportFailuresMapToTheirStatus) {
     EXPECT_EQ(server.Update("/ann/book/u1.vcf", "\"e1\"", "BEGIN:VCARD\r\nEND:VCARD\r\n", etag), c.expected)
         << c.what;
   }
+}
+
+// A server that offers HTTP/2 says so on its HTTP/1.1 answers; they are
+// read as any other.
+TEST(DavAnswers, AnswersOfferingAnUpgradeAreReadAsAnyOther) {
+  const HttpHeaders upgrade = {{"Connection", "Upgrade, Keep-Alive"}, {"Upgrade", "h2,h2c"}};
+  const std::string url = std::string(kRadicaleBook) + "u1.vcf";
+  Fixture f;
+  HttpHeaders describe = upgrade;
+  describe.emplace_back("Content-Type", "application/xml; charset=utf-8");
+  f.transport.AnswerStatus("PROPFIND", kRadicaleBook, 207, describe, kRadicaleDescribe);
+  HttpHeaders created = upgrade;
+  created.emplace_back("ETag", "\"new\"");
+  f.transport.AnswerStatus("PUT", url, 201, created);
+  HttpDavServer server(f.transport, f.parser, kRadicaleBook);
+  AddressBookState state;
+  ASSERT_EQ(server.Describe(state), DavStatus::kOk);
+  EXPECT_EQ(state.syncToken, "http://radicale.org/ns/sync/15b47114");
+  std::string etag;
+  ASSERT_EQ(server.Create("/ann/book/u1.vcf", "BEGIN:VCARD\r\nUID:u1\r\nEND:VCARD\r\n", etag), DavStatus::kOk);
+  EXPECT_EQ(etag, "\"new\"");
+  EXPECT_EQ(f.transport.requests.size(), 2u);  // no request asked again
 }
 
 }  // namespace
