@@ -96,19 +96,10 @@ struct KnownEngineFault {
 };
 const std::vector<KnownEngineFault>& KnownEngineFaults() {
   static const std::vector<KnownEngineFault> faults = {
-      {"DecodesHrefs",
-       {"FirstSyncBothWays", "EditHere", "EditThere", "DeletionHere", "DeletionThere", "Conflict", "NewContactHere",
-        "QuietSync", "DeletionThereWhileFetching", "EditHereOfACardWithoutUid"},
-       "a card PUT at \"%40\" and listed back with \"@\" is taken for another card: the contact sent from here is "
-       "doubled here (hrefs compared as spelt, not as ComparablePath compares them)"},
       {"StaleTokenListsAll", {"DeletionThere"},
-       "a stale token answered with the whole book and no removals: the card deleted there stays here, its card gone"},
-      {"MultigetFailsWhole", {"DeletionThereWhileFetching"},
-       "a multiget refused whole for a card deleted meanwhile stops the sync (kNotFound) instead of asking again "
-       "without it; the next sync recovers"},
-      {"RequiresUid", {"EditHereOfACardWithoutUid"},
-       "a card without UID is sent back without one (its empty UID is passed to CardWithFields), refused each "
-       "sync: the edit never reaches the server"},
+       "a stale token answered with the whole book and no removals cannot be told from a delta that names our own "
+       "uploads: the card deleted there stays here until a listing without a token (a rejected token, a new "
+       "account) shows it gone"},
   };
   return faults;
 }
@@ -121,8 +112,8 @@ class World {
     doc.sync().collection = kCollection;
   }
 
-  SyncResult Sync(bool confirmed = false) {
-    SyncInput input{doc.contacts(), doc.sync(), confirmed};
+  SyncResult Sync(HeldDeletions held = HeldDeletions::kHold) {
+    SyncInput input{doc.contacts(), doc.sync(), held};
     server.requests.clear();
     SyncResult result = RunSync(server, input, uids, progress, cancel);
     ApplySyncResult(doc, result);
@@ -291,7 +282,7 @@ TEST_P(ServerBehaviour, QuietSync) {
   w.ExpectSettled(first, {"Ann Lee", "Bob Local"});
   const SyncResult quiet = w.Sync();
   EXPECT_EQ(w.server.Count("REPORT addressbook-multiget"), 0u);
-  EXPECT_TRUE(quiet.changes.empty());
+  EXPECT_TRUE(quiet.batches.empty());
   w.ExpectSettled(quiet, {"Ann Lee", "Bob Local"});
 }
 

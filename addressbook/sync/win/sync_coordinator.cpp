@@ -235,7 +235,9 @@ void SyncCoordinator::StartSync(HeldDeletions held) {
   }
 }
 
-void SyncCoordinator::Finish(const std::shared_ptr<Run>& run) {
+void SyncCoordinator::Finish(const std::shared_ptr<Run>& finished) {
+  // `finished` may be run_ itself, which is reset below.
+  const std::shared_ptr<Run> run = finished;
   thread_.Join();
   {
     const std::lock_guard<std::mutex> hold(run->lock);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 
 #include "addressbook/sync/carddav_protocol.h"
 #include "addressbook/sync/dav_names.h"
@@ -118,6 +119,11 @@ class Phone {
     if (dav_.Multiget({Href(uid)}, got) != DavStatus::kOk) return "(failed)";
     return got.cards.empty() ? std::string() : got.cards[0].vcard;
   }
+  // How many cards the server has.
+  std::size_t Count() {
+    std::vector<addressbook::sync::CardRef> cards;
+    return dav_.ListCards(cards) == DavStatus::kOk ? cards.size() : 0;
+  }
   void Remove(const std::string& uid) {
     MultigetResult got;
     ASSERT_EQ(dav_.Multiget({Href(uid)}, got), DavStatus::kOk);
@@ -159,7 +165,7 @@ class SyncE2E : public BookSession {
   std::string BookUrl(const std::string& name) const { return server + "/" + user + "/" + name + "/"; }
   std::string Target(const std::string& name) const { return "Zentalo CardDAV " + user + " at " + BookUrl(name); }
   void ForgetCredentials() {
-    for (const char* name : {"phone-sync", "phone-conflict"}) {
+    for (const char* name : {"phone-sync", "phone-conflict", "phone-killed"}) {
       CredDeleteW(WideOf(Target(name)).c_str(), CRED_TYPE_GENERIC, 0);
     }
   }
@@ -357,6 +363,67 @@ TEST_F(SyncE2E, BothSidesChangingOneFieldKeepsBothValues) {
   EXPECT_EQ(CardLine(ann, "PHOTO"), photoLine) << ann;
   Close();
   EXPECT_EQ(sync_dialog::FilesHolding(temp.path(), password), std::vector<std::string>{});
+}
+
+// The program killed while its first sync runs: the next start neither
+// doubles nor loses a contact on either side.
+TEST_F(SyncE2E, AProgramKilledDuringItsFirstSyncLeavesNothingDoubledOrLost) {
+  Phone phone(BookUrl("phone-killed"), user, password);
+  ASSERT_TRUE(phone.MakeBook("Phone killed"));
+  constexpr int kThere = 150;
+  constexpr int kHere = 150;
+  for (int i = 0; i < kThere; ++i) {
+    const std::string n = std::to_string(1000 + i).substr(1);
+    phone.Put("p" + n, Card("p" + n, "FN:There " + n + "\r\nN:" + n + ";There;;;\r\n"));
+  }
+  std::vector<Person> mine;
+  for (int i = 0; i < kHere; ++i) {
+    const std::string n = std::to_string(1000 + i).substr(1);
+    mine.push_back(Contact("Here", "", n.c_str()));
+  }
+  WriteContacts(mine);
+
+  ASSERT_NE(StartAndShow(), nullptr);
+  SetAccount("Phone killed");
+  // Killed once a save in the middle of the sync has reached the disk (or,
+  // on a quick machine, whenever the sync is through).
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        std::vector<Person> contacts;
+        addressbook::SyncState state;
+        ReadContactFile(ReadFileBytes(contactFile), contacts, state);
+        return std::any_of(contacts.begin(), contacts.end(), [](const Person& p) { return p.card() != nullptr; }) ||
+               IsSyncedText(Status());
+      },
+      kSyncWait));
+  book.Terminate();
+  ASSERT_TRUE(book.WaitForExit(10000));
+  {
+    std::vector<Person> contacts;
+    addressbook::SyncState state;
+    ReadContactFile(ReadFileBytes(contactFile), contacts, state);
+    std::printf("killed with %d of %zu contacts saved with their cards, %zu cards on the server\n",
+                static_cast<int>(std::count_if(contacts.begin(), contacts.end(),
+                                               [](const Person& p) { return p.card() != nullptr; })),
+                contacts.size(), phone.Count());
+  }
+
+  HWND list = StartAndShow();
+  ASSERT_NE(list, nullptr);
+  RemoteListView view(list);
+  ASSERT_TRUE(view.ok());
+  SyncNow();
+  ASSERT_TRUE(WaitUntil([&] { return IsSyncedText(Status()) && view.RowCount() == kThere + kHere; }, kSyncWait))
+      << Status() << " " << view.RowCount();
+  std::vector<std::string> names = Names(view);
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  EXPECT_EQ(phone.Count(), static_cast<std::size_t>(kThere + kHere));
+  Close();
+  std::vector<Person> contacts;
+  addressbook::SyncState state;
+  ReadContactFile(ReadFileBytes(contactFile), contacts, state);
+  EXPECT_EQ(contacts.size(), static_cast<std::size_t>(kThere + kHere));
+  for (const Person& person : contacts) EXPECT_NE(person.card(), nullptr) << person[Person::LastName];
 }
 
 }  // namespace
