@@ -2,14 +2,19 @@
 // bench/win/sync_bench.py filled and judges: it sends one command a line
 // on standard input and reads one answer line each.
 //   first        a first sync into an empty address book (RunSync and
-//                ApplySyncResult over WinHTTP and XmlLite, as the program's)
-//   quiet        a sync of that address book with nothing changed
+//                ApplySyncResult over WinHTTP and XmlLite, as the program's),
+//                with the process's peak memory and the contacts' own
+//   first-saving the same, each batch applied and the contact file written
+//                as it comes (the program writes at most once a second)
+//   quiet        a sync of that address book with nothing changed (also
+//                after the script changed a few cards on the server)
 //   window       Zentalo.exe itself with the account set and no contacts:
 //                the longest a WM_NULL to its window waits during its first sync
 //   quit
 // The account comes from ZENTALO_RADICALE_USER, ZENTALO_RADICALE_PASSWORD and
 // ZENTALO_SYNC_BENCH_BOOK (the address book's URL).
 #include <windows.h>
+#include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
@@ -86,10 +91,47 @@ class NoProgress final : public SyncProgress {
   void Progress(std::size_t, std::size_t) override {}
 };
 
+// Each batch applied and the whole contact file written, as the program
+// saves as it goes.
+class SavingProgress final : public SyncProgress {
+ public:
+  SavingProgress(AddressDoc& doc, std::string path) : doc_(doc), path_(std::move(path)) {}
+  void Progress(std::size_t, std::size_t) override {}
+  bool TakeBatch(SyncBatch& batch) override {
+    ApplySyncBatch(doc_, batch);
+    std::string bytes;
+    WriteContactFile(doc_.contacts(), doc_.sync(), bytes);
+    zentalo::testing::WriteFileBytes(path_, bytes);
+    ++saves;
+    return true;
+  }
+  int saves = 0;
+
+ private:
+  AddressDoc& doc_;
+  std::string path_;
+};
+
+double PeakMegabytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters), sizeof counters);
+  return static_cast<double>(counters.PeakPagefileUsage) / (1 << 20);
+}
+
+// What the contacts themselves hold: their text and their cards' text.
+double ContactMegabytes(const AddressDoc& doc) {
+  std::size_t bytes = 0;
+  for (const Person& person : doc.contacts()) {
+    bytes += person.AllText().size() + sizeof(Person);
+    if (person.card() != nullptr) bytes += person.card()->vcard.size() + person.card()->href.size() + 64;
+  }
+  return static_cast<double>(bytes) / (1 << 20);
+}
+
 const char* OutcomeName(SyncOutcome outcome) {
   switch (outcome) {
     case SyncOutcome::kSynced: return "synced";
-    case SyncOutcome::kDeletionsHeld: return "held";
     case SyncOutcome::kCancelled: return "cancelled";
     case SyncOutcome::kFailed: return "failed";
   }
@@ -108,26 +150,35 @@ struct Bench {
 
   // One whole sync as the program makes it: a new connection, the engine
   // over a copy of the contacts, the result applied to the document.
-  void Sync(const char* what) {
+  void Sync(const char* what, SyncProgress* saving = nullptr) {
     const Clock::time_point start = Clock::now();
     CancelFlag cancel{false};
     WinHttpTransport transport(user, password, &cancel);
     XmlLiteParser parser;
     CountingTransport counting(transport);
     HttpDavServer server(counting, parser, book);
-    SyncInput input{doc->contacts(), doc->sync(), false};
-    SyncResult result = RunSync(server, input, uids, progress, cancel);
+    SyncInput input{doc->contacts(), doc->sync(), HeldDeletions::kHold};
+    SyncResult result = RunSync(server, input, uids, saving != nullptr ? *saving : progress, cancel);
     ApplySyncResult(*doc, result);
     const double ms = Ms(Clock::now() - start);
-    std::printf("%s ms=%.3f outcome=%s contacts=%zu requests=%d sync_reports=%d methods=%s token=%s\n", what, ms,
-                OutcomeName(result.outcome), doc->contacts().size(), counting.total, counting.syncReports,
-                counting.Summary().c_str(), doc->sync().syncToken.c_str());
+    std::printf("%s ms=%.3f outcome=%s contacts=%zu requests=%d sync_reports=%d methods=%s peak_mb=%.1f"
+                " contacts_mb=%.1f token=%s\n",
+                what, ms, OutcomeName(result.outcome), doc->contacts().size(), counting.total, counting.syncReports,
+                counting.Summary().c_str(), PeakMegabytes(), ContactMegabytes(*doc), doc->sync().syncToken.c_str());
   }
 
   void First() {
     doc = std::make_unique<AddressDoc>(files, host);
     doc->sync().collection = book;
     Sync("first");
+  }
+
+  void FirstSaving() {
+    zentalo::testing::TempFolder folder;
+    doc = std::make_unique<AddressDoc>(files, host);
+    doc->sync().collection = book;
+    SavingProgress saving(*doc, folder.path() + "Contacts$21.dat");
+    Sync("first-saving", &saving);
   }
 
   void Quiet() {
@@ -261,6 +312,8 @@ int main() {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     if (line == "first") {
       bench.First();
+    } else if (line == "first-saving") {
+      bench.FirstSaving();
     } else if (line == "quiet") {
       bench.Quiet();
     } else if (line == "window") {

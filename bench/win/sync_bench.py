@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
-"""Zentalo's own sync against a local Radicale holding 5,000 cards, beside
-vdirsyncer syncing the same address book to a folder and beside the server's
-own time for the request a sync with nothing changed makes, all in one run:
+"""Zentalo's own sync against a local Radicale holding 5,000 cards, and then
+50,000 (the most an iCloud address book holds), beside vdirsyncer syncing the
+same address book to a folder and beside the server's own time for the same
+requests sent with Python's http.client, all in one run:
 
 - the first sync into an empty address book: no slower than vdirsyncer's
-  first sync;
+  at 5,000, at least 3x faster at 50,000; within 1.5x of the same requests
+  replayed by a plain HTTP client (the server's own time); saving the
+  contact file after each batch costs at most 10% at 5,000;
 - a sync with nothing changed: exactly one request (a sync-collection
   REPORT), within 1.2x of that same REPORT sent with Python's http.client,
   and at least 10x faster than vdirsyncer's sync with nothing changed;
-- Zentalo.exe's window during its first sync of the 5,000: the longest a
-  WM_NULL waits, within 100 ms.
+- a sync with 10 cards changed on the server: within 1.5x of the quiet one
+  at 50,000;
+- Zentalo.exe's window during its first sync: the longest a WM_NULL waits,
+  within 100 ms;
+- the sync's peak memory, reported beside the contacts' own.
 
 Runs inside tests/support/with-carddav-servers and a Wine environment
 (scripts/wine-env); the cards are written into Radicale's storage before
@@ -30,9 +36,9 @@ import tempfile
 import time
 import urllib.parse
 
-CARDS = 5000
-BOOK = "zentalo-bench"
+SIZES = [5000, 50000]
 QUIET_ROUNDS = 7
+MULTIGET_BATCH = 100
 
 FIRST = ["James", "Mary", "Robert", "Patricia", "John", "Jennifer", "Michael", "Linda", "David", "Elizabeth",
          "William", "Barbara", "Richard", "Susan", "Joseph", "Jessica", "Thomas", "Sarah", "Charles", "Karen",
@@ -93,16 +99,16 @@ def card(i, r):
     return uid, "".join(fold(line) + "\r\n" for line in lines)
 
 
-def fill_radicale(folder, user):
+def fill_radicale(folder, user, book, cards):
     # Radicale's own storage layout: a folder per collection, a file per card.
-    path = os.path.join(folder, "collection-root", user, BOOK)
+    path = os.path.join(folder, "collection-root", user, book)
     os.makedirs(path)
     with open(os.path.join(path, ".Radicale.props"), "w") as f:
         json.dump({"tag": "VADDRESSBOOK", "D:displayname": "Bench"}, f)
     r = random.Random(5000)
     photos = 0
     size = 0
-    for i in range(CARDS):
+    for i in range(cards):
         uid, text = card(i, r)
         photos += "PHOTO" in text
         size += len(text.encode())
@@ -112,12 +118,12 @@ def fill_radicale(folder, user):
 
 
 class Server:
-    def __init__(self):
+    def __init__(self, book):
         url = urllib.parse.urlsplit(os.environ["ZENTALO_RADICALE_URL"])
         self.host, self.port = url.hostname, url.port
         self.user = os.environ["ZENTALO_RADICALE_USER"]
         self.password = os.environ["ZENTALO_RADICALE_PASSWORD"]
-        self.path = f"/{self.user}/{BOOK}/"
+        self.path = f"/{self.user}/{book}/"
         self.url = f"{os.environ['ZENTALO_RADICALE_URL']}{self.path}"
         auth = base64.b64encode(f"{self.user}:{self.password}".encode()).decode()
         self.headers = {"Authorization": "Basic " + auth, "Content-Type": "application/xml; charset=utf-8"}
@@ -132,6 +138,32 @@ class Server:
         connection.close()
         return (time.perf_counter() - start) * 1000.0, response.status, data
 
+    def replay_first_sync(self, hrefs):
+        # Our first sync's requests, as a plain client sends them on one
+        # connection: the listing, then the cards a hundred at a time.
+        start = time.perf_counter()
+        connection = http.client.HTTPConnection(self.host, self.port, timeout=600)
+        for method, body, depth in [("REPORT", sync_collection_body(""), "0")] + [
+                ("REPORT", multiget_body(hrefs[at:at + MULTIGET_BATCH]), "1")
+                for at in range(0, len(hrefs), MULTIGET_BATCH)]:
+            connection.request(method, self.path, body.encode(), dict(self.headers, Depth=depth))
+            response = connection.getresponse()
+            response.read()
+            if response.status != 207:
+                sys.exit(f"sync: the replay got {response.status}")
+        connection.close()
+        return (time.perf_counter() - start) * 1000.0
+
+    def put(self, href, text):
+        connection = http.client.HTTPConnection(self.host, self.port, timeout=600)
+        connection.request("PUT", href, text.encode(),
+                           dict(self.headers, **{"Content-Type": "text/vcard; charset=utf-8"}))
+        response = connection.getresponse()
+        response.read()
+        connection.close()
+        if response.status not in (200, 201, 204):
+            sys.exit(f"sync: a PUT of {href} got {response.status}")
+
 
 def sync_collection_body(token):
     # The REPORT our sync sends, word for word.
@@ -139,6 +171,12 @@ def sync_collection_body(token):
             ' xmlns:card="urn:ietf:params:xml:ns:carddav" xmlns:cs="http://calendarserver.org/ns/">'
             f"<d:sync-token>{token.replace('&', '&amp;').replace('<', '&lt;')}</d:sync-token>"
             "<d:sync-level>1</d:sync-level><d:prop><d:getetag/></d:prop></d:sync-collection>")
+
+
+def multiget_body(hrefs):
+    return ('<?xml version="1.0" encoding="utf-8"?>\n<card:addressbook-multiget xmlns:d="DAV:"'
+            ' xmlns:card="urn:ietf:params:xml:ns:carddav"><d:prop><d:getetag/><card:address-data/></d:prop>'
+            + "".join(f"<d:href>{href}</d:href>" for href in hrefs) + "</card:addressbook-multiget>")
 
 
 class Ours:
@@ -218,56 +256,59 @@ fileext = ".vcf"
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def main():
-    folder = sys.argv[1]
-    server = Server()
-    photos, size = fill_radicale(os.environ["ZENTALO_RADICALE_FOLDER"], server.user)
-    print(f"sync: {CARDS:,} cards ({photos:,} with a photo, {size / 1e6:.1f} MB) in Radicale at {server.path}")
+def bench_size(folder, cards, verdict):
+    book = f"zentalo-bench-{cards}"
+    server = Server(book)
+    photos, size = fill_radicale(os.environ["ZENTALO_RADICALE_FOLDER"], server.user, book, cards)
+    print(f"sync: {cards:,} cards ({photos:,} with a photo, {size / 1e6:.1f} MB) in Radicale at {server.path}")
     # Radicale reads and caches each card, and its state for sync tokens, on
     # the first requests: made here, not timed, so no sync pays for them.
     start = time.perf_counter()
     _, status, listing = server.request("REPORT", sync_collection_body(""), "0")
-    hrefs = re.findall(rb"<(?:\w+:)?href>([^<]*)</(?:\w+:)?href>", listing)
-    if status != 207 or len(hrefs) < CARDS:
+    hrefs = [h.decode() for h in re.findall(rb"<(?:\w+:)?href>([^<]*)</(?:\w+:)?href>", listing)]
+    hrefs = [h for h in hrefs if h.endswith(".vcf")]
+    if status != 207 or len(hrefs) < cards:
         sys.exit(f"sync: Radicale answered {status} with {len(hrefs)} hrefs to the listing")
-    multiget = ('<?xml version="1.0" encoding="utf-8"?>\n<card:addressbook-multiget xmlns:d="DAV:"'
-                ' xmlns:card="urn:ietf:params:xml:ns:carddav"><d:prop><d:getetag/><card:address-data/></d:prop>'
-                + "".join(f"<d:href>{href.decode()}</d:href>" for href in hrefs) + "</card:addressbook-multiget>")
-    _, status, _ = server.request("REPORT", multiget, "1")
-    if status != 207:
-        sys.exit(f"sync: Radicale answered {status} to reading every card")
+    server.replay_first_sync(hrefs)
     print(f"sync: Radicale's first reading, its caches built: {time.perf_counter() - start:.1f} s (not counted)")
-
-    ok = True
-
-    def verdict(good):
-        nonlocal ok
-        ok = ok and good
-        return "ok" if good else "TARGET MISSED"
 
     vdir = Vdirsyncer(server) if shutil.which("vdirsyncer") else None
     ours = Ours(folder, server)
     try:
-        # 1. First syncs: ours (twice, each into an empty address book) and vdirsyncer's.
+        # 1. First syncs: ours (twice each, into an empty address book,
+        # without and with the saving as it goes), the same requests from a
+        # plain client, and vdirsyncer's.
         firsts = []
         for _ in range(2):
             first = ours.ask("first")
-            if first["outcome"] != "synced" or int(first["contacts"]) != CARDS:
+            if first["outcome"] != "synced" or int(first["contacts"]) != cards:
                 sys.exit(f"sync: our first sync ended {first['outcome']} with {first['contacts']} contacts")
             firsts.append(first)
         ours_first = min(float(f["ms"]) for f in firsts)
         each = ", ".join(f"{float(f['ms']) / 1000:.2f}" for f in firsts)
-        print(f"sync, first of {CARDS:,}: ours {ours_first / 1000:.2f} s (of {each} s;"
-              f" {firsts[0]['requests']} requests: {firsts[0]['methods']})")
-        vdir_first = vdir_quiet = None
+        print(f"sync, first of {cards:,}: ours {ours_first / 1000:.2f} s (of {each} s;"
+              f" {firsts[0]['requests']} requests: {firsts[0]['methods']}); peak memory of the process"
+              f" {float(firsts[0]['peak_mb']):.0f} MB, the contacts' own {float(firsts[0]['contacts_mb']):.0f} MB")
+        if cards <= 5000:
+            # Written whole after every batch of a hundred: the program writes at
+            # most once a second, so this is more than it ever pays.
+            saving = min(float(ours.ask("first-saving")["ms"]) for _ in range(2))
+            ratio = saving / ours_first
+            print(f"sync, first of {cards:,} saved after each batch: {saving / 1000:.2f} s = {ratio:.2f}x"
+                  f" (target 1.1x) {verdict(ratio <= 1.1)}")
+        replay = min(server.replay_first_sync(hrefs) for _ in range(2))
+        ratio = ours_first / replay
+        print(f"sync, first of {cards:,}: the same requests from Python's http.client {replay / 1000:.2f} s ="
+              f" ours {ratio:.2f}x the server's own time (target 1.5x) {verdict(ratio <= 1.5)}")
         if vdir is not None:
             vdir.run("discover")
             vdir_first = vdir.run("sync")
-            if vdir.cards() != CARDS:
+            if vdir.cards() != cards:
                 sys.exit(f"sync: vdirsyncer's first sync left {vdir.cards()} cards")
-            good = ours_first <= vdir_first
-            print(f"sync, first of {CARDS:,}: vdirsyncer {vdir_first / 1000:.2f} s = ours"
-                  f" {vdir_first / ours_first:.1f}x faster (target: no slower) {verdict(good)}")
+            faster = vdir_first / ours_first
+            need = 1.0 if cards <= 5000 else 3.0
+            print(f"sync, first of {cards:,}: vdirsyncer {vdir_first / 1000:.2f} s = ours"
+                  f" {faster:.1f}x faster (target {'no slower' if need == 1.0 else '3x'}) {verdict(faster >= need)}")
         else:
             print("sync: vdirsyncer is not installed (scripts/setup): ours measured alone")
 
@@ -279,37 +320,68 @@ def main():
             last = ours.ask("quiet")
             quiet.append(float(last["ms"]))
             counts_ok = counts_ok and last["outcome"] == "synced" and last["requests"] == "1" \
-                and last["sync_reports"] == "1" and int(last["contacts"]) == CARDS
+                and last["sync_reports"] == "1" and int(last["contacts"]) == cards
             ms, status, body = server.request("REPORT", sync_collection_body(last["token"]), "0")
             if status != 207 or re.search(rb"<(\w+:)?response>", body):
                 sys.exit(f"sync: the bare REPORT answered {status} with changes: {body[:300]!r}")
             bare.append(ms)
         ours_quiet, server_quiet = statistics.median(quiet), statistics.median(bare)
-        print(f"sync, nothing changed: {last['requests']} request(s) ({last['methods']};"
+        print(f"sync of {cards:,}, nothing changed: {last['requests']} request(s) ({last['methods']};"
               f" {last['sync_reports']} sync-collection) (target exactly one sync-collection REPORT)"
               f" {verdict(counts_ok)}")
         ratio = ours_quiet / server_quiet
-        print(f"sync, nothing changed: ours {ours_quiet:.0f} ms, the same REPORT from Python's http.client"
-              f" {server_quiet:.0f} ms = {ratio:.2f}x the server's own time (median of {QUIET_ROUNDS} each;"
-              f" target 1.2x) {verdict(ratio <= 1.2)}")
+        print(f"sync of {cards:,}, nothing changed: ours {ours_quiet:.0f} ms, the same REPORT from Python's"
+              f" http.client {server_quiet:.0f} ms = {ratio:.2f}x the server's own time (median of"
+              f" {QUIET_ROUNDS} each; target 1.2x) {verdict(ratio <= 1.2)}")
         if vdir is not None:
             vdir_quiet = statistics.median(vdir.run("sync") for _ in range(3))
             faster = vdir_quiet / ours_quiet
-            print(f"sync, nothing changed: vdirsyncer {vdir_quiet:.0f} ms (median of 3) = ours {faster:.1f}x faster"
-                  f" (target 10x) {verdict(faster >= 10)}")
+            print(f"sync of {cards:,}, nothing changed: vdirsyncer {vdir_quiet:.0f} ms (median of 3) = ours"
+                  f" {faster:.1f}x faster (target 10x) {verdict(faster >= 10)}")
 
-        # 3. The window while Zentalo.exe makes its first sync of them.
-        window = ours.ask("window")
-        longest = float(window["syncing_ms"])
-        synced = window["status"].startswith("Synced")
-        print(f"sync, Zentalo.exe's window during its first sync of {CARDS:,}: longest wait for WM_NULL"
-              f" {longest:.0f} ms over {window['pings']} pings in {float(window['seconds']):.1f} s, ending"
-              f" '{window['status']}' (its start before the window was made included:"
-              f" {float(window['longest_ms']):.0f} ms) (target 100 ms) {verdict(longest <= 100 and synced)}")
+        # 3. Ten cards changed on the server (the phone's edits).
+        r = random.Random(10)
+        for i in r.sample(range(cards), 10):
+            href = hrefs[i]
+            _, text = card(i, random.Random(i))
+            uid = href.rsplit("/", 1)[1][:-len(".vcf")]
+            text = re.sub(r"UID:[^\r]*", f"UID:{uid}", text).replace("FN:", "FN:Changed ", 1)
+            server.put(href, text)
+        changed = ours.ask("quiet")
+        ratio = float(changed["ms"]) / ours_quiet
+        print(f"sync of {cards:,}, 10 cards changed on the server: {float(changed['ms']):.0f} ms,"
+              f" {changed['requests']} requests ({changed['methods']}) = {ratio:.2f}x the quiet sync"
+              f" (target 1.5x) {verdict(ratio <= 1.5) if cards > 5000 else 'reported'}")
     finally:
         ours.close()
         if vdir is not None:
             vdir.close()
+
+    # 4. The window while Zentalo.exe makes its first sync of them.
+    ours = Ours(folder, server)
+    try:
+        window = ours.ask("window")
+    finally:
+        ours.close()
+    longest = float(window["syncing_ms"])
+    synced = window["status"].startswith("Synced")
+    print(f"sync, Zentalo.exe's window during its first sync of {cards:,}: longest wait for WM_NULL"
+          f" {longest:.0f} ms over {window['pings']} pings in {float(window['seconds']):.1f} s, ending"
+          f" '{window['status']}' (its start before the window was made included:"
+          f" {float(window['longest_ms']):.0f} ms) (target 100 ms) {verdict(longest <= 100 and synced)}")
+
+
+def main():
+    folder = sys.argv[1]
+    ok = True
+
+    def verdict(good):
+        nonlocal ok
+        ok = ok and good
+        return "ok" if good else "TARGET MISSED"
+
+    for cards in SIZES:
+        bench_size(folder, cards, verdict)
     sys.exit(0 if ok else 1)
 
 

@@ -92,7 +92,7 @@ class Rig {
     CancelFlag cancel{false};
     std::unique_ptr<DavServer> server = factory.Open(account_, server_.password, cancel);
     EXPECT_NE(server, nullptr);
-    SyncInput input{doc_.contacts(), doc_.sync(), false};
+    SyncInput input{doc_.contacts(), doc_.sync(), HeldDeletions::kHold};
     SyncResult result = RunSync(*server, input, uids_, progress_, cancel);
     ApplySyncResult(doc_, result);
     return result;
@@ -208,7 +208,7 @@ TEST(SyncWithServers, ThePhonesContactsComeAndGoBothWaysWithNothingLost) {
     // And then nothing more to do.
     const SyncResult quiet = rig.Sync();
     EXPECT_EQ(quiet.outcome, SyncOutcome::kSynced);
-    EXPECT_TRUE(quiet.changes.empty());
+    EXPECT_TRUE(quiet.batches.empty());
     EXPECT_EQ(quiet.sent, 0u);
   }
 }
