@@ -1,7 +1,12 @@
 #include "addressbook/sync/carddav_protocol.h"
 
+#include <functional>
+#include <iterator>
+#include <utility>
+
 #include "addressbook/sync/dav_names.h"
 #include "addressbook/sync/dav_url.h"
+#include "addressbook/sync/multistatus_stream.h"
 
 namespace zentalo::addressbook::sync {
 namespace {
@@ -186,41 +191,48 @@ std::string NormalizeHref(std::string_view baseUrl, std::string_view href) {
   return target->path;
 }
 
-bool ReadMultistatus(const XmlElement& root, std::string_view baseUrl, std::vector<DavEntry>& entries) {
-  if (!root.Is(dav::kDav, dav::kMultistatus)) return false;
-  for (const XmlElement& response : root.children) {
-    if (!response.Is(dav::kDav, dav::kResponse)) continue;
-    DavEntry entry;
-    if (const XmlElement* href = response.Child(dav::kDav, dav::kHref)) entry.href = NormalizeHref(baseUrl, href->text);
-    if (const XmlElement* status = response.Child(dav::kDav, dav::kStatus)) entry.status = StatusOfLine(status->text);
-    for (const XmlElement& propstat : response.children) {
-      if (!propstat.Is(dav::kDav, dav::kPropstat)) continue;
-      const XmlElement* status = propstat.Child(dav::kDav, dav::kStatus);
-      const XmlElement* prop = propstat.Child(dav::kDav, dav::kProp);
-      if (status != nullptr && prop != nullptr && IsOk(StatusOfLine(status->text))) entry.found.push_back(prop);
-    }
-    entries.push_back(std::move(entry));
+namespace {
+
+DavEntry ReadEntry(const XmlElement& response, std::string_view baseUrl) {
+  DavEntry entry;
+  if (const XmlElement* href = response.Child(dav::kDav, dav::kHref)) entry.href = NormalizeHref(baseUrl, href->text);
+  if (const XmlElement* status = response.Child(dav::kDav, dav::kStatus)) entry.status = StatusOfLine(status->text);
+  for (const XmlElement& propstat : response.children) {
+    if (!propstat.Is(dav::kDav, dav::kPropstat)) continue;
+    const XmlElement* status = propstat.Child(dav::kDav, dav::kStatus);
+    const XmlElement* prop = propstat.Child(dav::kDav, dav::kProp);
+    if (status != nullptr && prop != nullptr && IsOk(StatusOfLine(status->text))) entry.found.push_back(prop);
   }
-  return true;
+  return entry;
 }
 
-bool ReadBookState(const XmlElement& root, std::string_view bookUrl, AddressBookState& state) {
-  std::vector<DavEntry> entries;
-  if (!ReadMultistatus(root, bookUrl, entries)) return false;
-  state = AddressBookState{};
-  if (entries.empty()) return true;
-  // A depth-0 PROPFIND answers for the one resource asked about; take the
-  // first when its href is spelt differently.
-  const DavEntry* book = &entries.front();
-  for (const DavEntry& entry : entries) {
-    if (IsBook(entry, bookUrl)) {
-      book = &entry;
-      break;
-    }
+DavStatus StatusOfRead(XmlOutcome outcome) {
+  switch (outcome) {
+    case XmlOutcome::kOk: return DavStatus::kOk;
+    case XmlOutcome::kTooLarge: return DavStatus::kTooLarge;
+    case XmlOutcome::kNotReadable: break;
   }
-  if (const XmlElement* ctag = book->Found(dav::kCalendarServer, dav::kGetCtag)) state.ctag = Trimmed(ctag->text);
-  if (const XmlElement* token = book->Found(dav::kDav, dav::kSyncToken)) state.syncToken = Trimmed(token->text);
-  if (const XmlElement* data = book->Found(dav::kCardDav, dav::kSupportedAddressData)) {
+  return DavStatus::kServerError;
+}
+
+// Reads `document` with `parser`, each response to `take` as it ends;
+// `rest` gets the root with its other children.
+DavStatus ReadEntries(XmlParser& parser, std::string_view document, std::string_view baseUrl,
+                      const std::function<void(const DavEntry&)>& take, XmlElement& rest) {
+  MultistatusStream stream([&](const XmlElement& response) { take(ReadEntry(response, baseUrl)); });
+  std::string error;
+  const DavStatus read = StatusOfRead(parser.Read(document, stream, error));
+  if (read != DavStatus::kOk) return read;
+  if (!stream.isMultistatus()) return DavStatus::kServerError;
+  rest = std::move(stream.root());
+  return DavStatus::kOk;
+}
+
+AddressBookState StateOf(const DavEntry& book) {
+  AddressBookState state;
+  if (const XmlElement* ctag = book.Found(dav::kCalendarServer, dav::kGetCtag)) state.ctag = Trimmed(ctag->text);
+  if (const XmlElement* token = book.Found(dav::kDav, dav::kSyncToken)) state.syncToken = Trimmed(token->text);
+  if (const XmlElement* data = book.Found(dav::kCardDav, dav::kSupportedAddressData)) {
     // Any child with the two attributes: Xandikos names it "content-type"
     // instead of "address-data-type".
     for (const XmlElement& type : data->children) {
@@ -233,67 +245,121 @@ bool ReadBookState(const XmlElement& root, std::string_view bookUrl, AddressBook
       }
     }
   }
-  return true;
+  return state;
 }
 
-bool ReadChanges(const XmlElement& root, std::string_view bookUrl, ChangesSince& changes) {
-  std::vector<DavEntry> entries;
-  if (!ReadMultistatus(root, bookUrl, entries)) return false;
-  changes = ChangesSince{};
-  if (const XmlElement* token = root.Child(dav::kDav, dav::kSyncToken)) changes.token = Trimmed(token->text);
-  for (const DavEntry& entry : entries) {
-    if (IsBook(entry, bookUrl)) {
-      if (entry.status == 507) changes.more = true;
-      continue;
-    }
-    if (entry.status == 404) {
-      changes.removed.push_back(entry.href);
-      continue;
-    }
-    if (entry.status != 0 && !IsOk(entry.status)) continue;
-    if (HasResourceType(entry, dav::kDav, dav::kCollection)) continue;
-    const XmlElement* etag = entry.Found(dav::kDav, dav::kGetEtag);
-    changes.changed.push_back(CardRef{entry.href, etag != nullptr ? Trimmed(etag->text) : std::string()});
+void TakeChange(const DavEntry& entry, std::string_view bookUrl, ChangesSince& changes) {
+  if (IsBook(entry, bookUrl)) {
+    if (entry.status == 507) changes.more = true;
+    return;
+  }
+  if (entry.status == 404) {
+    changes.removed.push_back(entry.href);
+    return;
+  }
+  if (entry.status != 0 && !IsOk(entry.status)) return;
+  if (HasResourceType(entry, dav::kDav, dav::kCollection)) return;
+  const XmlElement* etag = entry.Found(dav::kDav, dav::kGetEtag);
+  changes.changed.push_back(CardRef{entry.href, etag != nullptr ? Trimmed(etag->text) : std::string()});
+}
+
+void TakeListedCard(const DavEntry& entry, std::string_view bookUrl, std::vector<CardRef>& cards) {
+  if (IsBook(entry, bookUrl) || HasResourceType(entry, dav::kDav, dav::kCollection)) return;
+  if (entry.status != 0 && !IsOk(entry.status)) return;
+  const XmlElement* etag = entry.Found(dav::kDav, dav::kGetEtag);
+  cards.push_back(CardRef{entry.href, etag != nullptr ? Trimmed(etag->text) : std::string()});
+}
+
+void TakeFetchedCard(const DavEntry& entry, MultigetResult& result) {
+  if (entry.status == 404) {
+    result.missing.push_back(entry.href);
+    return;
+  }
+  const XmlElement* data = entry.Found(dav::kCardDav, dav::kAddressData);
+  if (data == nullptr) {
+    // A propstat of 404 for address-data: the card is gone as well.
+    if (entry.status == 0) result.missing.push_back(entry.href);
+    return;
+  }
+  // A text beyond the limit was cut where the limit is.
+  if (data->text.size() > kMaxCardBytes) {
+    result.tooLarge.push_back(entry.href);
+    return;
+  }
+  const XmlElement* etag = entry.Found(dav::kDav, dav::kGetEtag);
+  result.cards.push_back(
+      CardData{entry.href, etag != nullptr ? Trimmed(etag->text) : std::string(), WithCrLf(data->text)});
+}
+
+template <class T>
+void MoveAppend(std::vector<T>& from, std::vector<T>& to) {
+  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
+}
+
+}  // namespace
+
+bool ReadMultistatus(const XmlElement& root, std::string_view baseUrl, std::vector<DavEntry>& entries) {
+  if (!root.Is(dav::kDav, dav::kMultistatus)) return false;
+  for (const XmlElement& response : root.children) {
+    if (response.Is(dav::kDav, dav::kResponse)) entries.push_back(ReadEntry(response, baseUrl));
   }
   return true;
 }
 
-bool ReadCardList(const XmlElement& root, std::string_view bookUrl, std::vector<CardRef>& cards) {
-  std::vector<DavEntry> entries;
-  if (!ReadMultistatus(root, bookUrl, entries)) return false;
-  cards.clear();
-  for (const DavEntry& entry : entries) {
-    if (IsBook(entry, bookUrl) || HasResourceType(entry, dav::kDav, dav::kCollection)) continue;
-    if (entry.status != 0 && !IsOk(entry.status)) continue;
-    const XmlElement* etag = entry.Found(dav::kDav, dav::kGetEtag);
-    cards.push_back(CardRef{entry.href, etag != nullptr ? Trimmed(etag->text) : std::string()});
-  }
-  return true;
+DavStatus ReadBookState(XmlParser& parser, std::string_view document, std::string_view bookUrl,
+                         AddressBookState& state) {
+  // A depth-0 PROPFIND answers for the one resource asked about; the first
+  // response stands for it when its href is spelt differently.
+  AddressBookState read;
+  bool first = true;
+  bool found = false;
+  XmlElement root;
+  const DavStatus status = ReadEntries(
+      parser, document, bookUrl,
+      [&](const DavEntry& entry) {
+        const bool book = IsBook(entry, bookUrl);
+        if (found || (!first && !book)) return;
+        read = StateOf(entry);
+        first = false;
+        found = book;
+      },
+      root);
+  if (status == DavStatus::kOk) state = std::move(read);
+  return status;
 }
 
-bool ReadMultiget(const XmlElement& root, std::string_view bookUrl, MultigetResult& result) {
-  std::vector<DavEntry> entries;
-  if (!ReadMultistatus(root, bookUrl, entries)) return false;
-  for (const DavEntry& entry : entries) {
-    if (entry.status == 404) {
-      result.missing.push_back(entry.href);
-      continue;
-    }
-    const XmlElement* data = entry.Found(dav::kCardDav, dav::kAddressData);
-    if (data == nullptr) {
-      // A propstat of 404 for address-data: the card is gone as well.
-      if (entry.status == 0) result.missing.push_back(entry.href);
-      continue;
-    }
-    if (data->text.size() > kMaxCardBytes) {
-      result.tooLarge.push_back(entry.href);
-      continue;
-    }
-    const XmlElement* etag = entry.Found(dav::kDav, dav::kGetEtag);
-    result.cards.push_back(
-        CardData{entry.href, etag != nullptr ? Trimmed(etag->text) : std::string(), WithCrLf(data->text)});
-  }
-  return true;
+DavStatus ReadChanges(XmlParser& parser, std::string_view document, std::string_view bookUrl, ChangesSince& changes) {
+  ChangesSince read;
+  XmlElement root;
+  const DavStatus status = ReadEntries(
+      parser, document, bookUrl, [&](const DavEntry& entry) { TakeChange(entry, bookUrl, read); }, root);
+  if (status != DavStatus::kOk) return status;
+  if (const XmlElement* token = root.Child(dav::kDav, dav::kSyncToken)) read.token = Trimmed(token->text);
+  changes = std::move(read);
+  return DavStatus::kOk;
+}
+
+DavStatus ReadCardList(XmlParser& parser, std::string_view document, std::string_view bookUrl,
+                       std::vector<CardRef>& cards) {
+  std::vector<CardRef> read;
+  XmlElement root;
+  const DavStatus status = ReadEntries(
+      parser, document, bookUrl, [&](const DavEntry& entry) { TakeListedCard(entry, bookUrl, read); }, root);
+  if (status == DavStatus::kOk) cards = std::move(read);
+  return status;
+}
+
+DavStatus ReadMultiget(XmlParser& parser, std::string_view document, std::string_view bookUrl,
+                       MultigetResult& result) {
+  MultigetResult read;
+  XmlElement root;
+  const DavStatus status =
+      ReadEntries(parser, document, bookUrl, [&](const DavEntry& entry) { TakeFetchedCard(entry, read); }, root);
+  if (status != DavStatus::kOk) return status;
+  MoveAppend(read.cards, result.cards);
+  MoveAppend(read.missing, result.missing);
+  MoveAppend(read.tooLarge, result.tooLarge);
+  return DavStatus::kOk;
 }
 
 bool ReadCollections(const XmlElement& root, std::string_view homeUrl, std::vector<DavCollection>& collections) {

@@ -83,24 +83,34 @@ std::string NormalizeHref(std::string_view baseUrl, std::string_view href);
 // `baseUrl`; false when `root` is no multistatus.
 bool ReadMultistatus(const XmlElement& root, std::string_view baseUrl, std::vector<DavEntry>& entries);
 
+// The address book's answers are read from the document with `parser`,
+// one response at a time as it is parsed (multistatus_stream.h), never as
+// a whole tree. Each gives kOk; kTooLarge beyond the parser's limits
+// (kMaxResponseElements) or when there is not the memory to read it;
+// kServerError when the document is not readable or no multistatus. On
+// any status but kOk the output is left as it was.
+
 // The depth-0 PROPFIND of the address book: getctag, sync-token and
 // whether vCard 4.0 is among the supported-address-data.
-bool ReadBookState(const XmlElement& root, std::string_view bookUrl, AddressBookState& state);
+DavStatus ReadBookState(XmlParser& parser, std::string_view document, std::string_view bookUrl,
+                        AddressBookState& state);
 
 // A sync-collection answer: cards changed (with getetag), removed (a 404
 // response), the new token, and whether the answer was cut short (a
 // 507 response for the address book itself).
-bool ReadChanges(const XmlElement& root, std::string_view bookUrl, ChangesSince& changes);
+DavStatus ReadChanges(XmlParser& parser, std::string_view document, std::string_view bookUrl, ChangesSince& changes);
 
 // The depth-1 PROPFIND: every member that is not a collection, with its
 // ETag; the address book itself is left out.
-bool ReadCardList(const XmlElement& root, std::string_view bookUrl, std::vector<CardRef>& cards);
+DavStatus ReadCardList(XmlParser& parser, std::string_view document, std::string_view bookUrl,
+                       std::vector<CardRef>& cards);
 
-// A multiget answer: cards with their ETag and vCard, hrefs the server
-// answered 404 for, and cards beyond kMaxCardBytes (their text dropped).
-// XML parsing turns the card's CR LF into LF: each line end is made CR LF
-// again, as vCard has it.
-bool ReadMultiget(const XmlElement& root, std::string_view bookUrl, MultigetResult& result);
+// A multiget answer, added to `result`: cards with their ETag and vCard,
+// hrefs the server answered 404 for, and cards beyond kMaxCardBytes (their
+// text dropped). XML parsing turns the card's CR LF into LF: each line end
+// is made CR LF again, as vCard has it.
+DavStatus ReadMultiget(XmlParser& parser, std::string_view document, std::string_view bookUrl,
+                       MultigetResult& result);
 
 // A collection of a depth-1 PROPFIND of an address book home.
 struct DavCollection {

@@ -1,5 +1,6 @@
 #include "addressbook/sync/dav_exchange.h"
 
+#include <new>
 #include <utility>
 
 #include "addressbook/sync/carddav_protocol.h"
@@ -77,26 +78,41 @@ DavStatus SendFollowingRedirects(HttpTransport& transport, HttpRequest request, 
 }
 
 DavStatus SendDavXml(HttpTransport& transport, XmlParser& parser, const char* method, const std::string& url,
-                     const char* depth, std::string body, DavXmlAnswer& answer) {
-  answer = DavXmlAnswer{};
-  HttpRequest request;
-  request.method = method;
-  request.url = url;
-  request.headers.emplace_back(dav::kHeaderContentType, dav::kXmlContent);
-  request.headers.emplace_back(dav::kHeaderDepth, depth);
-  request.body = std::move(body);
-  HttpResponse response;
-  const DavStatus sent = SendFollowingRedirects(transport, std::move(request), response, answer.finalUrl);
-  if (sent != DavStatus::kOk) return sent;
-  answer.status = response.status;
-  std::string error;
-  if (response.status != 207) {
-    if (!response.body.empty() && !parser.Parse(response.body, answer.errorBody, error)) answer.errorBody = XmlElement{};
-    // A 2xx other than 207 is no answer to a PROPFIND or REPORT.
-    const DavStatus mapped = StatusOfHttp(response.status);
-    return mapped == DavStatus::kOk ? DavStatus::kServerError : mapped;
+                     const char* depth, std::string body, DavXmlAnswer& answer, DavBody read) {
+  try {
+    answer = DavXmlAnswer{};
+    HttpRequest request;
+    request.method = method;
+    request.url = url;
+    request.headers.emplace_back(dav::kHeaderContentType, dav::kXmlContent);
+    request.headers.emplace_back(dav::kHeaderDepth, depth);
+    request.body = std::move(body);
+    HttpResponse response;
+    const DavStatus sent = SendFollowingRedirects(transport, std::move(request), response, answer.finalUrl);
+    if (sent != DavStatus::kOk) return sent;
+    answer.status = response.status;
+    std::string error;
+    if (response.status != 207) {
+      if (!response.body.empty() && !parser.Parse(response.body, answer.errorBody, error)) answer.errorBody = XmlElement{};
+      // A 2xx other than 207 is no answer to a PROPFIND or REPORT.
+      const DavStatus mapped = StatusOfHttp(response.status);
+      return mapped == DavStatus::kOk ? DavStatus::kServerError : mapped;
+    }
+    if (read == DavBody::kKept) {
+      answer.body = std::move(response.body);
+      return DavStatus::kOk;
+    }
+    switch (parser.ReadTree(response.body, answer.root, error)) {
+      case XmlOutcome::kOk: return DavStatus::kOk;
+      case XmlOutcome::kTooLarge: return DavStatus::kTooLarge;
+      case XmlOutcome::kNotReadable: break;
+    }
+    return DavStatus::kServerError;
+  } catch (const std::bad_alloc&) {
+    // The request, the transport's answer or its parts did not fit.
+    answer = DavXmlAnswer{};
+    return DavStatus::kTooLarge;
   }
-  return parser.Parse(response.body, answer.root, error) ? DavStatus::kOk : DavStatus::kServerError;
 }
 
 }  // namespace zentalo::addressbook::sync

@@ -25,17 +25,22 @@ DavStatus SendFollowingRedirects(HttpTransport& transport, HttpRequest request, 
                                  std::string& finalUrl);
 
 // The answer to a PROPFIND or REPORT (sent as above, with the XML
-// content type and `depth`). kOk when a 207 came and `root` holds its
-// parsed body; `status` is the HTTP status (0 when no answer came) and
-// `errorBody` (when given) the parsed body of any other answer that was XML.
+// content type and `depth`). kOk when a 207 came and its body was read:
+// parsed into `root`, or with DavBody::kKept moved unread into `body`, for
+// an answer read as it is parsed (carddav_protocol.h). `status` is the
+// HTTP status (0 when no answer came) and `errorBody` (when given) the
+// parsed body of any other answer that was XML. A body beyond the parser's
+// limits, or one there is not the memory for, is kTooLarge; nothing throws.
+enum class DavBody { kParsed, kKept };
 struct DavXmlAnswer {
   XmlElement root;
+  std::string body;
   int status = 0;
   std::string finalUrl;
   XmlElement errorBody;
 };
 DavStatus SendDavXml(HttpTransport& transport, XmlParser& parser, const char* method, const std::string& url,
-                     const char* depth, std::string body, DavXmlAnswer& answer);
+                     const char* depth, std::string body, DavXmlAnswer& answer, DavBody read = DavBody::kParsed);
 
 // The DavStatus of a transport outcome other than kOk.
 DavStatus StatusOfTransport(TransportOutcome outcome);

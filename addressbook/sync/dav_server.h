@@ -33,6 +33,13 @@ enum class DavStatus {
 // Limits on what a server may send: more is refused, never held.
 inline constexpr std::size_t kMaxCardBytes = 4u << 20;
 inline constexpr std::size_t kMaxResponseBytes = 64u << 20;
+// The XML elements of one answer. The longest honest answer is a listing:
+// 50,000 cards at 7 elements each (response, href, propstat, prop,
+// resourcetype, getetag, status), 11 where a server adds a propstat for
+// what it lacks; a multiget batch of 100 cards has about 1,000. A million
+// is 20 for each of 50,000 cards. Without it 64 MB of tiny elements would
+// be 16 million of them, each far larger read than written.
+inline constexpr std::size_t kMaxResponseElements = 1000000;
 
 // Hrefs are the server's paths ("/ann/contacts/x.vcf"), as its answers
 // name them; ETags are kept with their quotes, as sent.
@@ -68,6 +75,8 @@ struct MultigetResult {
   std::vector<std::string> notCards;   // hrefs whose answer was no vCard: left as they are
 };
 
+// No call throws: an answer beyond the limits above, or one there is not
+// the memory to read, is kTooLarge.
 class DavServer {
  public:
   virtual ~DavServer() = default;

@@ -10,7 +10,9 @@
 // DavServer over HTTP (Zentalo's own sync): each call is one or a few
 // requests through `transport`, their XML answers read with `parser`.
 // Redirects are followed as dav_exchange.h allows. Hrefs the server sends
-// relative are resolved against the address book's URL.
+// relative are resolved against the address book's URL. The address book's
+// answers are read response by response as they are parsed, never held as
+// a whole tree.
 namespace zentalo::addressbook::sync {
 
 class HttpDavServer final : public DavServer {
@@ -23,8 +25,9 @@ class HttpDavServer final : public DavServer {
   DavStatus ChangesSinceToken(const std::string& token, ChangesSince& changes) override;
   DavStatus ListCards(std::vector<CardRef>& cards) override;
   // More than kMultigetBatch hrefs go in several requests; an answer beyond
-  // the transport's limit is asked for again in halves, down to one card,
-  // which is then put in tooLarge.
+  // the transport's limit, the parser's or the memory there is to read it
+  // is asked for again in halves, down to one card, which is then put in
+  // tooLarge.
   DavStatus Multiget(const std::vector<std::string>& hrefs, MultigetResult& result) override;
   DavStatus Create(const std::string& href, const std::string& vcard, std::string& etag) override;
   DavStatus Update(const std::string& href, const std::string& etag, const std::string& vcard,

@@ -2,10 +2,11 @@
 
 #include <windows.h>
 #include <objidl.h>
-#include <shlwapi.h>
 #include <xmllite.h>
 
-#include <vector>
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "platform/scoped_handle.h"
 #include "platform/text_edge.h"
@@ -52,6 +53,57 @@ std::string Text(const wchar_t* text, UINT length) {
   return text == nullptr ? std::string() : platform::Narrow(std::wstring_view(text, length));
 }
 
+// Hands a text to the sink in pieces: a card's text is never converted
+// whole beside XmlLite's own copy of it.
+void TellText(XmlSink& sink, const wchar_t* text, UINT length) {
+  constexpr UINT kPiece = 1u << 16;
+  while (text != nullptr && length > 0) {
+    UINT piece = std::min(length, kPiece);
+    // A surrogate pair stays in one piece.
+    if (piece < length && IS_HIGH_SURROGATE(text[piece - 1])) --piece;
+    sink.Text(platform::Narrow(std::wstring_view(text, piece)));
+    text += piece;
+    length -= piece;
+  }
+}
+
+// The document as XmlLite reads it: where it lies, without the copy a
+// memory stream would make. It lives in the scope that reads and outlives
+// the reader holding it, so its count of references never frees it.
+class ViewStream final : public ISequentialStream {
+ public:
+  explicit ViewStream(std::string_view bytes) : bytes_(bytes) {}
+  ViewStream(const ViewStream&) = delete;
+  ViewStream& operator=(const ViewStream&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (object == nullptr) return E_POINTER;
+    if (IsEqualIID(iid, __uuidof(IUnknown)) || IsEqualIID(iid, __uuidof(ISequentialStream))) {
+      *object = static_cast<ISequentialStream*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+  ULONG STDMETHODCALLTYPE Release() override { return --references_; }
+
+  HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG size, ULONG* read) override {
+    const std::size_t count = std::min<std::size_t>(size, bytes_.size() - at_);
+    if (count > 0) std::memcpy(buffer, bytes_.data() + at_, count);
+    at_ += count;
+    if (read != nullptr) *read = static_cast<ULONG>(count);
+    return count < size ? S_FALSE : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+  ULONG references_ = 1;
+};
+
 // Reads the reader's current node name pair.
 bool NameOf(IXmlReader* reader, std::string& ns, std::string& name) {
   const wchar_t* text = nullptr;
@@ -63,7 +115,7 @@ bool NameOf(IXmlReader* reader, std::string& ns, std::string& name) {
   return true;
 }
 
-bool ReadAttributes(IXmlReader* reader, XmlElement& element) {
+bool ReadAttributes(IXmlReader* reader, XmlAttributes& attributes) {
   HRESULT hr = reader->MoveToFirstAttribute();
   while (hr == S_OK) {
     const wchar_t* text = nullptr;
@@ -76,7 +128,7 @@ bool ReadAttributes(IXmlReader* reader, XmlElement& element) {
       if (!NameOf(reader, ns, name)) return false;
       const bool declaration = name == "xmlns" || ns == "http://www.w3.org/2000/xmlns/";
       if (SUCCEEDED(reader->GetValue(&text, &length)) && !declaration) {
-        element.attributes.emplace_back(std::move(name), Text(text, length));
+        attributes.emplace_back(std::move(name), Text(text, length));
       }
     }
     hr = reader->MoveToNextAttribute();
@@ -104,82 +156,61 @@ XmlLiteParser::~XmlLiteParser() = default;
 
 bool XmlLiteParser::ok() const { return library_->create != nullptr; }
 
-bool XmlLiteParser::Parse(std::string_view document, XmlElement& root, std::string& error) {
-  root = XmlElement{};
+XmlOutcome XmlLiteParser::ReadEvents(std::string_view document, XmlSink& sink, std::string& error) {
   if (!ok()) {
     error = "XmlLite is not available";
-    return false;
+    return XmlOutcome::kNotReadable;
   }
-  if (document.size() > 0xFFFFFFFFu) {
-    error = "XML document too large";
-    return false;
-  }
-  ComOwner<IStream> stream;
-  *stream.receive() =
-      SHCreateMemStream(reinterpret_cast<const BYTE*>(document.data()), static_cast<UINT>(document.size()));
+  // Before the reader, which holds it: it is gone only after the reader.
+  ViewStream stream(document);
   ComOwner<IXmlReader> reader;
-  HRESULT hr = stream.get() == nullptr ? E_OUTOFMEMORY
-                                       : library_->create(__uuidof(IXmlReader), reinterpret_cast<void**>(reader.receive()),
-                                                          nullptr);
+  HRESULT hr = library_->create(__uuidof(IXmlReader), reinterpret_cast<void**>(reader.receive()), nullptr);
   if (SUCCEEDED(hr)) hr = reader->SetProperty(XmlReaderProperty_DtdProcessing, DtdProcessing_Prohibit);
   if (SUCCEEDED(hr)) {
-    // Not every XmlLite takes the depth limit; the tree is built without
-    // recursion either way.
+    // Not every XmlLite takes the depth limit; XmlParser::Read keeps it either way.
     reader->SetProperty(XmlReaderProperty_MaxElementDepth, kMaxXmlDepth);
-    hr = reader->SetInput(stream.get());
+    hr = reader->SetInput(&stream);
   }
   if (FAILED(hr)) {
     error = "XmlLite could not start: " + HexCode(hr);
-    return false;
+    return hr == E_OUTOFMEMORY ? XmlOutcome::kTooLarge : XmlOutcome::kNotReadable;
   }
 
-  std::vector<XmlElement*> open;  // the elements whose end is still to come
-  bool haveRoot = false;
   XmlNodeType type = XmlNodeType_None;
+  std::string ns;
+  std::string name;
   while ((hr = reader->Read(&type)) == S_OK) {
     switch (type) {
       case XmlNodeType_Element: {
-        XmlElement element;
-        if (!NameOf(reader.get(), element.ns, element.name)) {
+        XmlAttributes attributes;
+        if (!NameOf(reader.get(), ns, name)) {
           hr = E_FAIL;
           break;
         }
         const bool empty = reader->IsEmptyElement() != FALSE;
-        if (!ReadAttributes(reader.get(), element)) {
+        if (!ReadAttributes(reader.get(), attributes)) {
           hr = E_FAIL;
           break;
         }
-        XmlElement* placed = nullptr;
-        if (open.empty()) {
-          if (haveRoot) {
-            hr = E_FAIL;
-            break;
-          }
-          root = std::move(element);
-          placed = &root;
-          haveRoot = true;
-        } else {
-          // Only the innermost open element grows: the pointers to its
-          // ancestors stay valid.
-          open.back()->children.push_back(std::move(element));
-          placed = &open.back()->children.back();
+        if (!sink.Start(ns, name, std::move(attributes))) {
+          error = "XML refused";
+          return XmlOutcome::kNotReadable;
         }
-        if (!empty) open.push_back(placed);
-        if (open.size() > kMaxXmlDepth) hr = E_FAIL;
+        // An empty element has no end of its own.
+        if (empty) sink.End();
         break;
       }
       case XmlNodeType_EndElement:
-        if (!open.empty()) open.pop_back();
+        sink.End();
         break;
       case XmlNodeType_Text:
       case XmlNodeType_CDATA:
-      case XmlNodeType_Whitespace:
-        if (!open.empty()) {
-          const wchar_t* text = nullptr;
-          UINT length = 0;
-          if (SUCCEEDED(reader->GetValue(&text, &length))) open.back()->text += Text(text, length);
-        }
+      case XmlNodeType_Whitespace: {
+        const wchar_t* text = nullptr;
+        UINT length = 0;
+        if (SUCCEEDED(reader->GetValue(&text, &length))) TellText(sink, text, length);
         break;
+      }
       case XmlNodeType_DocumentType:
         hr = E_FAIL;  // refused even where the reader would let it through
         break;
@@ -188,14 +219,13 @@ bool XmlLiteParser::Parse(std::string_view document, XmlElement& root, std::stri
     }
     if (FAILED(hr)) break;
   }
-  if (FAILED(hr) || !haveRoot || !open.empty()) {
+  if (FAILED(hr)) {
     UINT line = 0;
     reader->GetLineNumber(&line);
-    error = "XML not readable (" + HexCode(FAILED(hr) ? hr : E_FAIL) + ", line " + std::to_string(line) + ")";
-    root = XmlElement{};
-    return false;
+    error = "XML not readable (" + HexCode(hr) + ", line " + std::to_string(line) + ")";
+    return hr == E_OUTOFMEMORY ? XmlOutcome::kTooLarge : XmlOutcome::kNotReadable;
   }
-  return true;
+  return XmlOutcome::kOk;
 }
 
 }  // namespace zentalo::addressbook::sync

@@ -9,6 +9,8 @@
 // XmlParser over XmlLite, which Windows and Wine both ship, for Zentalo's
 // own CardDAV sync. xmllite.dll is loaded at run time (MinGW has no import
 // library for it). DTDs are refused, so no entity in an answer expands.
+// The document is read where it lies, never copied, and its texts are
+// converted to UTF-8 a piece at a time.
 namespace zentalo::addressbook::sync {
 
 class XmlLiteParser final : public XmlParser {
@@ -19,16 +21,15 @@ class XmlLiteParser final : public XmlParser {
   XmlLiteParser& operator=(const XmlLiteParser&) = delete;
 
   // False when xmllite.dll or its CreateXmlReader could not be loaded;
-  // every Parse then fails.
+  // every read then fails.
   bool ok() const;
-  bool Parse(std::string_view document, XmlElement& root, std::string& error) override;
+
+ protected:
+  XmlOutcome ReadEvents(std::string_view document, XmlSink& sink, std::string& error) override;
 
  private:
   struct Library;
   std::unique_ptr<Library> library_;
 };
-
-// Elements nested deeper than this make the document refused.
-inline constexpr unsigned kMaxXmlDepth = 64;
 
 }  // namespace zentalo::addressbook::sync

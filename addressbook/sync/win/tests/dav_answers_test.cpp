@@ -326,6 +326,30 @@ TEST(DavAnswers, ACardBeyondTheCardLimitIsLeftOnTheServer) {
   EXPECT_EQ(result.tooLarge, std::vector<std::string>{"/ann/book/big.vcf"});
 }
 
+// More elements than any honest answer has (64 MB of them would be 16
+// million) are refused as soon as the limit is passed: a listing is
+// kTooLarge, a multiget is asked in halves down to the one card, which
+// stays on the server.
+TEST(DavAnswers, AnAnswerOfTinyElementsBeyondTheLimitIsRefused) {
+  std::string tiny;
+  tiny.reserve(4 * (kMaxResponseElements + 1));
+  for (std::size_t i = 0; i <= kMaxResponseElements; ++i) tiny += "<a/>";
+  const std::string answer =
+      "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:response>"
+      "<d:href>/ann/book/a.vcf</d:href><d:propstat><d:prop><d:getetag>\"1\"</d:getetag>" + tiny +
+      "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>";
+  Fixture f;
+  f.transport.Answer207("PROPFIND", kRadicaleBook, answer);
+  f.transport.Answer207("REPORT", kRadicaleBook, answer);
+  HttpDavServer server(f.transport, f.parser, kRadicaleBook);
+  std::vector<CardRef> cards;
+  EXPECT_EQ(server.ListCards(cards), DavStatus::kTooLarge);
+  MultigetResult result;
+  ASSERT_EQ(server.Multiget({"/ann/book/a.vcf"}, result), DavStatus::kOk);
+  EXPECT_TRUE(result.cards.empty());
+  EXPECT_EQ(result.tooLarge, std::vector<std::string>{"/ann/book/a.vcf"});
+}
+
 TEST(DavAnswers, WritesSendTheirConditionsAndReadTheEtag) {
   constexpr char kCard[] = "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u1\r\nFN:Ann\r\nEND:VCARD\r\n";
   const std::string url = std::string(kRadicaleBook) + "u1.vcf";
