@@ -4,6 +4,7 @@
 #include <iterator>
 #include <utility>
 
+#include "addressbook/sync/address_data.h"
 #include "addressbook/sync/dav_names.h"
 #include "addressbook/sync/dav_url.h"
 #include "addressbook/sync/multistatus_stream.h"
@@ -40,24 +41,6 @@ bool HasResourceType(const DavEntry& entry, std::string_view ns, std::string_vie
 
 bool IsBook(const DavEntry& entry, std::string_view bookUrl) {
   return ComparablePath(entry.href) == ComparablePath(bookUrl);
-}
-
-// Lone LF and lone CR become CR LF.
-std::string WithCrLf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 32);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r') {
-      out += "\r\n";
-      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else if (c == '\n') {
-      out += "\r\n";
-    } else {
-      out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace
@@ -281,14 +264,25 @@ void TakeFetchedCard(const DavEntry& entry, MultigetResult& result) {
     if (entry.status == 0) result.missing.push_back(entry.href);
     return;
   }
-  // A text beyond the limit was cut where the limit is.
+  // Made a vCard again a card is never shorter than its text: a text beyond
+  // the limit (cut where the limit is) is a card beyond it.
   if (data->text.size() > kMaxCardBytes) {
+    result.tooLarge.push_back(entry.href);
+    return;
+  }
+  // Kept, it would empty the contact it stands for.
+  if (!IsVcard(data->text)) {
+    result.notCards.push_back(entry.href);
+    return;
+  }
+  std::string card = CardFromAddressData(data->text);
+  if (card.size() > kMaxCardBytes) {
     result.tooLarge.push_back(entry.href);
     return;
   }
   const XmlElement* etag = entry.Found(dav::kDav, dav::kGetEtag);
   result.cards.push_back(
-      CardData{entry.href, etag != nullptr ? Trimmed(etag->text) : std::string(), WithCrLf(data->text)});
+      CardData{entry.href, etag != nullptr ? Trimmed(etag->text) : std::string(), std::move(card)});
 }
 
 template <class T>
@@ -359,6 +353,7 @@ DavStatus ReadMultiget(XmlParser& parser, std::string_view document, std::string
   MoveAppend(read.cards, result.cards);
   MoveAppend(read.missing, result.missing);
   MoveAppend(read.tooLarge, result.tooLarge);
+  MoveAppend(read.notCards, result.notCards);
   return DavStatus::kOk;
 }
 

@@ -106,9 +106,10 @@ DavStatus ReadCardList(XmlParser& parser, std::string_view document, std::string
                        std::vector<CardRef>& cards);
 
 // A multiget answer, added to `result`: cards with their ETag and vCard,
-// hrefs the server answered 404 for, and cards beyond kMaxCardBytes (their
-// text dropped). XML parsing turns the card's CR LF into LF: each line end
-// is made CR LF again, as vCard has it.
+// hrefs the server answered 404 for, cards beyond kMaxCardBytes (their
+// text dropped), and answers that are no vCard (address_data.h: IsVcard).
+// A card's text is made a vCard again (CardFromAddressData) before it is
+// kept.
 DavStatus ReadMultiget(XmlParser& parser, std::string_view document, std::string_view bookUrl,
                        MultigetResult& result);
 

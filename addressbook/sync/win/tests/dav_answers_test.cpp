@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ using zentalo::addressbook::sync::testing::FakeTransport;
 
 constexpr char kRadicaleBook[] = "http://127.0.0.1:5232/ann/book/";
 constexpr char kXandikosBook[] = "http://127.0.0.1:8080/user/contacts/addressbook/";
+constexpr char kNextcloudBook[] = "http://127.0.0.1:8081/remote.php/dav/addressbooks/users/ann/contacts/";
 
 constexpr char kRadicaleDescribe[] =
     "<?xml version='1.0' encoding='utf-8'?>\n<multistatus xmlns=\"DAV:\" xmlns:CR=\"urn:ietf:params:xml:ns:carddav\" "
@@ -227,6 +229,17 @@ TEST(DavAnswers, MultigetGivesCardsWithCrLfAndTheMissingOnes) {
        "UID:u1\nFN:Ann Example\nEND:VCARD\n</ns1:address-data></ns0:prop></ns0:propstat></ns0:response>"
        "<ns0:response><ns0:href>/user/contacts/addressbook/gone.vcf</ns0:href><ns0:status>HTTP/1.1 404 Not Found"
        "</ns0:status></ns0:response></ns0:multistatus>"},
+      // sabre/dav (Nextcloud, Baikal) writes each CR as a character
+      // reference, for which Wine's XmlLite gives a blank.
+      {"sabre/dav", kNextcloudBook,
+       "<?xml version=\"1.0\"?>\n<d:multistatus xmlns:d=\"DAV:\" xmlns:s=\"http://sabredav.org/ns\" "
+       "xmlns:card=\"urn:ietf:params:xml:ns:carddav\" xmlns:oc=\"http://owncloud.org/ns\"><d:response>"
+       "<d:href>/remote.php/dav/addressbooks/users/ann/contacts/u1.vcf</d:href><d:propstat><d:prop>"
+       "<d:getetag>&quot;d9&quot;</d:getetag><card:address-data>BEGIN:VCARD&#13;\nVERSION:3.0&#13;\nUID:u1&#13;\n"
+       "FN:Ann Example&#13;\nEND:VCARD&#13;\n</card:address-data></d:prop><d:status>HTTP/1.1 200 OK</d:status>"
+       "</d:propstat></d:response><d:response><d:href>/remote.php/dav/addressbooks/users/ann/contacts/gone.vcf"
+       "</d:href><d:propstat><d:prop><d:getetag/><card:address-data/></d:prop><d:status>HTTP/1.1 404 Not Found"
+       "</d:status></d:propstat></d:response></d:multistatus>"},
   };
   for (const auto& c : cases) {
     Fixture f;
@@ -241,15 +254,23 @@ TEST(DavAnswers, MultigetGivesCardsWithCrLfAndTheMissingOnes) {
     EXPECT_EQ(result.cards[0].vcard, "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:u1\r\nFN:Ann Example\r\nEND:VCARD\r\n");
     EXPECT_EQ(result.missing, std::vector<std::string>{path + "gone.vcf"}) << c.what;
     EXPECT_TRUE(result.tooLarge.empty());
+    EXPECT_TRUE(result.notCards.empty());
     ExpectXmlRequest(f.transport.requests.at(0), "REPORT", "1");
   }
 }
 
-std::string MultistatusOfCards(const std::vector<std::string>& hrefs, std::size_t cardBytes = 20) {
+// A card of `cardBytes` (a note fills it up).
+std::string CardOf(std::size_t cardBytes) {
+  const std::string head = "BEGIN:VCARD\r\nVERSION:3.0\r\nNOTE:";
+  const std::string tail = "\r\nEND:VCARD\r\n";
+  return head + std::string(cardBytes - std::min(cardBytes, head.size() + tail.size()), 'x') + tail;
+}
+
+std::string MultistatusOfCards(const std::vector<std::string>& hrefs, std::size_t cardBytes = 64) {
   std::string body = "<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\">";
   for (const std::string& href : hrefs) {
     body += "<d:response><d:href>" + href + "</d:href><d:propstat><d:prop><d:getetag>\"1\"</d:getetag><c:address-data>" +
-            std::string(cardBytes, 'x') + "</c:address-data></d:prop><d:status>HTTP/1.1 200 OK</d:status>"
+            CardOf(cardBytes) + "</c:address-data></d:prop><d:status>HTTP/1.1 200 OK</d:status>"
             "</d:propstat></d:response>";
   }
   return body + "</d:multistatus>";
@@ -324,6 +345,43 @@ TEST(DavAnswers, ACardBeyondTheCardLimitIsLeftOnTheServer) {
   ASSERT_EQ(server.Multiget({"/ann/book/big.vcf"}, result), DavStatus::kOk);
   EXPECT_TRUE(result.cards.empty());
   EXPECT_EQ(result.tooLarge, std::vector<std::string>{"/ann/book/big.vcf"});
+}
+
+// An answer that is no card changes nothing: the href is named, the card
+// is not taken.
+TEST(DavAnswers, AnAnswerThatIsNoVcardIsNoCard) {
+  const struct {
+    const char* what;
+    const char* addressData;
+  } cases[] = {
+      {"empty", "<c:address-data/>"},
+      {"blank", "<c:address-data>\n  </c:address-data>"},
+      {"an error page", "<c:address-data>&lt;html&gt;&lt;body&gt;&lt;h1&gt;502 Bad Gateway&lt;/h1&gt;&lt;/body&gt;"
+                        "&lt;/html&gt;</c:address-data>"},
+      {"an error page as CDATA", "<c:address-data><![CDATA[<html><body>Service Unavailable</body></html>]]>"
+                                 "</c:address-data>"},
+      {"a card cut short", "<c:address-data>BEGIN:VCARD\nVERSION:3.0\nFN:Ann</c:address-data>"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.transport.Answer207(
+        "REPORT", kRadicaleBook,
+        std::string("<d:multistatus xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:carddav\"><d:response>"
+                    "<d:href>/ann/book/a.vcf</d:href><d:propstat><d:prop><d:getetag>\"1\"</d:getetag>") +
+            c.addressData +
+            "</d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response><d:response>"
+            "<d:href>/ann/book/b.vcf</d:href><d:propstat><d:prop><d:getetag>\"2\"</d:getetag><c:address-data>" +
+            CardOf(64) + "</c:address-data></d:prop><d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>"
+            "</d:multistatus>");
+    HttpDavServer server(f.transport, f.parser, kRadicaleBook);
+    MultigetResult result;
+    ASSERT_EQ(server.Multiget({"/ann/book/a.vcf", "/ann/book/b.vcf"}, result), DavStatus::kOk) << c.what;
+    EXPECT_EQ(result.notCards, std::vector<std::string>{"/ann/book/a.vcf"}) << c.what;
+    ASSERT_EQ(result.cards.size(), 1u) << c.what;
+    EXPECT_EQ(result.cards[0].href, "/ann/book/b.vcf") << c.what;
+    EXPECT_TRUE(result.missing.empty()) << c.what;
+    EXPECT_TRUE(result.tooLarge.empty()) << c.what;
+  }
 }
 
 // More elements than any honest answer has (64 MB of them would be 16
