@@ -478,10 +478,12 @@ SyncResult SyncRun::Run() {
     result_.failure = DavStatus::kOk;
     result_.heldServerDeletions = planner_.serverDeletionsHeld();
     result_.heldLocalDeletions = planner_.localDeletionsHeld();
-    // Held deletions are listed again next time, so the token and ctag
-    // stay; else the ones from before our own uploads (what changed after
+    // What is held or unread is listed again next time, so the token and
+    // ctag stay; else the ones from before our own uploads (what changed after
     // them is looked at next time: our own cards are known by their ETags).
-    if (result_.heldServerDeletions == 0) {
+    // An answer that was no card is asked for again next time, as are
+    // held deletions.
+    if (result_.heldServerDeletions == 0 && result_.notCards == 0) {
       result_.stateReached = true;
       result_.syncToken = newToken_.empty() && !full_ ? in_.state.syncToken : newToken_;
       result_.ctag = !newCtag_.empty() || full_ ? newCtag_ : in_.state.ctag;

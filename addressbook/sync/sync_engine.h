@@ -74,7 +74,8 @@ struct SyncResult {
   // the order they were made.
   std::vector<SyncBatch> batches;
   // The server's token and ctag to keep, once every change they cover is
-  // in: not while deletions are held, so that they are listed again.
+  // in: not while deletions are held or a card's answer was no card, so
+  // that they are listed again.
   bool stateReached = false;
   std::string syncToken;
   std::string ctag;

@@ -535,7 +535,7 @@ TEST_F(SyncTest, ACardNamedTwiceOrSpelledOtherwiseIsOneContact) {
   EXPECT_EQ((*Named("Ann At"))[Person::HomeMobile], "555-0199");
 }
 
-TEST_F(SyncTest, AnAnswerThatIsNoCardChangesNothingAndARefusedContactWaitsForItsNextChange) {
+TEST_F(SyncTest, AnAnswerThatIsNoCardChangesNothingAndIsAskedForAgain) {
   server.Put(std::string(kPath) + "a.vcf", Card("a", "Ann Lee", "555-0100"));
   Sync();
   server.Put(std::string(kPath) + "a.vcf", "<html><body>Internal error</body></html>");
@@ -546,13 +546,22 @@ TEST_F(SyncTest, AnAnswerThatIsNoCardChangesNothingAndARefusedContactWaitsForIts
   EXPECT_EQ(doc.contacts().size(), 1u);
   EXPECT_EQ((*Named("Ann Lee"))[Person::HomeMobile], "555-0100");
   EXPECT_EQ(SyncEndText(result, "14:05"), "Synced 14:05, 2 cards the server sent could not be read");
+  // Asked for again until the server answers with a card.
+  EXPECT_EQ(Sync().notCards, 2u);
+  server.Put(std::string(kPath) + "a.vcf", Card("a", "Ann Lee", "555-0177"));
+  server.Delete(std::string(kPath) + "e.vcf");
+  result = Sync();
+  EXPECT_EQ(result.notCards, 0u);
+  EXPECT_EQ((*Named("Ann Lee"))[Person::HomeMobile], "555-0177");
+  ExpectInStep();
+}
 
-  server.cards.clear();
+TEST_F(SyncTest, ARefusedContactIsShownKeptAndNotSentAgainUntilItChanges) {
   doc.AddContact(Contact("Grace Hopper", "555-0142"));
   server.failure = [](const std::string& request, bool&) {
     return request.compare(0, 3, "PUT") == 0 ? DavStatus::kRefused : DavStatus::kOk;
   };
-  result = Sync();
+  const SyncResult result = Sync();
   EXPECT_EQ(SyncEndText(result, "14:06"), "Synced 14:06, 1 contact refused by the server: Grace Hopper");
   ASSERT_NE(Named("Grace Hopper"), nullptr);
   EXPECT_EQ(server.Count("PUT"), 1u);
