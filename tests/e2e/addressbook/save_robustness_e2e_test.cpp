@@ -27,7 +27,8 @@ class SaveRobustnessE2E : public BookSession {
     SendMessageA(sheet, PSM_PRESSBUTTON, PSBTN_OK, 0);
     ASSERT_TRUE(SheetGone());
   }
-  // The file the change makes of `before`.
+  // The records the change makes of `before`, as a file without sections
+  // (the new contact's id is the program's own).
   static std::string After(const std::string& before, const std::string& firstName) {
     std::vector<Person> contacts;
     ReadContactFile(before, contacts);
@@ -38,6 +39,21 @@ class SaveRobustnessE2E : public BookSession {
     std::string bytes;
     WriteContactFile(contacts, bytes);
     return bytes;
+  }
+  // A whole file: its records as a file without sections, or "" when it
+  // does not read whole; the ids of those it shares with `earlier` kept.
+  static std::string WholeRecords(const std::string& bytes, const std::string& earlier) {
+    std::vector<Person> contacts;
+    std::vector<Person> before;
+    addressbook::SyncState sync;
+    if (ReadContactFile(bytes, contacts, sync) != ContactFileRead::kComplete) return std::string();
+    ReadContactFile(earlier, before, sync);
+    for (std::size_t i = 0; i < before.size() && i < contacts.size(); ++i) {
+      if (contacts[i].id() != before[i].id() || contacts[i].id().empty()) return std::string();
+    }
+    std::string records;
+    WriteContactFile(contacts, records);
+    return records;
   }
   // Files in the folder beside the contact file that a save may leave.
   int Leftovers() const {
@@ -87,7 +103,7 @@ TEST_F(SaveRobustnessE2E, KilledSavesLeaveTheFileBeforeOrAfterAndNoPile) {
   Close();
   std::string current = ReadFileBytes(contactFile);
   // Compared whole, never printed: the files are megabytes long.
-  ASSERT_TRUE(current == After(bytes, "Measured"));
+  ASSERT_TRUE(WholeRecords(current, current) == After(bytes, "Measured"));
 
   std::mt19937 random(20261216);
   int before = 0;
@@ -111,7 +127,8 @@ TEST_F(SaveRobustnessE2E, KilledSavesLeaveTheFileBeforeOrAfterAndNoPile) {
     ASSERT_TRUE(book.WaitForExit(10000));
 
     const std::string onDisk = ReadFileBytes(contactFile);
-    ASSERT_TRUE(onDisk == current || onDisk == expectedAfter) << "kill " << kill << ": " << onDisk.size() << " bytes";
+    ASSERT_TRUE(onDisk == current || WholeRecords(onDisk, current) == expectedAfter)
+        << "kill " << kill << ": " << onDisk.size() << " bytes";
     ++(onDisk == current ? before : after);
     std::printf("kill %d at %lld us: %s\n", kill, static_cast<long long>(moment.count()),
                 onDisk == current ? "before" : "after");
