@@ -29,6 +29,21 @@ SyncAction Action(SyncAction::Kind kind, std::size_t contact, Person fields, Syn
   return action;
 }
 
+// The one decision for a contact both sides have: `base` is what both had
+// at the last sync (the server's card itself where ours went up unanswered),
+// `mine` the contact here, `remote` the server's card. The server's version
+// is taken when nothing changed here or the merge is the server's; else the
+// merge goes up.
+SyncAction Reconcile(std::size_t contact, const Person& base, const Person& mine, const Person& remote,
+                     SyncedCardPtr card, const std::string& why) {
+  if (mine == base) return Action(SyncAction::Kind::kTakeServer, contact, remote, std::move(card), why);
+  bool conflicted = false;
+  Person merged = MergeFields(base, mine, remote, conflicted);
+  if (merged == remote) return Action(SyncAction::Kind::kTakeServer, contact, remote, std::move(card), why + ", alike");
+  return Action(SyncAction::Kind::kUpload, contact, std::move(merged), std::move(card),
+                why + (conflicted ? ": merged, ours in the notes where both changed a field" : ": merged"));
+}
+
 bool IsBlankLine(std::string_view line) {
   for (const char c : line) {
     if (c != ' ' && c != '\t' && c != '\r') return false;
@@ -264,15 +279,7 @@ SyncAction SyncPlanner::PlanCard(const CardData& data) {
   SyncedCardPtr card = MakeCard(old->uid, data.href, data.etag, data.vcard);
   // A card we sent without hearing back is what the server has now.
   const Person base = old->etag.empty() ? remote : FieldsOfCard(old->vcard);
-  if (mine == base) return Action(SyncAction::Kind::kTakeServer, i, remote, std::move(card), "changed on the server");
-  bool conflicted = false;
-  Person merged = MergeFields(base, mine, remote, conflicted);
-  if (merged == remote) {
-    return Action(SyncAction::Kind::kTakeServer, i, remote, std::move(card), "changed on both sides alike");
-  }
-  return Action(SyncAction::Kind::kUpload, i, std::move(merged), std::move(card),
-                conflicted ? "changed on both sides: merged, ours in the notes where both changed a field"
-                           : "changed on both sides: merged");
+  return Reconcile(i, base, mine, remote, std::move(card), mine == base ? "changed on the server" : "changed on both sides");
 }
 
 SyncAction SyncPlanner::PlanNewCard(const CardData& data, const Person& remote, SyncedCardPtr card) {
@@ -282,24 +289,15 @@ SyncAction SyncPlanner::PlanNewCard(const CardData& data, const Person& remote, 
   if (byId != unsyncedById_.end() && !handled_[byId->second]) {
     const std::size_t i = byId->second;
     handled_[i] = true;
-    const Person& mine = in_.contacts[i];
-    if (mine == remote) {
-      return Action(SyncAction::Kind::kTakeServer, i, remote, std::move(card), "already on the server: sent before");
-    }
-    return Action(SyncAction::Kind::kUpload, i, mine, std::move(card), "already on the server, edited here since");
+    return Reconcile(i, remote, in_.contacts[i], remote, std::move(card), "already on the server: sent before");
   }
   if (firstSync_) {
     std::string reason;
     const std::size_t match = FirstSyncMatch(remote, reason);
     if (match != kNone) {
       handled_[match] = true;
-      bool conflicted = false;
-      Person merged = MergeFields(Person(), in_.contacts[match], remote, conflicted);
-      if (merged == remote) {
-        return Action(SyncAction::Kind::kTakeServer, match, remote, std::move(card), "the same contact on both sides");
-      }
-      return Action(SyncAction::Kind::kUpload, match, std::move(merged), std::move(card),
-                    "the same contact on both sides: merged");
+      // Nothing in common yet: every field either side has is kept.
+      return Reconcile(match, Person(), in_.contacts[match], remote, std::move(card), "the same contact on both sides");
     }
     if (!reason.empty()) {
       SyncAction add = Action(SyncAction::Kind::kAddHere, kNone, remote, std::move(card), reason);
@@ -428,14 +426,7 @@ SyncAction SyncPlanner::PlanAfterConflict(const SyncAction& upload, const CardDa
   const std::string theirUid = UidOfCard(theirs.vcard);
   const std::string uid = !theirUid.empty() ? theirUid : upload.card != nullptr ? upload.card->uid : upload.uid;
   SyncedCardPtr card = MakeCard(uid, theirs.href, theirs.etag, theirs.vcard);
-  bool conflicted = false;
-  Person merged = MergeFields(base, upload.fields, remote, conflicted);
-  if (merged == remote) {
-    return Action(SyncAction::Kind::kTakeServer, upload.contact, remote, std::move(card),
-                  "changed on the server meanwhile, alike");
-  }
-  return Action(SyncAction::Kind::kUpload, upload.contact, std::move(merged), std::move(card),
-                "changed on the server meanwhile: merged");
+  return Reconcile(upload.contact, base, upload.fields, remote, std::move(card), "changed on the server meanwhile");
 }
 
 SyncAction SyncPlanner::PlanAfterChangedRemoval(std::size_t removed, const CardData& theirs) {
