@@ -131,6 +131,12 @@ void SyncCoordinator::OnBatch(WPARAM number) {
 }
 
 void SyncCoordinator::ApplyBatches(Run& run, bool last) {
+  // While the sync runs, its batches come in at most once a second: each
+  // brings the whole list and search box up to date, and a file of a
+  // hundred thousand contacts is written with it.
+  const ULONGLONG now = GetTickCount64();
+  if (!last && now - lastSave_ < 1000) return;
+  lastSave_ = now;
   std::vector<SyncBatch> batches;
   {
     const std::lock_guard<std::mutex> hold(run.lock);
@@ -143,13 +149,9 @@ void SyncCoordinator::ApplyBatches(Run& run, bool last) {
   for (const SyncBatch& batch : batches) changed = ApplySyncBatch(document_, batch) || changed;
   if (last) changed = ApplySyncResult(document_, run.result) || changed;
   applying_ = false;
-  const ULONGLONG now = GetTickCount64();
-  if (!document_.IsModified() || run.saveFailed || document_.path().empty()) return;
-  if (!last && now - lastSave_ < 1000) return;
-  lastSave_ = now;
+  if (!changed || run.saveFailed || document_.path().empty()) return;
   // Saved with the contacts: a save that fails says so once.
   if (!document_.Save()) run.saveFailed = true;
-  (void)changed;
 }
 
 void SyncCoordinator::OnFinished(WPARAM number) {

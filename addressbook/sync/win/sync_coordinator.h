@@ -93,7 +93,8 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   void Drop();
   // Applies the batches the sync handed on and saves them with the
   // contacts (at most once a second while it runs, and at its end), so
-  // that the file on disk always has a whole prefix of the sync.
+  // that the file on disk always has a whole prefix of the sync; a batch
+  // waits for the next one or for the end.
   void ApplyBatches(Run& run, bool last);
 
   AddressDoc& document_;
@@ -109,7 +110,7 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   zentalo::platform::WorkerThread thread_;
   std::uint64_t runs_ = 0;
   bool applying_ = false;
-  ULONGLONG lastSave_ = 0;
+  ULONGLONG lastSave_ = 0;  // when batches were last applied and saved
 };
 
 // Random UIDs for new cards (version 4 UUIDs from the system's random

@@ -459,14 +459,14 @@ TEST(DavAnswers, WriteRefusalsAndTransportFailuresMapToTheirStatus) {
         {403, {}, "<D:error xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><C:no-uid-conflict>"
                   "<D:href>/ann/book/other.vcf</D:href></C:no-uid-conflict></D:error>"}},
        DavStatus::kConflict},
-      {"forbidden", {TransportOutcome::kOk, {403, {}, "Forbidden"}}, DavStatus::kServerError},
+      {"forbidden", {TransportOutcome::kOk, {403, {}, "Forbidden"}}, DavStatus::kRefused},
       // A card without UID, refused: neither a conflict nor worth a retry.
-      {"no UID, 400", {TransportOutcome::kOk, {400, {}, "Bad Request: no UID"}}, DavStatus::kServerError},
+      {"no UID, 400", {TransportOutcome::kOk, {400, {}, "Bad Request: no UID"}}, DavStatus::kRefused},
       {"no UID, valid-address-data",
        {TransportOutcome::kOk,
         {403, {{"Content-Type", "application/xml"}},
          "<D:error xmlns:D=\"DAV:\" xmlns:C=\"urn:ietf:params:xml:ns:carddav\"><C:valid-address-data/></D:error>"}},
-       DavStatus::kServerError},
+       DavStatus::kRefused},
       {"password", {TransportOutcome::kOk, {401, {}, ""}}, DavStatus::kPasswordRefused},
       {"full", {TransportOutcome::kOk, {507, {}, ""}}, DavStatus::kInsufficientStorage},
       {"unreachable", {TransportOutcome::kUnreachable, {}}, DavStatus::kUnreachable},

@@ -202,7 +202,11 @@ TEST(SyncWithServers, ThePhonesContactsComeAndGoBothWaysWithNothingLost) {
     EXPECT_TRUE(rig.PhoneCard("dmitry").empty());
     EXPECT_TRUE(rig.doc().sync().removed.empty());
     ASSERT_EQ(rig.doc().contacts().size(), 2u);
-    const std::string made = rig.PhoneCard("zentalo-new-1");
+    // A new card's UID is its contact's id.
+    std::string made;
+    for (const Person& person : rig.doc().contacts()) {
+      if (person[Person::LastName] == "Łukasz") made = rig.PhoneCard(person.id().Text());
+    }
     EXPECT_NE(made.find("Łukasz"), std::string::npos) << made;
 
     // And then nothing more to do.
