@@ -14,6 +14,9 @@ inline constexpr char kFindingText[] = "Finding address books...";
 inline constexpr char kKeepPasswordNote[] = "Leave the password empty to keep the stored one.";
 inline constexpr char kPasswordNeededText[] = "Enter the password";
 inline constexpr char kPasswordNotStoredText[] = "The password could not be stored";
+// A server typed as "ann:pw@host" or "https://ann@host/dav" (HasUserInfo).
+inline constexpr char kUserInfoInServerText[] =
+    "Type the user name and password in their own boxes, not in the server address";
 inline constexpr char kRemoveQuestion[] =
     "Remove the sync account? The contacts stay here; the server and the stored password are forgotten.";
 

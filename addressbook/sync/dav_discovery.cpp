@@ -26,7 +26,8 @@ bool EndsSearch(DavStatus status) {
 
 class Discovery {
  public:
-  Discovery(HttpTransport& transport, XmlParser& parser) : transport_(transport), parser_(parser) {}
+  Discovery(HttpTransport& transport, XmlParser& parser, const std::string& start)
+      : transport_(transport), parser_(parser), scope_(PasswordScope::ForFind(start)) {}
 
   DavStatus Run(const std::string& start, std::vector<FoundAddressBook>& books) {
     const std::optional<UrlParts> parts = ParseUrl(start);
@@ -49,8 +50,8 @@ class Discovery {
           books.push_back({answer.finalUrl, self.front().displayName});
           return DavStatus::kOk;
         }
-        home = ReadHrefProperty(answer.root, answer.finalUrl, dav::kCardDav, dav::kAddressBookHomeSet);
-        principal = ReadHrefProperty(answer.root, answer.finalUrl, dav::kDav, dav::kCurrentUserPrincipal);
+        home = Href(answer, dav::kCardDav, dav::kAddressBookHomeSet);
+        principal = Href(answer, dav::kDav, dav::kCurrentUserPrincipal);
       }
     }
     const std::string origin = OriginOf(*parts);
@@ -61,7 +62,7 @@ class Discovery {
         const DavStatus status = Propfind(url, "0", {DavProperty::kCurrentUserPrincipal}, answer);
         if (EndsSearch(status)) return status;
         if (status != DavStatus::kOk) continue;
-        principal = ReadHrefProperty(answer.root, answer.finalUrl, dav::kDav, dav::kCurrentUserPrincipal);
+        principal = Href(answer, dav::kDav, dav::kCurrentUserPrincipal);
         if (!principal.empty()) break;
       }
       if (principal.empty()) return DavStatus::kNotFound;
@@ -70,19 +71,28 @@ class Discovery {
       DavXmlAnswer answer;
       const DavStatus status = Propfind(principal, "0", {DavProperty::kAddressBookHomeSet}, answer);
       if (status != DavStatus::kOk) return EndsSearch(status) ? status : DavStatus::kNotFound;
-      home = ReadHrefProperty(answer.root, answer.finalUrl, dav::kCardDav, dav::kAddressBookHomeSet);
+      home = Href(answer, dav::kCardDav, dav::kAddressBookHomeSet);
       if (home.empty()) return DavStatus::kNotFound;
     }
     return ListHome(home, books);
   }
 
  private:
+  // An href property of the answer: where the server sends Find next,
+  // which may then have the password as password_scope.h allows.
+  std::string Href(const DavXmlAnswer& answer, const char* ns, const char* name) {
+    std::string href = ReadHrefProperty(answer.root, answer.finalUrl, ns, name);
+    if (!href.empty()) scope_.SentOn(answer.finalUrl, href);
+    return href;
+  }
+
   DavStatus Propfind(const std::string& url, const char* depth, const std::vector<DavProperty>& properties,
                      DavXmlAnswer& answer) {
     // A home on another host (iCloud's) is fine over https; plain http
     // only stays on the loopback address.
     if (!IsAllowedUrl(url)) return DavStatus::kRedirectRefused;
-    return SendDavXml(transport_, parser_, dav::kMethodPropfind, url, depth, PropfindBody(properties), answer);
+    return SendDavXml(transport_, parser_, scope_, dav::kMethodPropfind, url, depth, PropfindBody(properties),
+                      answer);
   }
 
   DavStatus ListHome(const std::string& home, std::vector<FoundAddressBook>& books) {
@@ -99,13 +109,15 @@ class Discovery {
 
   HttpTransport& transport_;
   XmlParser& parser_;
+  PasswordScope scope_;
 };
 
 }  // namespace
 
 std::string DiscoveryStartUrl(std::string_view typed) {
   std::string text = Trimmed(typed);
-  if (text.empty()) return {};
+  // A user and password belong in their own fields, never in an address.
+  if (text.empty() || HasUserInfo(text)) return {};
   if (text.find("://") != std::string::npos) return ParseUrl(text) ? text : std::string();
   const std::size_t at = text.rfind('@');
   if (at != std::string::npos && text.find('/') == std::string::npos) text = text.substr(at + 1);
@@ -119,7 +131,7 @@ DavStatus DiscoverAddressBooks(HttpTransport& transport, XmlParser& parser, std:
   books.clear();
   const std::string start = DiscoveryStartUrl(typed);
   if (start.empty()) return DavStatus::kNotFound;
-  return Discovery(transport, parser).Run(start, books);
+  return Discovery(transport, parser, start).Run(start, books);
 }
 
 }  // namespace zentalo::addressbook::sync

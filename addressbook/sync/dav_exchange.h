@@ -4,11 +4,13 @@
 
 #include "addressbook/sync/dav_server.h"
 #include "addressbook/sync/http_transport.h"
+#include "addressbook/sync/password_scope.h"
 #include "addressbook/sync/xml_tree.h"
 
 // One request of the CardDAV sync (Zentalo's own) with the redirects the
 // sync allows: the transport follows none, this follows a few, each only
-// to https or from the loopback address to the loopback address.
+// to https or from the loopback address to the loopback address. The
+// account's password goes as `scope` allows (password_scope.h).
 namespace zentalo::addressbook::sync {
 
 inline constexpr int kMaxRedirects = 5;
@@ -21,6 +23,15 @@ inline constexpr int kMaxRedirects = 5;
 // without one (OPTIONS), and a 401 or a redirect to that stands in
 // for the request's answer (servers refusing before reading the body may
 // reset the connection ahead of their answer).
+// Each address gets the password only when `scope` authorizes it; a 401
+// offering Basic from a host that may have the password is asked again
+// with it (once; when such a request is reset, the probe is a PROPFIND
+// without a body, whose 401 stands in as the challenge), and a 401 from a
+// host the scope keeps the password from is kRedirectRefused: the
+// password was kept from it, not refused by it.
+DavStatus SendFollowingRedirects(HttpTransport& transport, PasswordScope& scope, HttpRequest request,
+                                 HttpResponse& response, std::string& finalUrl);
+// The same without the password: a 401 is an answer like any other.
 DavStatus SendFollowingRedirects(HttpTransport& transport, HttpRequest request, HttpResponse& response,
                                  std::string& finalUrl);
 
@@ -39,8 +50,9 @@ struct DavXmlAnswer {
   std::string finalUrl;
   XmlElement errorBody;
 };
-DavStatus SendDavXml(HttpTransport& transport, XmlParser& parser, const char* method, const std::string& url,
-                     const char* depth, std::string body, DavXmlAnswer& answer, DavBody read = DavBody::kParsed);
+DavStatus SendDavXml(HttpTransport& transport, XmlParser& parser, PasswordScope& scope, const char* method,
+                     const std::string& url, const char* depth, std::string body, DavXmlAnswer& answer,
+                     DavBody read = DavBody::kParsed);
 
 // The DavStatus of a transport outcome other than kOk.
 DavStatus StatusOfTransport(TransportOutcome outcome);

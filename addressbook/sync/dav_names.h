@@ -57,6 +57,7 @@ inline constexpr char kHeaderContentType[] = "Content-Type";
 inline constexpr char kHeaderEtag[] = "ETag";
 inline constexpr char kHeaderLocation[] = "Location";
 inline constexpr char kHeaderAuthorization[] = "Authorization";
+inline constexpr char kHeaderWwwAuthenticate[] = "WWW-Authenticate";
 
 // Content types of what the sync sends.
 inline constexpr char kXmlContent[] = "application/xml; charset=utf-8";

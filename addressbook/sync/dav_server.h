@@ -24,7 +24,8 @@ enum class DavStatus {
   kTokenRejected,        // sync-collection refused the token (valid-sync-token)
   kUnsupported,          // the server has no such report
   kTooLarge,             // an answer beyond the limits below
-  kRedirectRefused,      // a redirect away from https (or from the loopback address)
+  kRedirectRefused,      // a redirect away from https (or from the loopback address), or a
+                         // 401 from a host the password is kept from (password_scope.h)
   kCancelled,            // the sync was told to stop
   kRefused,              // another 4xx: the server will not take what it was sent (400, 403, 415, ...)
   kServerError,          // anything else: a 5xx, an answer that cannot be read

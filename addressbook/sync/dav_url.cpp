@@ -1,5 +1,6 @@
 #include "addressbook/sync/dav_url.h"
 
+#include <algorithm>
 #include <cctype>
 #include <vector>
 
@@ -40,6 +41,35 @@ std::string RemoveDotSegments(std::string_view path) {
   }
   if (endsInDirectory && !out.empty() && out.back() != '/') out += '/';
   return out;
+}
+
+// Where the user information of a typed server text lies: from `begin` up
+// to its '@' at `at`. Both npos when it has none.
+struct UserInfoSpan {
+  std::size_t begin = std::string_view::npos;
+  std::size_t at = std::string_view::npos;
+};
+
+UserInfoSpan FindUserInfo(std::string_view text) {
+  std::size_t scheme = text.find("://");
+  // A scheme comes before anything else of the address.
+  if (scheme != std::string_view::npos && text.find_first_of("/?#@") < scheme) scheme = std::string_view::npos;
+  const std::size_t start = scheme == std::string_view::npos ? 0 : scheme + 3;
+  const std::size_t end = std::min(text.find_first_of("/?#", start), text.size());
+  const std::size_t at = text.substr(start, end - start).rfind('@');
+  if (at == std::string_view::npos) return {};
+  // An e-mail address: no scheme, no path, no password.
+  const bool email = scheme == std::string_view::npos && end == text.size() &&
+                     text.substr(start, at).find(':') == std::string_view::npos;
+  if (email) return {};
+  return {start, start + at};
+}
+
+bool AllOf(std::string_view text, bool (*test)(char)) {
+  for (char c : text) {
+    if (!test(c)) return false;
+  }
+  return !text.empty();
 }
 
 }  // namespace
@@ -153,6 +183,48 @@ bool IsAllowedRedirect(std::string_view from, std::string_view to) {
   if (!source || !target) return false;
   if (target->scheme == "https") return true;
   return IsLoopbackHost(source->host) && IsLoopbackHost(target->host);
+}
+
+std::string RegistrableDomain(std::string_view host) {
+  std::string name = Lower(host);
+  if (!name.empty() && name.back() == '.') name.pop_back();
+  // An IPv6 address (with or without its brackets) has no domain.
+  if (name.empty() || name.find_first_of(":[]") != std::string::npos) return {};
+  std::vector<std::string_view> labels;
+  std::string_view rest = name;
+  for (;;) {
+    const std::size_t dot = rest.find('.');
+    labels.push_back(rest.substr(0, dot));
+    if (labels.back().empty()) return {};
+    if (dot == std::string_view::npos) break;
+    rest = rest.substr(dot + 1);
+  }
+  const std::string_view top = labels.back();
+  // No top-level label is a number: this is an IPv4 address.
+  if (labels.size() < 2 || AllOf(top, [](char c) { return c >= '0' && c <= '9'; })) return {};
+  static constexpr std::string_view kCommonSecondLevels[] = {"co", "com", "net", "org", "gov", "ac", "edu"};
+  std::size_t kept = 2;
+  if (top.size() == 2 && AllOf(top, [](char c) { return c >= 'a' && c <= 'z'; })) {
+    const std::string_view second = labels[labels.size() - 2];
+    for (std::string_view common : kCommonSecondLevels) {
+      if (second == common) kept = 3;
+    }
+  }
+  if (labels.size() < kept) return {};
+  std::string domain;
+  for (std::size_t i = labels.size() - kept; i < labels.size(); ++i) {
+    if (!domain.empty()) domain += '.';
+    domain += labels[i];
+  }
+  return domain;
+}
+
+bool HasUserInfo(std::string_view typed) { return FindUserInfo(typed).at != std::string_view::npos; }
+
+std::string WithoutUserInfo(std::string_view typed) {
+  const UserInfoSpan span = FindUserInfo(typed);
+  if (span.at == std::string_view::npos) return std::string(typed);
+  return std::string(typed.substr(0, span.begin)) + std::string(typed.substr(span.at + 1));
 }
 
 std::string ComparablePath(std::string_view hrefOrUrl) {

@@ -25,21 +25,25 @@ DavStatus Guarded(Call&& call) {
 
 }  // namespace
 
-HttpDavServer::HttpDavServer(HttpTransport& transport, XmlParser& parser, std::string bookUrl)
-    : transport_(transport), parser_(parser), bookUrl_(std::move(bookUrl)) {}
+HttpDavServer::HttpDavServer(HttpTransport& transport, XmlParser& parser, std::string bookUrl,
+                             ChallengeMemory* challenges)
+    : transport_(transport),
+      parser_(parser),
+      bookUrl_(std::move(bookUrl)),
+      scope_(PasswordScope::ForSync(bookUrl_, challenges)) {}
 
 std::string HttpDavServer::UrlOf(const std::string& href) const { return ResolveUrl(bookUrl_, href); }
 
 DavStatus HttpDavServer::Send(HttpRequest request, HttpResponse& response) {
   std::string finalUrl;
-  return SendFollowingRedirects(transport_, std::move(request), response, finalUrl);
+  return SendFollowingRedirects(transport_, scope_, std::move(request), response, finalUrl);
 }
 
 DavStatus HttpDavServer::Describe(AddressBookState& state) {
   return Guarded([&] {
     DavXmlAnswer answer;
     const DavStatus sent = SendDavXml(
-        transport_, parser_, dav::kMethodPropfind, bookUrl_, "0",
+        transport_, parser_, scope_, dav::kMethodPropfind, bookUrl_, "0",
         PropfindBody({DavProperty::kGetCtag, DavProperty::kSyncToken, DavProperty::kSupportedAddressData}), answer,
         DavBody::kKept);
     if (sent != DavStatus::kOk) return sent;
@@ -50,7 +54,7 @@ DavStatus HttpDavServer::Describe(AddressBookState& state) {
 DavStatus HttpDavServer::ChangesSinceToken(const std::string& token, ChangesSince& changes) {
   return Guarded([&] {
     DavXmlAnswer answer;
-    const DavStatus sent = SendDavXml(transport_, parser_, dav::kMethodReport, bookUrl_, "0",
+    const DavStatus sent = SendDavXml(transport_, parser_, scope_, dav::kMethodReport, bookUrl_, "0",
                                       SyncCollectionBody(token), answer, DavBody::kKept);
     if (answer.status != 0 && answer.status != 207) {
       // A 2xx other than 207 carries no changes.
@@ -66,7 +70,7 @@ DavStatus HttpDavServer::ListCards(std::vector<CardRef>& cards) {
   return Guarded([&] {
     DavXmlAnswer answer;
     const DavStatus sent =
-        SendDavXml(transport_, parser_, dav::kMethodPropfind, bookUrl_, "1",
+        SendDavXml(transport_, parser_, scope_, dav::kMethodPropfind, bookUrl_, "1",
                    PropfindBody({DavProperty::kResourceType, DavProperty::kGetEtag}), answer, DavBody::kKept);
     if (sent != DavStatus::kOk) return sent;
     return ReadCardList(parser_, answer.body, bookUrl_, cards);
@@ -92,8 +96,8 @@ DavStatus HttpDavServer::MultigetPart(const std::vector<std::string>& hrefs, std
     const std::vector<std::string> batch(hrefs.begin() + static_cast<std::ptrdiff_t>(begin),
                                         hrefs.begin() + static_cast<std::ptrdiff_t>(end));
     DavXmlAnswer answer;
-    const DavStatus sent = SendDavXml(transport_, parser_, dav::kMethodReport, bookUrl_, "1", MultigetBody(batch),
-                                      answer, DavBody::kKept);
+    const DavStatus sent = SendDavXml(transport_, parser_, scope_, dav::kMethodReport, bookUrl_, "1",
+                                      MultigetBody(batch), answer, DavBody::kKept);
     if (sent != DavStatus::kOk) return sent;
     return ReadMultiget(parser_, answer.body, bookUrl_, result);
   });

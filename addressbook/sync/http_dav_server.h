@@ -5,6 +5,7 @@
 
 #include "addressbook/sync/dav_server.h"
 #include "addressbook/sync/http_transport.h"
+#include "addressbook/sync/password_scope.h"
 #include "addressbook/sync/xml_tree.h"
 
 // DavServer over HTTP (Zentalo's own sync): each call is one or a few
@@ -12,14 +13,20 @@
 // Redirects are followed as dav_exchange.h allows. Hrefs the server sends
 // relative are resolved against the address book's URL. The address book's
 // answers are read response by response as they are parsed, never held as
-// a whole tree.
+// a whole tree. The password goes to the address book's host alone, once it
+// asked (password_scope.h).
 namespace zentalo::addressbook::sync {
 
 class HttpDavServer final : public DavServer {
  public:
   // `bookUrl`: the address book collection's full address. The transport
-  // and the parser must outlive this object.
-  HttpDavServer(HttpTransport& transport, XmlParser& parser, std::string bookUrl);
+  // and the parser (and `challenges`, when given) must outlive this
+  // object. `challenges` remembers the hosts that asked for the password
+  // beyond this object's life (the syncs of one run share one), so that
+  // only a run's first request to a host goes without the password and
+  // gets the 401; without it, this object's first.
+  HttpDavServer(HttpTransport& transport, XmlParser& parser, std::string bookUrl,
+                ChallengeMemory* challenges = nullptr);
 
   DavStatus Describe(AddressBookState& state) override;
   DavStatus ChangesSinceToken(const std::string& token, ChangesSince& changes) override;
@@ -45,6 +52,7 @@ class HttpDavServer final : public DavServer {
   HttpTransport& transport_;
   XmlParser& parser_;
   std::string bookUrl_;
+  PasswordScope scope_;
 };
 
 }  // namespace zentalo::addressbook::sync

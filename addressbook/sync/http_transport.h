@@ -17,6 +17,9 @@ struct HttpRequest {
   std::string url;      // absolute: "https://host/path"
   HttpHeaders headers;  // besides the account's authorization, which the transport adds
   std::string body;
+  // Whether the transport adds the account's authorization (Basic). Only
+  // dav_exchange.h sets it, by the rule of password_scope.h.
+  bool authorize = false;
 };
 
 struct HttpResponse {

@@ -1,7 +1,8 @@
 #include "addressbook/sync/sync_account.h"
 
-#include <algorithm>
 #include <string_view>
+
+#include "addressbook/sync/dav_url.h"
 
 // Zentalo's own sync: where the account is kept between runs.
 namespace zentalo::addressbook::sync {
@@ -47,22 +48,13 @@ std::string OneLine(std::string value) {
   return value;
 }
 
-// "https://ann:pw@host/path" -> "https://host/path": a URL written with
-// its password must not carry it into the credential's visible name.
-std::string WithoutUserInfo(const std::string& url) {
-  const std::size_t scheme = url.find("://");
-  const std::size_t hostStart = scheme == std::string::npos ? 0 : scheme + 3;
-  const std::size_t hostEnd = std::min(url.find_first_of("/?#", hostStart), url.size());
-  const std::size_t at = std::string_view(url).substr(hostStart, hostEnd - hostStart).rfind('@');
-  if (at == std::string_view::npos) return url;
-  return url.substr(0, hostStart) + url.substr(hostStart + at + 1);
-}
-
 }  // namespace
 
 SyncAccount LoadSyncAccount(const SettingsStore& settings) {
   SyncAccount account;
-  account.server = ReadValue(settings, kServerKey);
+  // A file an earlier release wrote may hold "ann:pw@host": the password
+  // is not read back with it.
+  account.server = WithoutUserInfo(ReadValue(settings, kServerKey));
   account.userName = ReadValue(settings, kUserNameKey);
   account.addressBook = ReadValue(settings, kAddressBookKey);
   account.addressBookName = ReadValue(settings, kAddressBookNameKey);
@@ -71,7 +63,8 @@ SyncAccount LoadSyncAccount(const SettingsStore& settings) {
 }
 
 void SaveSyncAccount(SettingsStore& settings, const SyncAccount& account) {
-  settings.Write(kSection, kServerKey, OneLine(account.server));
+  // Never a user or password written into the server's address.
+  settings.Write(kSection, kServerKey, OneLine(WithoutUserInfo(account.server)));
   settings.Write(kSection, kUserNameKey, OneLine(account.userName));
   settings.Write(kSection, kAddressBookKey, OneLine(account.addressBook));
   settings.Write(kSection, kAddressBookNameKey, OneLine(account.addressBookName));
@@ -86,6 +79,8 @@ void ForgetSyncAccount(SettingsStore& settings) {
 }
 
 std::string CredentialTarget(const SyncAccount& account) {
+  // "https://ann:pw@host/path" -> "https://host/path": a URL written with
+  // its password must not carry it into the credential's visible name.
   return "Zentalo CardDAV " + account.userName + " at " + WithoutUserInfo(account.addressBook);
 }
 

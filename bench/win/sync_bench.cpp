@@ -148,6 +148,11 @@ struct Bench {
   Uids uids;
   NoProgress progress;
 
+  // The hosts that asked for the password, kept across the syncs of the
+  // run as the program's HttpDavServerFactory keeps them: only the run's
+  // first request goes without the password and gets the 401.
+  ChallengeMemory challenges;
+
   // One whole sync as the program makes it: a new connection, the engine
   // over a copy of the contacts, the result applied to the document.
   void Sync(const char* what, SyncProgress* saving = nullptr) {
@@ -156,7 +161,7 @@ struct Bench {
     WinHttpTransport transport(user, password, &cancel);
     XmlLiteParser parser;
     CountingTransport counting(transport);
-    HttpDavServer server(counting, parser, book);
+    HttpDavServer server(counting, parser, book, &challenges);
     SyncInput input{doc->contacts(), doc->sync(), HeldDeletions::kHold};
     SyncResult result = RunSync(server, input, uids, saving != nullptr ? *saving : progress, cancel);
     ApplySyncResult(*doc, result);

@@ -69,6 +69,11 @@ std::vector<std::string> HttpStubServer::requestLines() const {
   return requestLines_;
 }
 
+std::vector<std::string> HttpStubServer::requestHeads() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requestHeads_;
+}
+
 void HttpStubServer::Serve() {
   const SOCKET listener = static_cast<SOCKET>(listener_);
   while (!stopping_) {
@@ -86,6 +91,7 @@ void HttpStubServer::Serve() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       requestLines_.push_back(request.substr(0, request.find("\r\n")));
+      requestHeads_.push_back(request.substr(0, request.find("\r\n\r\n")));
       body = body_;
       reply = reply_;
     }

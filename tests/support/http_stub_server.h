@@ -11,7 +11,8 @@ namespace zentalo::testing {
 
 // A one-answer HTTP server on 127.0.0.1 for tests: every request gets
 // "200 OK" with the body set last, or, as set, no answer or the headers
-// alone; request lines are kept for the test.
+// alone; request lines (and the requests' heads: the line and the headers)
+// are kept for the test.
 class HttpStubServer {
  public:
   enum class Reply {
@@ -32,6 +33,7 @@ class HttpStubServer {
   void SetBody(const std::string& body);
   void SetReply(Reply reply);
   std::vector<std::string> requestLines() const;
+  std::vector<std::string> requestHeads() const;
 
  private:
   void Serve();
@@ -42,6 +44,7 @@ class HttpStubServer {
   std::string body_;
   Reply reply_ = Reply::kAnswer;
   std::vector<std::string> requestLines_;
+  std::vector<std::string> requestHeads_;
   // Connections left without an answer, closed when the server goes.
   std::vector<std::uintptr_t> held_;
   std::thread thread_;

@@ -117,8 +117,94 @@ TEST(Discovery, WhatIsTypedGivesTheStartingAddress) {
       {"", ""},
       {"ann@", ""},
       {"ftp://x/", ""},
+      // A user and password typed into the address: nothing to start from.
+      {"ann:pw@dav.example.com", ""},
+      {"https://ann:pw@dav.example.com/dav", ""},
+      {"https://ann@dav.example.com/dav", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(DiscoveryStartUrl(c.typed), c.expected) << c.typed;
+}
+
+TEST(Urls, RegistrableDomainByTheSmallRule) {
+  const struct {
+    const char* host;
+    const char* domain;
+  } cases[] = {
+      // The last two labels.
+      {"p42-contacts.icloud.com", "icloud.com"},
+      {"contacts.icloud.com", "icloud.com"},
+      {"icloud.com", "icloud.com"},
+      {"carddav.fastmail.com", "fastmail.com"},
+      {"dav.mailbox.org", "mailbox.org"},
+      {"cloud.example.de", "example.de"},
+      {"Contacts.iCloud.COM.", "icloud.com"},
+      // Three under a country's common second level.
+      {"dav.example.co.uk", "example.co.uk"},
+      {"example.co.uk", "example.co.uk"},
+      {"a.b.example.com.au", "example.com.au"},
+      {"mail.uni.ac.at", "uni.ac.at"},
+      {"www.example.edu.pl", "example.edu.pl"},
+      {"x.gov.uk", "x.gov.uk"},
+      {"x.net.nz", "x.net.nz"},
+      {"x.org.br", "x.org.br"},
+      // Not a country: two labels stay two.
+      {"dav.co.com", "co.com"},
+      {"a.com.org", "com.org"},
+      // Another second level under a country counts as a name of its own.
+      {"dav.example.jp", "example.jp"},
+      // The name only looks like another's: its own last labels decide.
+      {"contacts.icloud.com.evil.net", "evil.net"},
+      {"icloud.com-evil.net", "com-evil.net"},
+      // A suffix alone, and hosts without a domain.
+      {"co.uk", ""},
+      {"com", ""},
+      {"localhost", ""},
+      {"127.0.0.1", ""},
+      {"10.0.0.5", ""},
+      {"::1", ""},
+      {"[::1]", ""},
+      {"a..com", ""},
+      {".com", ""},
+      {"", ""},
+      // The known limit: a shared-hosting suffix the rule does not list.
+      {"ann.github.io", "github.io"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RegistrableDomain(c.host), c.domain) << c.host;
+}
+
+TEST(Urls, UserInformationInATypedServer) {
+  const struct {
+    const char* typed;
+    bool userInfo;
+    const char* without;
+  } cases[] = {
+      {"dav.example.com", false, "dav.example.com"},
+      {"https://dav.example.com/ann/", false, "https://dav.example.com/ann/"},
+      {"http://127.0.0.1:5232", false, "http://127.0.0.1:5232"},
+      // An e-mail address names its domain, not a user of the server.
+      {"ann@fastmail.com", false, "ann@fastmail.com"},
+      {"ann@example.com:8443", false, "ann@example.com:8443"},
+      // An '@' in the path or query is no user.
+      {"https://dav.example.com/ann@example.com/", false, "https://dav.example.com/ann@example.com/"},
+      {"dav.example.com/users/ann@example.com", false, "dav.example.com/users/ann@example.com"},
+      {"https://dav.example.com/?u=ann@x", false, "https://dav.example.com/?u=ann@x"},
+      // A user and password before the host, in any form.
+      {"ann:pw@dav.example.com", true, "dav.example.com"},
+      {"ann:@dav.example.com", true, "dav.example.com"},
+      {"ann:p@ss@dav.example.com", true, "dav.example.com"},
+      {"https://ann:pw@dav.example.com/dav", true, "https://dav.example.com/dav"},
+      {"HTTPS://ann:pw@dav.example.com", true, "HTTPS://dav.example.com"},
+      {"https://ann@dav.example.com/dav", true, "https://dav.example.com/dav"},
+      {"https://ann@example.com@dav.example.com/", true, "https://dav.example.com/"},
+      {"https://@dav.example.com/", true, "https://dav.example.com/"},
+      {"http://ann:pw@127.0.0.1:5232/ann/", true, "http://127.0.0.1:5232/ann/"},
+      {"ann@dav.example.com/dav", true, "dav.example.com/dav"},
+      {"ann:pw@dav.example.com:8443/dav", true, "dav.example.com:8443/dav"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HasUserInfo(c.typed), c.userInfo) << c.typed;
+    EXPECT_EQ(WithoutUserInfo(c.typed), c.without) << c.typed;
+  }
 }
 
 // Answers by address, with every request kept.

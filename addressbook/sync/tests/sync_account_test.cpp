@@ -108,6 +108,36 @@ TEST(SyncAccountSettings, LineBreaksFromTheServerStayOnOneLine) {
   EXPECT_EQ(settings.Get(kSection, "Server"), "dav.example.com ");
 }
 
+// The dialog refuses a server typed with a user or password; whatever
+// reaches the settings leaves it out, and a file an earlier release wrote
+// with one does not read it back.
+TEST(SyncAccountSettings, NoUserOrPasswordInTheServerKept) {
+  const struct {
+    const char* server;
+    const char* kept;
+  } cases[] = {
+      {"ann:pw@dav.example.com", "dav.example.com"},
+      {"https://ann:pw@dav.example.com/dav", "https://dav.example.com/dav"},
+      {"https://ann@dav.example.com/dav", "https://dav.example.com/dav"},
+      {"ann@dav.example.com/dav", "dav.example.com/dav"},
+      // An e-mail address is the domain to look in, kept as typed.
+      {"ann@fastmail.com", "ann@fastmail.com"},
+      {"https://dav.example.com/ann@home/", "https://dav.example.com/ann@home/"},
+  };
+  for (const auto& c : cases) {
+    MemorySettingsStore settings;
+    SyncAccount account = Ann();
+    account.server = c.server;
+    SaveSyncAccount(settings, account);
+    EXPECT_EQ(settings.Get(kSection, "Server"), c.kept) << c.server;
+    EXPECT_EQ(LoadSyncAccount(settings).server, c.kept) << c.server;
+
+    MemorySettingsStore earlier;
+    earlier.Write(kSection, "Server", c.server);
+    EXPECT_EQ(LoadSyncAccount(earlier).server, c.kept) << c.server;
+  }
+}
+
 TEST(SyncAccountSettings, ForgetEmptiesEveryKey) {
   MemorySettingsStore settings;
   SaveSyncAccount(settings, Ann());

@@ -15,8 +15,10 @@ namespace {
 // over them, going together.
 class OwnedHttpDavServer final : public DavServer {
  public:
-  OwnedHttpDavServer(const SyncAccount& account, const std::string& password, const CancelFlag& cancel)
-      : transport_(account.userName, password, &cancel), server_(transport_, parser_, account.addressBook) {}
+  OwnedHttpDavServer(const SyncAccount& account, const std::string& password, const CancelFlag& cancel,
+                     ChallengeMemory& challenges)
+      : transport_(account.userName, password, &cancel),
+        server_(transport_, parser_, account.addressBook, &challenges) {}
 
   bool ok() const { return transport_.ok() && parser_.ok(); }
 
@@ -47,7 +49,7 @@ class OwnedHttpDavServer final : public DavServer {
 
 std::unique_ptr<DavServer> HttpDavServerFactory::Open(const SyncAccount& account, const std::string& password,
                                                       const CancelFlag& cancel) {
-  auto server = std::make_unique<OwnedHttpDavServer>(account, password, cancel);
+  auto server = std::make_unique<OwnedHttpDavServer>(account, password, cancel, challenges_);
   if (!server->ok()) return nullptr;
   return server;
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "addressbook/sync/account_texts.h"
+#include "addressbook/sync/dav_url.h"
 #include "common/protocol/window_names.h"
 #include "platform/controls/combo_box.h"
 #include "platform/controls/edit.h"
@@ -120,8 +121,16 @@ LRESULT CSyncAccountDialog::OnBookChosen(WPARAM, LPARAM) {
   return 0;
 }
 
+bool CSyncAccountDialog::RefuseUserInfo() {
+  if (!HasUserInfo(FieldText(IDC_SYNC_SERVER))) return false;
+  SetStatus(kUserInfoInServerText);
+  SendMessageW(hwnd(), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Item(IDC_SYNC_SERVER)), TRUE);
+  return true;
+}
+
 LRESULT CSyncAccountDialog::OnFind(WPARAM, LPARAM) {
   if (search_.Running()) return 0;
+  if (RefuseUserInfo()) return 0;
   std::string password = zentalo::platform::ReadSecretText(Item(IDC_SYNC_PASSWORD));
   if (password.empty() && !StoredPassword(password)) {
     SetStatus(kPasswordNeededText);
@@ -160,6 +169,7 @@ LRESULT CSyncAccountDialog::OnFindAnswered(WPARAM number, LPARAM) {
 }
 
 LRESULT CSyncAccountDialog::OnOk(WPARAM, LPARAM) {
+  if (RefuseUserInfo()) return 0;
   const int chosen = ComboBox(Item(IDC_SYNC_ADDRESS_BOOK)).Selected();
   if (chosen < 0 || static_cast<std::size_t>(chosen) >= books_.size()) return 0;
   SyncAccount account;

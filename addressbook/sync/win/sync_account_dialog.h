@@ -18,6 +18,7 @@ namespace zentalo::addressbook::sync {
 // password store, never anywhere else; "Remove account" forgets both.
 // A stored account opens with its server, user and address book and an
 // empty password field, which keeps the stored password when left empty.
+// A server text holding a user or password ("ann:pw@host") is refused.
 class CSyncAccountDialog : public zentalo::platform::MessageMapped<CSyncAccountDialog, zentalo::platform::Dialog> {
  public:
   // Run's answers besides IDOK (saved) and IDCANCEL or 0 (nothing changed).
@@ -49,6 +50,10 @@ class CSyncAccountDialog : public zentalo::platform::MessageMapped<CSyncAccountD
   void ShowBooks(std::vector<FoundAddressBook> books, int selected);
   // Find and OK follow what is typed and chosen.
   void UpdateButtons();
+  // A server typed with a user or password before its host is refused
+  // (said in the status line, the caret put back in the server field):
+  // nothing is sent with it and nothing kept.
+  bool RefuseUserInfo();
   // The stored account's password, when the account typed is still the
   // stored one and the field was left empty.
   bool StoredPassword(std::string& password) const;

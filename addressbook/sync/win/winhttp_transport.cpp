@@ -279,7 +279,9 @@ TransportOutcome WinHttpTransport::Send(const HttpRequest& request, HttpResponse
   DWORD logon = WINHTTP_AUTOLOGON_SECURITY_LEVEL_HIGH;
   WinHttpSetOption(handle, WINHTTP_OPTION_AUTOLOGON_POLICY, &logon, sizeof logon);
 
-  std::wstring headers = RequestHeaders(request.headers, authorization_);
+  // The password only where the DAV code's rule lets it go (password_scope.h).
+  static const std::string kNone;
+  std::wstring headers = RequestHeaders(request.headers, request.authorize ? authorization_ : kNone);
   const DWORD bodySize = static_cast<DWORD>(request.body.size());
   call.Arm();
   const BOOL sent = WinHttpSendRequest(handle, headers.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : headers.c_str(),

@@ -12,7 +12,8 @@
 // decides); certificate errors always fail the request; plain http goes
 // only to the loopback address. The account's password is held in memory
 // only, inside the Authorization header it is sent in, and wiped when the
-// transport goes.
+// transport goes; the header goes only with a request marked `authorize`
+// (the DAV code decides which: password_scope.h).
 namespace zentalo::addressbook::sync {
 
 struct WinHttpTimeouts {
@@ -24,7 +25,7 @@ struct WinHttpTimeouts {
 
 class WinHttpTransport final : public HttpTransport {
  public:
-  // An empty `user` sends no authorization. `cancel` (may be null) is
+  // An empty `user` sends no authorization, even when asked to. `cancel` (may be null) is
   // watched while a request is under way; setting it ends the request
   // with kCancelled. Bodies beyond `maxBodyBytes` are refused as they arrive.
   WinHttpTransport(std::string user, std::string password, const CancelFlag* cancel,

@@ -147,6 +147,49 @@ TEST_F(SyncAccountE2E, AccountKeptWithoutItsPasswordInAnyFileAndRemoved) {
   Close();
 }
 
+// A password typed into the server's address: Find refuses it and says
+// where it belongs; typed again without it, the account is kept with the
+// server as typed and the password in the Credential Manager alone.
+TEST_F(SyncAccountE2E, AServerTypedWithItsPasswordIsRefusedAndNeverKept) {
+  Start(kBooks);
+  HWND dialog = OpenDialog();
+  ASSERT_NE(dialog, nullptr);
+  Type(dialog, protocol::kSyncServerId, "http://ann:" + kPassword + "@127.0.0.1:1");
+  Type(dialog, protocol::kSyncUserNameId, "ann");
+  Type(dialog, protocol::kSyncPasswordId, kPassword);
+  ASSERT_TRUE(WaitUntil([&] { return Text(dialog, protocol::kSyncUserNameId) == "ann"; }));
+  ASSERT_TRUE(WaitUntil([&] { return Enabled(dialog, protocol::kSyncFindButtonId); }));
+  Click(dialog, protocol::kSyncFindButtonId);
+  EXPECT_TRUE(WaitUntil([&] {
+    return Text(dialog, protocol::kSyncStatusId) ==
+           "Type the user name and password in their own boxes, not in the server address";
+  })) << Text(dialog, protocol::kSyncStatusId);
+  EXPECT_EQ(Text(dialog, protocol::kSyncAddressBookId), "");
+  EXPECT_FALSE(Enabled(dialog, IDOK));
+
+  // The whole server text selected and typed over, as a user corrects it.
+  PostMessageW(GetDlgItem(dialog, protocol::kSyncServerId), EM_SETSEL, 0, -1);
+  Type(dialog, protocol::kSyncServerId, "http://127.0.0.1:1");
+  ASSERT_TRUE(WaitUntil([&] { return Text(dialog, protocol::kSyncServerId) == "http://127.0.0.1:1"; }))
+      << Text(dialog, protocol::kSyncServerId);
+  Click(dialog, protocol::kSyncFindButtonId);
+  ASSERT_TRUE(WaitUntil([&] { return Text(dialog, protocol::kSyncStatusId) == "2 address books found"; }))
+      << Text(dialog, protocol::kSyncStatusId);
+  EXPECT_EQ(NextBook(dialog), "Personal");
+  EXPECT_EQ(NextBook(dialog), "Work");
+  ASSERT_TRUE(WaitUntil([&] { return Enabled(dialog, IDOK); }));
+  Click(dialog, IDOK);
+  ASSERT_TRUE(DialogGone());
+  EXPECT_EQ(Setting("Server"), "http://127.0.0.1:1");
+  EXPECT_EQ(Setting("AddressBook"), kWorkBook);
+  std::string secret;
+  ASSERT_TRUE(CredentialStored(secret));
+  EXPECT_EQ(secret, kPassword);
+  EXPECT_TRUE(sync_dialog::FilesHolding(temp.path(), kPassword).empty());
+  EXPECT_TRUE(sync_dialog::FilesHolding(temp.path(), "secret-").empty());
+  Close();
+}
+
 TEST_F(SyncAccountE2E, UnreachableServerLeavesNothingToConfirm) {
   Start("");
   HWND dialog = OpenDialog();

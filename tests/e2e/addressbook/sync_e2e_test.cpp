@@ -96,8 +96,9 @@ class Phone {
 
   bool MakeBook(const std::string& displayName) {
     HttpResponse made;
+    // The phone's own request, its password sent at once.
     return transport_.Send({dav::kMethodMkcol, bookUrl_, {{dav::kHeaderContentType, dav::kXmlContent}},
-                            addressbook::sync::MakeAddressBookBody(displayName)},
+                            addressbook::sync::MakeAddressBookBody(displayName), true},
                            made) == TransportOutcome::kOk &&
            made.status == 201;
   }

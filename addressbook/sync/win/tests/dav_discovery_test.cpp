@@ -111,6 +111,98 @@ TEST(DavDiscovery, AHomeOnAnotherHostOverHttps) {
   EXPECT_EQ(books[0].url, "https://p42-contacts.icloud.com/1234/carddavhome/card/");
 }
 
+// Each request as "url" with " +password" when it carried the account's
+// Authorization.
+std::vector<std::string> Sent(const FakeTransport& t) {
+  std::vector<std::string> sent;
+  for (const HttpRequest& r : t.requests) {
+    sent.push_back(r.url + (FindHeader(r.headers, "Authorization") != nullptr ? " +password" : ""));
+  }
+  return sent;
+}
+
+void AnswerICloud(FakeTransport& t, const std::string& home) {
+  t.AnswerStatus("PROPFIND", "https://contacts.icloud.com/.well-known/carddav", 301,
+                 {{"Location", "https://contacts.icloud.com/"}});
+  t.Answer207("PROPFIND", "https://contacts.icloud.com/",
+              "<multistatus xmlns=\"DAV:\"><response><href>/</href><propstat><prop><current-user-principal>"
+              "<href>/1234/principal/</href></current-user-principal></prop><status>HTTP/1.1 200 OK</status>"
+              "</propstat></response></multistatus>");
+  t.Answer207("PROPFIND", "https://contacts.icloud.com/1234/principal/",
+              "<multistatus xmlns=\"DAV:\"><response><href>/1234/principal/</href><propstat><prop>"
+              "<addressbook-home-set xmlns=\"urn:ietf:params:xml:ns:carddav\"><href xmlns=\"DAV:\">" +
+                  home + "</href></addressbook-home-set></prop><status>HTTP/1.1 200 OK</status></propstat>"
+                  "</response></multistatus>");
+  t.Answer207("PROPFIND", home,
+              "<multistatus xmlns=\"DAV:\"><response><href>/1234/carddavhome/card/</href><propstat><prop>"
+              "<resourcetype><collection/><addressbook xmlns=\"urn:ietf:params:xml:ns:carddav\"/></resourcetype>"
+              "<displayname>card</displayname></prop><status>HTTP/1.1 200 OK</status></propstat></response>"
+              "</multistatus>");
+}
+
+// The password goes to the host typed once it asks, and to the home on
+// another host of the same domain once that host asks; never first.
+TEST(DavDiscovery, ThePasswordFollowsToTheHomeOfTheSameDomainOnlyWhenAsked) {
+  const std::string home = "https://p42-contacts.icloud.com:443/1234/carddavhome/";
+  FakeTransport t;
+  AnswerICloud(t, home);
+  t.AskForPassword("https://contacts.icloud.com");
+  t.AskForPassword("https://p42-contacts.icloud.com:443");
+  XmlLiteParser parser;
+  std::vector<FoundAddressBook> books;
+  ASSERT_EQ(DiscoverAddressBooks(t, parser, "contacts.icloud.com", books), DavStatus::kOk);
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(books[0].url, "https://p42-contacts.icloud.com/1234/carddavhome/card/");
+  EXPECT_EQ(Sent(t), (std::vector<std::string>{
+                         "https://contacts.icloud.com/.well-known/carddav",
+                         "https://contacts.icloud.com/.well-known/carddav +password",
+                         "https://contacts.icloud.com/ +password",
+                         "https://contacts.icloud.com/1234/principal/ +password",
+                         home,
+                         home + " +password",
+                     }));
+}
+
+// A home another domain names: asked without the password, and a 401 there
+// is an address that is not safe, not a refused password.
+TEST(DavDiscovery, AHomeOnAnotherDomainGetsNoPassword) {
+  const std::string home = "https://contacts.example.net/1234/carddavhome/";
+  FakeTransport t;
+  AnswerICloud(t, home);
+  t.AskForPassword("https://contacts.icloud.com");
+  t.AskForPassword("https://contacts.example.net");
+  XmlLiteParser parser;
+  std::vector<FoundAddressBook> books;
+  EXPECT_EQ(DiscoverAddressBooks(t, parser, "contacts.icloud.com", books), DavStatus::kRedirectRefused);
+  EXPECT_TRUE(books.empty());
+  ASSERT_FALSE(t.requests.empty());
+  EXPECT_EQ(Sent(t).back(), home);
+  for (const std::string& sent : Sent(t)) {
+    if (sent.find("example.net") != std::string::npos) {
+      EXPECT_EQ(sent.find("+password"), std::string::npos) << sent;
+    }
+  }
+}
+
+// An e-mail address's domain gets the password only once it asks, and a
+// service of another domain it sends Find to never does: a domain whose
+// web server has no service never sees it.
+TEST(DavDiscovery, AnEmailsDomainGetsNoPasswordUnasked) {
+  FakeTransport t;
+  XmlLiteParser parser;
+  std::vector<FoundAddressBook> books;
+  EXPECT_EQ(DiscoverAddressBooks(t, parser, "ann@example.org", books), DavStatus::kNotFound);
+  EXPECT_EQ(Sent(t), (std::vector<std::string>{"https://example.org/.well-known/carddav", "https://example.org/"}));
+
+  FakeTransport hosted;
+  hosted.AnswerStatus("PROPFIND", "https://example.org/.well-known/carddav", 301,
+                      {{"Location", "https://carddav.provider.example/"}});
+  hosted.AskForPassword("https://carddav.provider.example");
+  EXPECT_EQ(DiscoverAddressBooks(hosted, parser, "ann@example.org", books), DavStatus::kRedirectRefused);
+  EXPECT_EQ(Sent(hosted), (std::vector<std::string>{"https://example.org/.well-known/carddav",
+                                                    "https://carddav.provider.example/"}));
+}
+
 TEST(DavDiscovery, ABookAddressIsTheAnswerItself) {
   FakeTransport t;
   t.Answer207("PROPFIND", "https://dav.example.com/ann/book/",

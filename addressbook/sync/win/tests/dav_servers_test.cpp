@@ -134,7 +134,7 @@ TEST(CardDavServers, RadicaleFromDiscoveryToRemoval) {
   EXPECT_EQ(named(host + "/ann/zentalo/"), nullptr);
   HttpResponse made;
   ASSERT_EQ(transport.Send({dav::kMethodMkcol, host + "/ann/zentalo/",
-                            {{dav::kHeaderContentType, dav::kXmlContent}}, MakeAddressBookBody("Zentalo test")},
+                            {{dav::kHeaderContentType, dav::kXmlContent}}, MakeAddressBookBody("Zentalo test"), true},
                            made),
             TransportOutcome::kOk);
   ASSERT_EQ(made.status, 201) << made.body;

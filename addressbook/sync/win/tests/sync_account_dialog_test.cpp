@@ -145,6 +145,36 @@ TEST_F(SyncAccountDialogTest, AnotherUserClearsTheBooksFoundAndNeedsAPassword) {
   EXPECT_EQ(passwords.passwords.size(), 1u);
 }
 
+// A user or password typed before the server's host: Find says where they
+// belong and asks nothing; an e-mail address is the domain to look in.
+TEST_F(SyncAccountDialogTest, AServerWithAUserOrPasswordIsRefused) {
+  finder.books = {kHome};
+  const INT_PTR result = RunWith([&](HWND dialog) {
+    for (const char* typed : {"ann:pw@dav.example.com", "https://ann:pw@dav.example.com/dav",
+                              "https://ann@dav.example.com/dav"}) {
+      SetWindowTextOf(Item(dialog, protocol::kSyncServerId), typed);
+      SetWindowTextOf(Item(dialog, protocol::kSyncUserNameId), "ann");
+      SetWindowTextOf(Item(dialog, protocol::kSyncPasswordId), "typed-pw");
+      Click(dialog, protocol::kSyncFindButtonId);
+      EXPECT_TRUE(WaitUntil([&] {
+        return WindowTextOf(Item(dialog, protocol::kSyncStatusId)) ==
+               "Type the user name and password in their own boxes, not in the server address";
+      })) << typed;
+      EXPECT_FALSE(finder.started) << typed;
+      EXPECT_FALSE(IsWindowEnabled(Item(dialog, IDOK))) << typed;
+    }
+    SetWindowTextOf(Item(dialog, protocol::kSyncServerId), "ann@example.com");
+    Click(dialog, protocol::kSyncFindButtonId);
+    EXPECT_TRUE(
+        WaitUntil([&] { return WindowTextOf(Item(dialog, protocol::kSyncStatusId)) == "1 address book found"; }));
+    EXPECT_TRUE(finder.started);
+    Click(dialog, IDCANCEL);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(settings.KeyCount("Sync"), 0u);
+  EXPECT_TRUE(passwords.passwords.empty());
+}
+
 TEST_F(SyncAccountDialogTest, ClosingWhileFindRunsCancelsItAndChangesNothing) {
   finder.holdUntilCancelled = true;
   const INT_PTR result = RunWith([&](HWND dialog) {

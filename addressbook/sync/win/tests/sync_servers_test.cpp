@@ -81,8 +81,9 @@ class Rig {
 
   bool MakeBook() {
     HttpResponse made;
+    // The phone's own request, its password sent at once.
     return phoneTransport_.Send({dav::kMethodMkcol, server_.url, {{dav::kHeaderContentType, dav::kXmlContent}},
-                                 MakeAddressBookBody("Phone")},
+                                 MakeAddressBookBody("Phone"), true},
                                 made) == TransportOutcome::kOk &&
            made.status == 201;
   }

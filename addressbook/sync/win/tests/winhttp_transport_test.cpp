@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "addressbook/sync/win/winhttp_transport.h"
 #include "tests/support/http_stub_server.h"
@@ -54,6 +55,28 @@ TEST(WinHttpTransport, RefusesWhatItMustNotSendOrHold) {
                            response),
             TransportOutcome::kUnreachable);
   EXPECT_EQ(transport.Send({"GET", "not an address", {}, ""}, response), TransportOutcome::kUnreachable);
+}
+
+// The account's authorization goes only with a request marked for it
+// (the DAV code decides which: password_scope.h), and never without a user.
+TEST(WinHttpTransport, SendsTheAuthorizationOnlyWhenAsked) {
+  HttpStubServer server;
+  ASSERT_TRUE(server.ok());
+  WinHttpTransport transport("ann", "pw", nullptr);
+  WinHttpTransport anonymous("", "", nullptr);
+  HttpResponse response;
+  ASSERT_EQ(transport.Send({"PROPFIND", server.address() + "/bare/", {{"Depth", "0"}}, "<x/>"}, response),
+            TransportOutcome::kOk);
+  ASSERT_EQ(transport.Send({"PROPFIND", server.address() + "/asked/", {{"Depth", "0"}}, "<x/>", true}, response),
+            TransportOutcome::kOk);
+  ASSERT_EQ(anonymous.Send({"PROPFIND", server.address() + "/nobody/", {}, "<x/>", true}, response),
+            TransportOutcome::kOk);
+  const std::vector<std::string> heads = server.requestHeads();
+  ASSERT_EQ(heads.size(), 3u);
+  EXPECT_EQ(heads[0].find("Authorization"), std::string::npos) << heads[0];
+  EXPECT_NE(heads[0].find("\r\nDepth: 0"), std::string::npos) << heads[0];
+  EXPECT_NE(heads[1].find("\r\nAuthorization: Basic YW5uOnB3"), std::string::npos) << heads[1];
+  EXPECT_EQ(heads[2].find("Authorization"), std::string::npos) << heads[2];
 }
 
 // The flag set while WinHTTP waits, before the answer and in the middle of
