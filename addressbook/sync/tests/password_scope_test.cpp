@@ -40,7 +40,7 @@ DavStatus Propfind(FakeTransport& transport, PasswordScope& scope, const std::st
 // Parses nothing: the requests below need no XML read.
 class NoXml : public XmlParser {
  public:
-  bool Parse(std::string_view, XmlElement&, std::string&) override { return false; }
+  XmlOutcome ReadEvents(std::string_view, XmlSink&, std::string&) override { return XmlOutcome::kNotReadable; }
 };
 
 TEST(OffersBasic, ReadsTheChallengesOfWwwAuthenticate) {
