@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
-// Hrefs as a server's paths are compared: the same card may be named
-// "/ab/ann@x.vcf" in one answer and "/ab/ann%40x.vcf" in another.
+// The hrefs of cards: where a new card goes, and how two hrefs are
+// compared, as a server's paths are (the same card may be named
+// "/ab/ann@x.vcf" in one answer and "/ab/ann%40x.vcf" in another).
 namespace zentalo::addressbook::sync {
 
 // `href` with its scheme and host dropped (a path), percent-escapes of the
@@ -12,5 +13,11 @@ namespace zentalo::addressbook::sync {
 // every other escape's hex digits in upper case. Two hrefs name the same
 // card when their canonical forms are equal.
 std::string CanonicalHref(std::string_view href);
+
+// The server path new cards go under: `collection`'s path, ending in "/".
+std::string CollectionPath(const std::string& collection);
+// The href of a new card: the collection's path and the UID, every
+// character but letters, digits and "-._~" percent-encoded, then ".vcf".
+std::string HrefForUid(const std::string& collectionPath, const std::string& uid);
 
 }  // namespace zentalo::addressbook::sync

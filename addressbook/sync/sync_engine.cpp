@@ -11,37 +11,6 @@
 
 namespace zentalo::addressbook::sync {
 
-std::string CollectionPath(const std::string& collection) {
-  std::string path = collection;
-  const std::size_t scheme = path.find("://");
-  if (scheme != std::string::npos) {
-    const std::size_t slash = path.find('/', scheme + 3);
-    path = slash == std::string::npos ? "/" : path.substr(slash);
-  }
-  const std::size_t query = path.find_first_of("?#");
-  if (query != std::string::npos) path.erase(query);
-  if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');
-  if (path.back() != '/') path.push_back('/');
-  return path;
-}
-
-std::string HrefForUid(const std::string& collectionPath, const std::string& uid) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string href = collectionPath;
-  for (const char c : uid) {
-    const auto b = static_cast<unsigned char>(c);
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
-        b == '_' || b == '~') {
-      href.push_back(c);
-    } else {
-      href.push_back('%');
-      href.push_back(kHex[b >> 4]);
-      href.push_back(kHex[b & 0x0F]);
-    }
-  }
-  return href + ".vcf";
-}
-
 namespace {
 
 // A failure that ends the sync, as opposed to one that leaves a single

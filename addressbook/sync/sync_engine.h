@@ -7,6 +7,7 @@
 #include "addressbook/store/person.h"
 #include "addressbook/store/synced_card.h"
 #include "addressbook/sync/card_fields.h"
+#include "addressbook/sync/dav_href.h"
 #include "addressbook/sync/dav_server.h"
 #include "addressbook/sync/sync_plan.h"
 
@@ -93,12 +94,6 @@ struct SyncResult {
   std::size_t fetched = 0;
   std::size_t sent = 0;
 };
-
-// The server path new cards go under: `collection`'s path, ending in "/".
-std::string CollectionPath(const std::string& collection);
-// The href of a new card: the collection's path and the UID, every
-// character but letters, digits and "-._~" percent-encoded, then ".vcf".
-std::string HrefForUid(const std::string& collectionPath, const std::string& uid);
 
 SyncResult RunSync(DavServer& server, const SyncInput& input, UidSource& uids, SyncProgress& progress,
                    const CancelFlag& cancel);

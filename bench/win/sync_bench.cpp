@@ -5,7 +5,8 @@
 //                ApplySyncResult over WinHTTP and XmlLite, as the program's),
 //                with the process's peak memory and the contacts' own
 //   first-saving the same, each batch applied and the contact file written
-//                as it comes (the program writes at most once a second)
+//                as it comes, on a thread of its own as the program's window
+//                thread takes them (which writes at most once a second)
 //   quiet        a sync of that address book with nothing changed (also
 //                after the script changed a few cards on the server)
 //   window       Zentalo.exe itself with the account set and no contacts:
@@ -17,6 +18,10 @@
 #include <psapi.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -91,25 +96,63 @@ class NoProgress final : public SyncProgress {
   void Progress(std::size_t, std::size_t) override {}
 };
 
-// Each batch applied and the whole contact file written, as the program
-// saves as it goes.
+// Each batch applied and the whole contact file written on a thread of its
+// own while the sync goes on, as the program's window thread takes them
+// (it takes them at most once a second; here every one is written).
 class SavingProgress final : public SyncProgress {
  public:
-  SavingProgress(AddressDoc& doc, std::string path) : doc_(doc), path_(std::move(path)) {}
+  SavingProgress(AddressDoc& doc, std::string path) : doc_(doc), path_(std::move(path)) {
+    saver_ = std::thread([this] { Save(); });
+  }
+  ~SavingProgress() override { Finish(); }
   void Progress(std::size_t, std::size_t) override {}
   bool TakeBatch(SyncBatch& batch) override {
-    ApplySyncBatch(doc_, batch);
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      waiting_.push_back(std::move(batch));
+    }
+    wake_.notify_one();
+    return true;
+  }
+  // Every batch applied and written.
+  void Finish() {
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      ending_ = true;
+    }
+    wake_.notify_one();
+    if (saver_.joinable()) saver_.join();
+  }
+  void Write() {
     std::string bytes;
     WriteContactFile(doc_.contacts(), doc_.sync(), bytes);
     zentalo::testing::WriteFileBytes(path_, bytes);
     ++saves;
-    return true;
   }
   int saves = 0;
 
  private:
+  void Save() {
+    std::unique_lock<std::mutex> hold(lock_);
+    while (true) {
+      wake_.wait(hold, [this] { return ending_ || !waiting_.empty(); });
+      if (waiting_.empty()) return;
+      SyncBatch batch = std::move(waiting_.front());
+      waiting_.pop_front();
+      hold.unlock();
+      ApplySyncBatch(doc_, batch);
+      Write();
+      hold.lock();
+    }
+  }
+
   AddressDoc& doc_;
   std::string path_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::deque<SyncBatch> waiting_;
+  bool ending_ = false;
+  std::thread saver_;
 };
 
 double PeakMegabytes() {
@@ -155,7 +198,7 @@ struct Bench {
 
   // One whole sync as the program makes it: a new connection, the engine
   // over a copy of the contacts, the result applied to the document.
-  void Sync(const char* what, SyncProgress* saving = nullptr) {
+  void Sync(const char* what, SavingProgress* saving = nullptr) {
     const Clock::time_point start = Clock::now();
     CancelFlag cancel{false};
     WinHttpTransport transport(user, password, &cancel);
@@ -164,7 +207,9 @@ struct Bench {
     HttpDavServer server(counting, parser, book, &challenges);
     SyncInput input{doc->contacts(), doc->sync(), HeldDeletions::kHold};
     SyncResult result = RunSync(server, input, uids, saving != nullptr ? *saving : progress, cancel);
+    if (saving != nullptr) saving->Finish();
     ApplySyncResult(*doc, result);
+    if (saving != nullptr) saving->Write();
     const double ms = Ms(Clock::now() - start);
     std::printf("%s ms=%.3f outcome=%s contacts=%zu requests=%d sync_reports=%d methods=%s peak_mb=%.1f"
                 " contacts_mb=%.1f token=%s\n",
