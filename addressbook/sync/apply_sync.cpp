@@ -24,50 +24,79 @@ void FollowRemovedCard(SyncState& state, const SyncedCardPtr& card) {
 
 }  // namespace
 
-bool ApplySyncBatch(AddressDoc& doc, const SyncBatch& batch) {
+bool ApplySyncBatches(AddressDoc& doc, const SyncBatch* batches, std::size_t count) {
   std::vector<Person>& contacts = doc.contacts();
   SyncState& state = doc.sync();
   bool changed = false;
+  // Found by id once for all the batches: a batch's changes never name a
+  // contact an earlier one added.
   std::unordered_map<ContactId, std::size_t, ContactIdHash> byId;
   byId.reserve(contacts.size());
   for (std::size_t i = 0; i < contacts.size(); ++i) byId.emplace(contacts[i].id(), i);
 
   std::vector<bool> removed(contacts.size(), false);
+  bool anyRemoved = false;
   std::vector<Person> added;
-  for (const SyncedContact& change : batch.changes) {
-    if (change.kind == SyncedContact::Kind::kAdd) {
-      added.push_back(change.after);
-      added.back().SetId(NewContactId());
-      continue;
-    }
-    const auto found = change.contact.empty() ? byId.end() : byId.find(change.contact);
-    if (found == byId.end() || removed[found->second]) {
-      if (change.kind == SyncedContact::Kind::kUpdate) FollowRemovedCard(state, change.after.card());
-      continue;  // removed while the sync ran
-    }
-    Person& contact = contacts[found->second];
-    const bool editedMeanwhile = contact != change.before;
-    if (change.kind == SyncedContact::Kind::kRemove) {
-      if (editedMeanwhile) {
-        contact.SetCard(nullptr);  // sent anew by the next sync
-      } else {
-        removed[found->second] = true;
+  bool stateChanged = false;
+  for (const SyncBatch* batch = batches; batch != batches + count; ++batch) {
+    for (const SyncedContact& change : batch->changes) {
+      if (change.kind == SyncedContact::Kind::kAdd) {
+        added.push_back(change.after);
+        added.back().SetId(NewContactId());
+        continue;
       }
-    } else if (editedMeanwhile) {
-      bool conflicted = false;
-      Person merged = MergeFields(change.before, contact, change.after, conflicted);
-      merged.SetCard(change.after.card());
-      merged.SetId(contact.id());
-      contact = std::move(merged);
-    } else {
-      const ContactId id = contact.id();
-      contact = change.after;
-      contact.SetId(id);
+      const auto found = change.contact.empty() ? byId.end() : byId.find(change.contact);
+      if (found == byId.end() || removed[found->second]) {
+        if (change.kind == SyncedContact::Kind::kUpdate) FollowRemovedCard(state, change.after.card());
+        continue;  // removed while the sync ran
+      }
+      Person& contact = contacts[found->second];
+      const bool editedMeanwhile = contact != change.before;
+      if (change.kind == SyncedContact::Kind::kRemove) {
+        if (editedMeanwhile) {
+          contact.SetCard(nullptr);  // sent anew by the next sync
+        } else {
+          removed[found->second] = true;
+          anyRemoved = true;
+        }
+      } else if (editedMeanwhile) {
+        bool conflicted = false;
+        Person merged = MergeFields(change.before, contact, change.after, conflicted);
+        merged.SetCard(change.after.card());
+        merged.SetId(contact.id());
+        contact = std::move(merged);
+      } else {
+        const ContactId id = contact.id();
+        contact = change.after;
+        contact.SetId(id);
+      }
+      changed = true;
     }
-    changed = true;
+    for (const std::string& href : batch->removedDone) {
+      const auto it = std::find_if(state.removed.begin(), state.removed.end(),
+                                   [&](const SyncedCard& card) { return card.href == href; });
+      if (it != state.removed.end()) {
+        state.removed.erase(it);
+        stateChanged = true;
+      }
+    }
+    for (const ContactId& id : batch->accepted) {
+      const auto it = std::remove_if(state.refused.begin(), state.refused.end(),
+                                     [&](const RefusedUpload& upload) { return upload.contact == id; });
+      stateChanged = stateChanged || it != state.refused.end();
+      state.refused.erase(it, state.refused.end());
+    }
+    for (const RefusedUpload& upload : batch->refused) {
+      state.refused.erase(std::remove_if(state.refused.begin(), state.refused.end(),
+                                         [&](const RefusedUpload& old) { return old.contact == upload.contact; }),
+                          state.refused.end());
+      state.refused.push_back(upload);
+      stateChanged = true;
+    }
   }
   if (!added.empty()) changed = true;
-  if (std::find(removed.begin(), removed.end(), true) != removed.end()) {
+  // The removals after every contact was found: indices stay as they were.
+  if (anyRemoved) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < contacts.size(); ++i) {
       if (removed[i]) continue;
@@ -76,30 +105,8 @@ bool ApplySyncBatch(AddressDoc& doc, const SyncBatch& batch) {
     }
     contacts.resize(kept);
   }
+  contacts.reserve(contacts.size() + added.size());
   for (Person& person : added) contacts.push_back(std::move(person));
-
-  bool stateChanged = false;
-  for (const std::string& href : batch.removedDone) {
-    const auto it = std::find_if(state.removed.begin(), state.removed.end(),
-                                 [&](const SyncedCard& card) { return card.href == href; });
-    if (it != state.removed.end()) {
-      state.removed.erase(it);
-      stateChanged = true;
-    }
-  }
-  for (const ContactId& id : batch.accepted) {
-    const auto it = std::remove_if(state.refused.begin(), state.refused.end(),
-                                   [&](const RefusedUpload& upload) { return upload.contact == id; });
-    stateChanged = stateChanged || it != state.refused.end();
-    state.refused.erase(it, state.refused.end());
-  }
-  for (const RefusedUpload& upload : batch.refused) {
-    state.refused.erase(std::remove_if(state.refused.begin(), state.refused.end(),
-                                       [&](const RefusedUpload& old) { return old.contact == upload.contact; }),
-                        state.refused.end());
-    state.refused.push_back(upload);
-    stateChanged = true;
-  }
   if (changed) {
     doc.NoteAllContactsReplaced(true);
   } else if (stateChanged) {
@@ -108,9 +115,10 @@ bool ApplySyncBatch(AddressDoc& doc, const SyncBatch& batch) {
   return changed || stateChanged;
 }
 
+bool ApplySyncBatch(AddressDoc& doc, const SyncBatch& batch) { return ApplySyncBatches(doc, &batch, 1); }
+
 bool ApplySyncResult(AddressDoc& doc, const SyncResult& result) {
-  bool changed = false;
-  for (const SyncBatch& batch : result.batches) changed = ApplySyncBatch(doc, batch) || changed;
+  const bool changed = ApplySyncBatches(doc, result.batches.data(), result.batches.size());
   if (!result.stateReached) return changed;
   SyncState& state = doc.sync();
   if (state.syncToken == result.syncToken && state.ctag == result.ctag) return changed;

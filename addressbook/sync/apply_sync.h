@@ -16,6 +16,8 @@ namespace zentalo::addressbook::sync {
 // for the next sync with the ETag the server gave last). Returns whether
 // the document changed (it is then marked modified).
 bool ApplySyncBatch(AddressDoc& doc, const SyncBatch& batch);
+// The same for `count` batches in order, the observers told once.
+bool ApplySyncBatches(AddressDoc& doc, const SyncBatch* batches, std::size_t count);
 
 // Applies the result's batches, then its state (the token and ctag the
 // server gave, when it reached them). Returns whether the document changed.

@@ -146,7 +146,7 @@ void SyncCoordinator::ApplyBatches(Run& run, bool last) {
   if (document_.path() != run.path || document_.sync().collection != run.collection) return;
   bool changed = false;
   applying_ = true;
-  for (const SyncBatch& batch : batches) changed = ApplySyncBatch(document_, batch) || changed;
+  changed = ApplySyncBatches(document_, batches.data(), batches.size());
   if (last) changed = ApplySyncResult(document_, run.result) || changed;
   applying_ = false;
   if (!changed || run.saveFailed || document_.path().empty()) return;
