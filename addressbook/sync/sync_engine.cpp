@@ -83,6 +83,7 @@ class SyncRun {
   bool Cancelled() { return cancel_.load() && !Stop(DavStatus::kCancelled); }
 
   bool ReadListing();
+  bool ReadEverything();
   bool ReadChangesSince(const std::string& token, std::vector<CardRef>& changed, std::vector<std::string>& gone,
                         std::string& newToken);
   bool EnsureDescribed();
@@ -174,28 +175,51 @@ bool SyncRun::ReadListing() {
     changed_.clear();
     gone_.clear();
   }
+  // A server known to have no tokens is asked for its ctag first; any
+  // other is asked for everything by sync-collection straight away, with
+  // no PROPFIND before it (a server works its token and ctag out from all
+  // its cards, as dear as the listing itself).
+  const bool ctagServer = token.empty() && !in_.state.ctag.empty();
+  if (!ctagServer && ReadEverything()) return true;
+  if (result_.failure != DavStatus::kOk) return false;
   if (!EnsureDescribed()) return false;
   newCtag_ = book_.ctag;
-  if (token.empty() && !in_.state.ctag.empty() && in_.state.ctag == book_.ctag && book_.syncToken.empty()) {
+  if (ctagServer && in_.state.ctag == book_.ctag && book_.syncToken.empty()) {
     unchanged_ = true;
     return true;
   }
+  // The server has tokens since.
+  if (ctagServer && !book_.syncToken.empty() && ReadEverything()) return true;
+  if (result_.failure != DavStatus::kOk) return false;
   full_ = true;
-  if (!book_.syncToken.empty()) {
-    std::vector<std::string> ignored;
-    if (ReadChangesSince(std::string(), changed_, ignored, newToken_)) return true;
-    if (cancel_.load()) return Stop(DavStatus::kCancelled);
-    if (result_.failure != DavStatus::kTokenRejected && result_.failure != DavStatus::kUnsupported) {
-      return Stop(result_.failure);
-    }
-    result_.failure = DavStatus::kOk;
-    changed_.clear();
-  }
   if (Cancelled()) return false;
   const DavStatus status = server_.ListCards(changed_);
   if (status != DavStatus::kOk) return Stop(status);
   newToken_.clear();
   return true;
+}
+
+// Every card by sync-collection from the start. False when it did not
+// go through: with result_.failure set when the sync must stop, clear when
+// the server has no such report (or refused it) and the ETag listing is
+// next.
+bool SyncRun::ReadEverything() {
+  full_ = true;
+  changed_.clear();
+  std::vector<std::string> ignored;
+  if (ReadChangesSince(std::string(), changed_, ignored, newToken_)) return true;
+  changed_.clear();
+  newToken_.clear();
+  if (cancel_.load()) {
+    Stop(DavStatus::kCancelled);
+    return false;
+  }
+  if (result_.failure != DavStatus::kTokenRejected && result_.failure != DavStatus::kUnsupported) {
+    Stop(result_.failure);
+    return false;
+  }
+  result_.failure = DavStatus::kOk;
+  return false;
 }
 
 bool SyncRun::FetchEach(const std::vector<std::string>& hrefs, std::vector<CardData>& cards) {

@@ -127,6 +127,7 @@ TEST_F(SyncTest, AFirstSyncFetchesInBatchesAndASyncWithNothingChangedIsOneReques
   EXPECT_EQ(doc.contacts().size(), 251u);
   EXPECT_EQ(server.Count("REPORT addressbook-multiget"), 3u);  // never one request per card
   EXPECT_EQ(server.Count("PUT"), 0u);
+  EXPECT_EQ(server.Count("PROPFIND"), 0u);  // sync-collection from the start, nothing asked before it
   ASSERT_NE(Named("Дмитрий Иванов"), nullptr);
   EXPECT_NE(Named("Дмитрий Иванов")->card()->vcard.find(kPhoto), std::string::npos);
   ExpectInStep();
