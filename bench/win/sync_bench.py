@@ -240,12 +240,16 @@ path = "{self.folder}/contacts/"
 fileext = ".vcf"
 """)
 
-    def run(self, *args):
+    def run(self, *args, may_fail=False):
         start = time.perf_counter()
         done = subprocess.run(["vdirsyncer", "-c", self.config, *args], stdin=subprocess.DEVNULL,
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         ms = (time.perf_counter() - start) * 1000.0
         if done.returncode != 0:
+            if may_fail:
+                print(f"sync: vdirsyncer {' '.join(args)} failed after {ms / 1000:.0f} s:"
+                      f" {done.stdout.strip().splitlines()[-2:]}")
+                return None
             sys.exit(f"vdirsyncer {' '.join(args)} failed:\n{done.stdout[-2000:]}")
         return ms
 
@@ -302,13 +306,19 @@ def bench_size(folder, cards, verdict):
               f" ours {ratio:.2f}x the server's own time (target 1.5x) {verdict(ratio <= 1.5)}")
         if vdir is not None:
             vdir.run("discover")
-            vdir_first = vdir.run("sync")
-            if vdir.cards() != cards:
+            # At 50,000 vdirsyncer may not get through at all: said so, and
+            # its other runs left out.
+            vdir_first = vdir.run("sync", may_fail=cards > 5000)
+            if vdir_first is None:
+                vdir.close()
+                vdir = None
+            elif vdir.cards() != cards:
                 sys.exit(f"sync: vdirsyncer's first sync left {vdir.cards()} cards")
-            faster = vdir_first / ours_first
-            need = 1.0 if cards <= 5000 else 3.0
-            print(f"sync, first of {cards:,}: vdirsyncer {vdir_first / 1000:.2f} s = ours"
-                  f" {faster:.1f}x faster (target {'no slower' if need == 1.0 else '3x'}) {verdict(faster >= need)}")
+            else:
+                faster = vdir_first / ours_first
+                need = 1.0 if cards <= 5000 else 3.0
+                print(f"sync, first of {cards:,}: vdirsyncer {vdir_first / 1000:.2f} s = ours {faster:.1f}x faster"
+                      f" (target {'no slower' if need == 1.0 else '3x'}) {verdict(faster >= need)}")
         else:
             print("sync: vdirsyncer is not installed (scripts/setup): ours measured alone")
 
