@@ -11,6 +11,7 @@
 #include "addressbook/shell/tests/recording_companion_peer.h"
 #include "addressbook/shell/win/main_frame.h"
 #include "addressbook/shell/win/tests/frame_over_file.h"
+#include "addressbook/store/contact_file.h"
 #include "addressbook/store/tests/recording_host.h"
 #include "addressbook/store/win/contact_file_system_win32.h"
 #include "common/protocol/address_book_controls.h"
@@ -22,6 +23,16 @@
 
 namespace zentalo::addressbook {
 namespace {
+
+// A saved file's records, as a file without the sections after them (the
+// contacts' ids are the program's own).
+std::string Records(const std::string& bytes) {
+  std::vector<Person> contacts;
+  if (ReadContactFile(bytes, contacts) != ContactFileRead::kComplete) return "(damaged)";
+  std::string records;
+  WriteContactFile(contacts, records);
+  return records;
+}
 
 using namespace zentalo::testing;
 
@@ -189,7 +200,7 @@ TEST_F(MainFrameTest, CloseBoxHidesAndSavesOnlyAChange) {
   SendMessageA(frame.hwnd(), WM_CLOSE, 0, 0);
   EXPECT_TRUE(IsWindow(frame.hwnd()));
   EXPECT_EQ(host.logs, std::vector<std::string>{"SaveChanges"});
-  EXPECT_EQ(ReadFileBytes(path), kAnnAndEmpty);
+  EXPECT_EQ(Records(ReadFileBytes(path)), kAnnAndEmpty);
 }
 
 TEST_F(MainFrameTest, OnlyTheExactCloseVerbEndsTheWindowAndSavesAChange) {
@@ -203,7 +214,7 @@ TEST_F(MainFrameTest, OnlyTheExactCloseVerbEndsTheWindowAndSavesAChange) {
   zentalo::SendCommand(frame.hwnd(), "CLOSE");
   EXPECT_TRUE(FrameGone());
   EXPECT_EQ(host.logs, std::vector<std::string>{"SaveChanges"});
-  EXPECT_EQ(ReadFileBytes(path), kAnnAndEmpty);
+  EXPECT_EQ(Records(ReadFileBytes(path)), kAnnAndEmpty);
 }
 
 // The companion's CLOSE arrives while the Delete question is open, and the
@@ -228,7 +239,7 @@ TEST_F(MainFrameTest, CloseWhileAQuestionIsOpenSavesAsItStoodAndTheAnswerChanges
   ASSERT_TRUE(WaitUntil([&] { return FrameGone(); }));
   EXPECT_EQ(document.contacts().size(), 2u);
   EXPECT_EQ(host.logs, std::vector<std::string>{"SaveChanges"});
-  EXPECT_EQ(ReadFileBytes(path), kAnnAndEmpty);
+  EXPECT_EQ(Records(ReadFileBytes(path)), kAnnAndEmpty);
   EXPECT_FALSE(document.IsModified());
 }
 
@@ -239,7 +250,7 @@ TEST_F(MainFrameTest, WatchdogClosesOnceTheCompanionIsGone) {
   companion.present = false;
   ASSERT_TRUE(WaitUntil([&] { return FrameGone(); }, std::chrono::seconds(10)));
   EXPECT_EQ(host.logs, std::vector<std::string>{"SaveChanges"});
-  EXPECT_EQ(ReadFileBytes(path), kAnnAndEmpty);
+  EXPECT_EQ(Records(ReadFileBytes(path)), kAnnAndEmpty);
 }
 
 }  // namespace
