@@ -166,7 +166,18 @@ bool SyncRun::ReadChangesSince(const std::string& token, std::vector<CardRef>& c
 bool SyncRun::ReadListing() {
   const std::string& token = in_.state.syncToken;
   if (!token.empty()) {
-    if (ReadChangesSince(token, changed_, gone_, newToken_)) return true;
+    if (ReadChangesSince(token, changed_, gone_, newToken_)) {
+      if (!planner_.LooksLikeEverything(changed_)) return true;
+      // What is gone is what the ETag listing does not name.
+      if (Cancelled()) return false;
+      std::vector<CardRef> all;
+      const DavStatus status = server_.ListCards(all);
+      if (status != DavStatus::kOk) return Stop(status);
+      changed_ = std::move(all);
+      gone_.clear();
+      full_ = true;
+      return true;
+    }
     if (cancel_.load()) return Stop(DavStatus::kCancelled);
     if (result_.failure != DavStatus::kTokenRejected && result_.failure != DavStatus::kUnsupported) {
       return Stop(result_.failure);

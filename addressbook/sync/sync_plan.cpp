@@ -195,6 +195,20 @@ std::vector<std::string> SyncPlanner::TakeListing(const std::vector<CardRef>& ch
   return fetch;
 }
 
+bool SyncPlanner::LooksLikeEverything(const std::vector<CardRef>& changed) const {
+  std::size_t known = 0;
+  for (const Person& contact : in_.contacts) known += contact.card() != nullptr && !contact.card()->etag.empty();
+  std::unordered_set<std::string> unchanged;
+  for (const CardRef& ref : changed) {
+    const std::string href = CanonicalHref(ref.href);
+    const auto local = byHref_.find(href);
+    if (local != byHref_.end() && in_.contacts[local->second].card()->etag == ref.etag) unchanged.insert(href);
+  }
+  // Our own uploads of the last sync come back so too, but seldom half of
+  // the book; when they do, the listing costs one request more, once.
+  return !unchanged.empty() && unchanged.size() * 2 >= known;
+}
+
 void SyncPlanner::TakeGone(const std::vector<std::string>& hrefs) {
   for (const std::string& href : hrefs) gone_.push_back(CanonicalHref(href));
   holdsDecided_ = false;

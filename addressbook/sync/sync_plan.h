@@ -93,6 +93,11 @@ class SyncPlanner {
   // do not have as they are.
   std::vector<std::string> TakeListing(const std::vector<CardRef>& changed, const std::vector<std::string>& gone,
                                        bool full);
+  // Whether changes since a token name half the cards we have or more,
+  // unchanged:
+  // a server that answers a token it lost with its whole book (and no
+  // removals). The ETag listing then tells what is gone.
+  bool LooksLikeEverything(const std::vector<CardRef>& changed) const;
   // Hrefs a fetch found gone meanwhile.
   void TakeGone(const std::vector<std::string>& hrefs);
   // Step 2: the holds, from what the listing would delete on each side and

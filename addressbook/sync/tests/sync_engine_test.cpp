@@ -176,7 +176,11 @@ TEST_F(SyncTest, ANewContactIsSentUnderItsUidAndTheServersRewriteIsKept) {
   EXPECT_NE(Named("Local Only")->card()->vcard.find("PRODID:server"), std::string::npos);
   ExpectInStep();
   Sync();
-  EXPECT_EQ(server.requests.size(), 1u);  // the card read back is not sent again
+  EXPECT_EQ(server.Count("PUT"), 0u);  // the card read back is not sent again
+  // (the sync after it made sure with the ETag listing: our own card was
+  // all the changes named)
+  Sync();
+  EXPECT_EQ(server.requests.size(), 1u);
 }
 
 TEST_F(SyncTest, DeletionsTravelBothWays) {
@@ -423,6 +427,10 @@ TEST_F(SyncTest, AnEmptiedServerBookIsHeldWhateverItsSizeAndNoKeepsTheContacts) 
   EXPECT_EQ(doc.contacts().size(), 3u);
   EXPECT_EQ(server.cards.size(), 3u);
   ExpectInStep();
+  // The next sync sees our own uploads, most of the book, and makes sure
+  // with the ETag listing; then one request again.
+  EXPECT_EQ(Sync().outcome, SyncOutcome::kSynced);
+  EXPECT_EQ(server.requests.size(), 2u);
   EXPECT_EQ(Sync().outcome, SyncOutcome::kSynced);
   EXPECT_EQ(server.requests.size(), 1u);
 }

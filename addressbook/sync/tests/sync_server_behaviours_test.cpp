@@ -95,12 +95,7 @@ struct KnownEngineFault {
   const char* why;
 };
 const std::vector<KnownEngineFault>& KnownEngineFaults() {
-  static const std::vector<KnownEngineFault> faults = {
-      {"StaleTokenListsAll", {"DeletionThere"},
-       "a stale token answered with the whole book and no removals cannot be told from a delta that names our own "
-       "uploads: the card deleted there stays here until a listing without a token (a rejected token, a new "
-       "account) shows it gone"},
-  };
+  static const std::vector<KnownEngineFault> faults = {};
   return faults;
 }
 
