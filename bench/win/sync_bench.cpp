@@ -206,7 +206,8 @@ struct Bench {
     CountingTransport counting(transport);
     HttpDavServer server(counting, parser, book, &challenges);
     SyncInput input{doc->contacts(), doc->sync(), HeldDeletions::kHold};
-    SyncResult result = RunSync(server, input, uids, saving != nullptr ? *saving : progress, cancel);
+    SyncProgress& told = saving != nullptr ? static_cast<SyncProgress&>(*saving) : progress;
+    SyncResult result = RunSync(server, input, uids, told, cancel);
     if (saving != nullptr) saving->Finish();
     ApplySyncResult(*doc, result);
     if (saving != nullptr) saving->Write();
