@@ -21,7 +21,9 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <iterator>
 #include <thread>
+#include <vector>
 #include <cstdio>
 #include <iostream>
 #include <map>
@@ -96,9 +98,10 @@ class NoProgress final : public SyncProgress {
   void Progress(std::size_t, std::size_t) override {}
 };
 
-// Each batch applied and the whole contact file written on a thread of its
-// own while the sync goes on, as the program's window thread takes them
-// (it takes them at most once a second; here every one is written).
+// The batches applied and the whole contact file written on a thread of its
+// own while the sync goes on, as the program's window thread takes them:
+// each write has every batch finished by then (the program writes at most
+// once a second; here as often as a write allows).
 class SavingProgress final : public SyncProgress {
  public:
   SavingProgress(AddressDoc& doc, std::string path) : doc_(doc), path_(std::move(path)) {
@@ -132,15 +135,18 @@ class SavingProgress final : public SyncProgress {
   int saves = 0;
 
  private:
+  // Whatever waits is applied and written at once: while a write goes on,
+  // the batches after it gather for the next.
   void Save() {
     std::unique_lock<std::mutex> hold(lock_);
     while (true) {
       wake_.wait(hold, [this] { return ending_ || !waiting_.empty(); });
       if (waiting_.empty()) return;
-      SyncBatch batch = std::move(waiting_.front());
-      waiting_.pop_front();
+      std::vector<SyncBatch> batches(std::make_move_iterator(waiting_.begin()),
+                                     std::make_move_iterator(waiting_.end()));
+      waiting_.clear();
       hold.unlock();
-      ApplySyncBatch(doc_, batch);
+      ApplySyncBatches(doc_, batches.data(), batches.size());
       Write();
       hold.lock();
     }

@@ -36,7 +36,8 @@ import tempfile
 import time
 import urllib.parse
 
-SIZES = [5000, 50000]
+# ZENTALO_SYNC_BENCH_SIZES="5000" measures one size alone.
+SIZES = [int(n) for n in os.environ.get("ZENTALO_SYNC_BENCH_SIZES", "5000 50000").split()]
 QUIET_ROUNDS = 7
 MULTIGET_BATCH = 100
 
@@ -294,11 +295,11 @@ def bench_size(folder, cards, verdict):
               f" {firsts[0]['requests']} requests: {firsts[0]['methods']}); peak memory of the process"
               f" {float(firsts[0]['peak_mb']):.0f} MB, the contacts' own {float(firsts[0]['contacts_mb']):.0f} MB")
         if cards <= 5000:
-            # Written whole after every batch of a hundred: the program writes at
-            # most once a second, so this is more than it ever pays.
+            # Written whole after each batch, as often as a write allows: the
+            # program writes at most once a second, so this is more than it pays.
             saving = min(float(ours.ask("first-saving")["ms"]) for _ in range(2))
             ratio = saving / ours_first
-            print(f"sync, first of {cards:,} saved after each batch: {saving / 1000:.2f} s = {ratio:.2f}x"
+            print(f"sync, first of {cards:,} saved as it goes: {saving / 1000:.2f} s = {ratio:.2f}x"
                   f" (target 1.1x) {verdict(ratio <= 1.1)}")
         replay = min(server.replay_first_sync(hrefs) for _ in range(2))
         ratio = ours_first / replay
