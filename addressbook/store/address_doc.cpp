@@ -1,6 +1,7 @@
 #include "addressbook/store/address_doc.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 
@@ -158,7 +159,26 @@ bool AddressDoc::KeepDamagedFile() {
   return false;
 }
 
+std::function<bool(std::string& error)> AddressDoc::SnapshotSave() const {
+  if (path_.empty() || damagedUncopied_) return nullptr;
+  // Copies share their text and cards with the document's records.
+  auto contacts = std::make_shared<const std::vector<Person>>(contacts_);
+  auto sync = std::make_shared<const SyncState>(sync_);
+  ContactFileSystem* files = &files_;
+  const zentalo::CodePage* codePage = codePage_;
+  const std::string path = path_;
+  return [contacts, sync, files, codePage, path](std::string& error) {
+    std::string bytes;
+    if (!WriteContactFile(*contacts, *sync, bytes, *codePage)) {
+      error = "a contact is too large";
+      return false;
+    }
+    return files->ReplaceWhole(path, bytes, error);
+  };
+}
+
 bool AddressDoc::Save() {
+  if (beforeSave_) beforeSave_();
   if (path_.empty()) return false;
   if (damagedUncopied_ && !KeepDamagedFile()) return false;
   std::string bytes;

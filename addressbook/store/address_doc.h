@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,16 @@ class AddressDoc {
   // modified and false is returned.
   bool Save();
 
+  // A save of the contacts as they are now, to be carried out on any thread
+  // (the sync's saves, off the window's thread): it writes the file as Save
+  // does but tells no one and leaves the document modified, so the next
+  // Save writes again. Empty when only Save may write (no file yet, or a
+  // damaged file still to be copied aside).
+  std::function<bool(std::string& error)> SnapshotSave() const;
+  // Called first thing in every Save: a snapshot save under way is waited
+  // for, so that two saves never write the file at once.
+  void SetBeforeSave(std::function<void()> wait) { beforeSave_ = std::move(wait); }
+
   // Saves a modified document and logs "SaveChanges". Never asks, and the
   // closing or replacing that calls it always goes on.
   void SaveModified();
@@ -131,6 +142,7 @@ class AddressDoc {
   std::string userContactFilePath_;
   bool modified_ = false;
   std::vector<ContactsObserver*> observers_;
+  std::function<void()> beforeSave_;
   // The open file could not be read whole: copy it aside before saving.
   bool damagedUncopied_ = false;
   std::string damagedCopyPath_;

@@ -351,4 +351,29 @@ TEST_F(AddressDocTest, EveryContactKeepsItsOwnIdThroughEditsRemovalsImportsAndRe
   for (std::size_t i = 0; i < before.size(); ++i) EXPECT_EQ(again.contacts()[i].id(), before[i]) << i;
 }
 
+TEST_F(AddressDocTest, ASnapshotSaveWritesTheContactsAsTheyWereAndNeverBesideASave) {
+  EXPECT_FALSE(doc.SnapshotSave());  // no file yet
+  files.files[kUserFile] = FileOf(Named({"Ann"}));
+  ASSERT_TRUE(doc.Open(kUserFile));
+  doc.AddContact(Named({"Bob"})[0]);
+  const auto save = doc.SnapshotSave();
+  ASSERT_TRUE(save);
+  doc.AddContact(Named({"Cy"})[0]);  // after the snapshot: not in it
+  std::string error;
+  ASSERT_TRUE(save(error));
+  EXPECT_EQ(RecordsOf(files.files[kUserFile]), FileOf(Named({"Ann", "Bob"})));
+  EXPECT_TRUE(doc.IsModified());
+
+  int waited = 0;
+  doc.SetBeforeSave([&] { ++waited; });
+  ASSERT_TRUE(doc.Save());
+  EXPECT_EQ(waited, 1);
+  EXPECT_EQ(RecordsOf(files.files[kUserFile]), FileOf(Named({"Ann", "Bob", "Cy"})));
+
+  // A damaged file is copied aside by Save alone.
+  files.files[kUserFile] = FileOf(Named({"Ann", "Bob"})).substr(0, 20);
+  ASSERT_TRUE(doc.Open(kUserFile));
+  EXPECT_FALSE(doc.SnapshotSave());
+}
+
 }  // namespace

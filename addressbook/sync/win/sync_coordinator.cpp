@@ -75,10 +75,14 @@ SyncCoordinator::SyncCoordinator(AddressDoc& document, SettingsStore& settings, 
 
 SyncCoordinator::~SyncCoordinator() {
   End();
+  saver_.Join();
+  document_.SetBeforeSave(nullptr);
   document_.RemoveObserver(this);
 }
 
 void SyncCoordinator::Start(Window window) {
+  // The document's own saves wait for a sync's save under way.
+  document_.SetBeforeSave([this] { saver_.Join(); });
   window_ = std::move(window);
   timer_.SetWindow(window_.hwnd);
   document_.AddObserver(this);
@@ -150,8 +154,25 @@ void SyncCoordinator::ApplyBatches(Run& run, bool last) {
   if (last) changed = ApplySyncResult(document_, run.result) || changed;
   applying_ = false;
   if (!changed || run.saveFailed || document_.path().empty()) return;
-  // Saved with the contacts: a save that fails says so once.
-  if (!document_.Save()) run.saveFailed = true;
+  std::function<bool(std::string&)> save = document_.SnapshotSave();
+  if (!save) {
+    // Only the document may write this file (a damaged one is copied aside
+    // first): saved here, and a save that fails says so once.
+    if (!document_.Save()) run.saveFailed = true;
+    return;
+  }
+  // Written beside the window's thread, one save at a time: a save still
+  // under way takes this one's place unless it is the last.
+  if (!saver_.Ended() && !last) return;
+  saver_.Join();
+  if (saveFailed_->exchange(false) && window_.log) window_.log("SyncSaveFailed");
+  std::shared_ptr<std::atomic<bool>> failed = saveFailed_;
+  if (!saver_.Start([save, failed] {
+        std::string error;
+        if (!save(error)) failed->store(true);
+      })) {
+    if (!document_.Save()) run.saveFailed = true;
+  }
 }
 
 void SyncCoordinator::OnFinished(WPARAM number) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,7 +95,8 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   // Applies the batches the sync handed on and saves them with the
   // contacts (at most once a second while it runs, and at its end), so
   // that the file on disk always has a whole prefix of the sync; a batch
-  // waits for the next one or for the end.
+  // waits for the next one or for the end. The file is written on a thread
+  // of its own from a copy of the contacts.
   void ApplyBatches(Run& run, bool last);
 
   AddressDoc& document_;
@@ -108,6 +110,9 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   zentalo::platform::OneShotTimer timer_{nullptr, kTimerId};
   std::shared_ptr<Run> run_;
   zentalo::platform::WorkerThread thread_;
+  // The sync's saves of the contacts, off the window's thread.
+  zentalo::platform::WorkerThread saver_;
+  std::shared_ptr<std::atomic<bool>> saveFailed_ = std::make_shared<std::atomic<bool>>(false);
   std::uint64_t runs_ = 0;
   bool applying_ = false;
   ULONGLONG lastSave_ = 0;  // when batches were last applied and saved
