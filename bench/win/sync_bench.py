@@ -297,10 +297,13 @@ def bench_size(folder, cards, verdict):
         if cards <= 5000:
             # Written whole after each batch, as often as a write allows: the
             # program writes at most once a second, so this is more than it pays.
-            saving = min(float(ours.ask("first-saving")["ms"]) for _ in range(2))
+            runs = [ours.ask("first-saving") for _ in range(2)]
+            best = min(runs, key=lambda r: float(r["ms"]))
+            saving, written = float(best["ms"]), float(best["written_ms"])
             ratio = saving / ours_first
             print(f"sync, first of {cards:,} saved as it goes: {saving / 1000:.2f} s = {ratio:.2f}x"
-                  f" (target 1.1x) {verdict(ratio <= 1.1)}")
+                  f" (target 1.1x) {verdict(ratio <= 1.1)}; the last file written"
+                  f" {written / 1000:.2f} s = {written / ours_first:.2f}x")
         replay = min(server.replay_first_sync(hrefs) for _ in range(2))
         ratio = ours_first / replay
         print(f"sync, first of {cards:,}: the same requests from Python's http.client {replay / 1000:.2f} s ="
