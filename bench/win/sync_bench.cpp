@@ -99,9 +99,8 @@ class NoProgress final : public SyncProgress {
 };
 
 // The batches applied and the whole contact file written on a thread of its
-// own while the sync goes on, as the program's window thread takes them:
-// each write has every batch finished by then (the program writes at most
-// once a second; here as often as a write allows).
+// own while the sync goes on, as the program does: at most once a second,
+// each write with every batch finished by then.
 class SavingProgress final : public SyncProgress {
  public:
   SavingProgress(AddressDoc& doc, std::string path) : doc_(doc), path_(std::move(path)) {
@@ -135,13 +134,16 @@ class SavingProgress final : public SyncProgress {
   int saves = 0;
 
  private:
-  // Whatever waits is applied and written at once: while a write goes on,
-  // the batches after it gather for the next.
+  // Whatever waits is applied and written at once, at most once a second
+  // as the program does: the batches in between gather for the next.
   void Save() {
     std::unique_lock<std::mutex> hold(lock_);
+    Clock::time_point last = Clock::now() - std::chrono::seconds(1);
     while (true) {
       wake_.wait(hold, [this] { return ending_ || !waiting_.empty(); });
+      if (!ending_) wake_.wait_until(hold, last + std::chrono::seconds(1), [this] { return ending_; });
       if (waiting_.empty()) return;
+      last = Clock::now();
       std::vector<SyncBatch> batches(std::make_move_iterator(waiting_.begin()),
                                      std::make_move_iterator(waiting_.end()));
       waiting_.clear();

@@ -295,8 +295,8 @@ def bench_size(folder, cards, verdict):
               f" {firsts[0]['requests']} requests: {firsts[0]['methods']}); peak memory of the process"
               f" {float(firsts[0]['peak_mb']):.0f} MB, the contacts' own {float(firsts[0]['contacts_mb']):.0f} MB")
         if cards <= 5000:
-            # Written whole after each batch, as often as a write allows: the
-            # program writes at most once a second, so this is more than it pays.
+            # Applied and written whole as the program does, at most once a
+            # second beside the sync.
             runs = [ours.ask("first-saving") for _ in range(2)]
             best = min(runs, key=lambda r: float(r["ms"]))
             saving, written = float(best["ms"]), float(best["written_ms"])
