@@ -206,14 +206,21 @@ bool ContactFilter::Shows(std::uint32_t contactNumber) const {
 void ContactFilter::OnContactsChanged(const ContactsChange& change) {
   if (!active()) return;
   const std::size_t number = change.contactNumber;
+  const std::vector<Person>& contacts = document_.contacts();
+  // The user's own contact is shown whatever it holds: they have just made
+  // it. One the sync brought is judged as any other.
+  const auto judge = [&](std::size_t index) -> std::uint8_t {
+    return !change.bySync || ContactMatches(contacts[index], words_, fold_, *home_) ? 1 : 0;
+  };
   switch (change.kind) {
     case ContactsChange::Kind::kAdded:
-      // Shown whatever it holds: the user has just made it.
       shown_.resize(TotalCount(), 0);
-      if (number != 0 && number <= shown_.size()) shown_[number - 1] = 1;
+      for (std::size_t i = number; number != 0 && i < number + change.count && i <= shown_.size(); ++i) {
+        shown_[i - 1] = judge(i - 1);
+      }
       break;
     case ContactsChange::Kind::kChanged:
-      if (number != 0 && number <= shown_.size()) shown_[number - 1] = 1;
+      if (number != 0 && number <= shown_.size()) shown_[number - 1] = judge(number - 1);
       break;
     case ContactsChange::Kind::kRemoved:
       if (number != 0 && number <= shown_.size()) shown_.erase(shown_.begin() + static_cast<std::ptrdiff_t>(number - 1));

@@ -7,6 +7,8 @@
 namespace zentalo::addressbook {
 
 void RowModel::Append(const std::vector<std::uint32_t>& itemData) {
+  if (itemData.empty()) return;
+  order_.clear();
   all_.insert(all_.end(), itemData.begin(), itemData.end());
   if (filter_ == nullptr) return;
   for (std::uint32_t data : itemData) {
@@ -17,6 +19,7 @@ void RowModel::Append(const std::vector<std::uint32_t>& itemData) {
 void RowModel::Clear() {
   all_.clear();
   shown_.clear();
+  order_.clear();
 }
 
 std::uint32_t RowModel::ItemData(int row) const {
@@ -60,8 +63,7 @@ RowModel::Marks RowModel::SetFilter(const RowFilter* filter, Marks marks) {
   return Follow(selectedData, focusedData);
 }
 
-RowModel::Marks RowModel::Sort(const RowText& text, bool valueColumn, bool numericColumn, bool ascending,
-                               Marks marks) {
+RowModel::Marks RowModel::Sort(const RowText& text, const SortLevel& level, Marks marks) {
   const std::uint32_t selectedData = ItemData(marks.selected);
   const std::uint32_t focusedData = ItemData(marks.focused);
 
@@ -69,9 +71,111 @@ RowModel::Marks RowModel::Sort(const RowText& text, bool valueColumn, bool numer
   sortKeys_.Clear();
   std::string scratch;
   for (int index = 0; index < TotalCount(); ++index) {
-    sortKeys_.Add(text(index, scratch), valueColumn, numericColumn);
+    sortKeys_.Add(text(index, scratch), level.valueColumn, level.numericColumn);
   }
-  StableSortRows(all_, sortKeys_, ascending);
+  StableSortRows(all_, sortKeys_, level.ascending);
+  // The earlier order breaks the new one's ties; its own column no longer
+  // does.
+  order_.erase(std::remove_if(order_.begin(), order_.end(),
+                              [&](const SortLevel& earlier) { return earlier.column == level.column; }),
+               order_.end());
+  order_.insert(order_.begin(), level);
+  if (filter_ != nullptr) ChooseShown();
+  return Follow(selectedData, focusedData);
+}
+
+namespace {
+
+SortKey KeyOf(const RowModel::SortLevel& level, std::uint32_t itemData, const RowModel::ItemText& text,
+              std::string& scratch) {
+  return MakeSortKey(text(level, itemData, scratch), level.valueColumn, level.numericColumn);
+}
+
+}  // namespace
+
+int RowModel::Compare(std::uint32_t a, std::uint32_t b, const ItemText& text) const {
+  std::string scratch;
+  for (const SortLevel& level : order_) {
+    const SortKey x = KeyOf(level, a, text, scratch);
+    const SortKey y = KeyOf(level, b, text, scratch);
+    if (x == y) continue;
+    return (x < y) == level.ascending ? -1 : 1;
+  }
+  return 0;
+}
+
+std::size_t RowModel::PlaceOf(std::uint32_t itemData, std::size_t count, bool after, const ItemText& text) const {
+  std::size_t low = 0;
+  std::size_t high = count;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    const int order = Compare(all_[middle], itemData, text);
+    if (order < 0 || (after && order == 0)) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return low;
+}
+
+RowModel::Marks RowModel::Insert(const std::vector<std::uint32_t>& itemData, const ItemText& text, Marks marks) {
+  if (order_.empty()) {
+    const std::uint32_t selectedData = ItemData(marks.selected);
+    const std::uint32_t focusedData = ItemData(marks.focused);
+    Append(itemData);
+    return Follow(selectedData, focusedData);
+  }
+  const std::uint32_t selectedData = ItemData(marks.selected);
+  const std::uint32_t focusedData = ItemData(marks.focused);
+  // The new rows in their own order, then each after its equals among the
+  // rows there: one pass merges them.
+  std::vector<std::uint32_t> added = itemData;
+  std::stable_sort(added.begin(), added.end(),
+                   [&](std::uint32_t a, std::uint32_t b) { return Compare(a, b, text) < 0; });
+  std::vector<std::uint32_t> merged;
+  merged.reserve(all_.size() + added.size());
+  std::size_t next = 0;
+  for (std::uint32_t data : added) {
+    const std::size_t place = PlaceOf(data, all_.size(), true, text);
+    merged.insert(merged.end(), all_.begin() + static_cast<std::ptrdiff_t>(next),
+                  all_.begin() + static_cast<std::ptrdiff_t>(place));
+    merged.push_back(data);
+    next = place;
+  }
+  merged.insert(merged.end(), all_.begin() + static_cast<std::ptrdiff_t>(next), all_.end());
+  all_ = std::move(merged);
+  if (filter_ != nullptr) ChooseShown();
+  return Follow(selectedData, focusedData);
+}
+
+RowModel::Marks RowModel::Reposition(std::uint32_t itemData, const ItemText& text, Marks marks) {
+  const auto found = std::find(all_.begin(), all_.end(), itemData);
+  if (order_.empty() || found == all_.end()) return marks;
+  const std::uint32_t selectedData = ItemData(marks.selected);
+  const std::uint32_t focusedData = ItemData(marks.focused);
+  const std::size_t was = static_cast<std::size_t>(found - all_.begin());
+  all_.erase(found);
+  // Among the rows that sort equal it keeps its place, as a stable sort
+  // of them all would.
+  const std::size_t first = PlaceOf(itemData, all_.size(), false, text);
+  const std::size_t last = PlaceOf(itemData, all_.size(), true, text);
+  const std::size_t place = std::min(std::max(was, first), last);
+  all_.insert(all_.begin() + static_cast<std::ptrdiff_t>(place), itemData);
+  if (filter_ != nullptr) ChooseShown();
+  return Follow(selectedData, focusedData);
+}
+
+RowModel::Marks RowModel::RemoveAndRenumber(std::uint32_t itemData, Marks marks) {
+  std::uint32_t selectedData = ItemData(marks.selected);
+  std::uint32_t focusedData = ItemData(marks.focused);
+  const auto renumbered = [itemData](std::uint32_t data) {
+    return data == itemData ? 0 : data > itemData ? data - 1 : data;
+  };
+  selectedData = renumbered(selectedData);
+  focusedData = renumbered(focusedData);
+  all_.erase(std::remove(all_.begin(), all_.end(), itemData), all_.end());
+  for (std::uint32_t& data : all_) data = renumbered(data);
   if (filter_ != nullptr) ChooseShown();
   return Follow(selectedData, focusedData);
 }

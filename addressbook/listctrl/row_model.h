@@ -38,6 +38,23 @@ class RowModel {
     int focused = -1;
   };
 
+  // One column the rows are sorted by.
+  struct SortLevel {
+    int column = -1;
+    bool valueColumn = false;
+    bool numericColumn = false;
+    bool ascending = true;
+    friend bool operator==(const SortLevel& a, const SortLevel& b) {
+      return a.column == b.column && a.valueColumn == b.valueColumn && a.numericColumn == b.numericColumn &&
+             a.ascending == b.ascending;
+    }
+  };
+  // The cell text of the row carrying `itemData` in the level's column, as
+  // RowText gives it.
+  using ItemText = std::function<std::string_view(const SortLevel& level, std::uint32_t itemData, std::string& scratch)>;
+
+  // Appended rows are in no known order: order() is empty until the next
+  // Sort.
   void Append(const std::vector<std::uint32_t>& itemData);
   void Clear();
   void Reserve(std::size_t count) { all_.reserve(count); }
@@ -63,21 +80,45 @@ class RowModel {
   Marks Refilter(Marks marks) { return SetFilter(filter_, marks); }
   bool filtered() const { return filter_ != nullptr; }
 
-  // Sorts every row stably by the texts `text` gives (sort keys as
-  // MakeSortKey makes them for a value or numeric column), in either
-  // direction. The marked rows follow their item data: the answer holds
-  // the first row that carries the marked row's item data after the sort
-  // (rows with equal item data are one contact's), -1 where a mark was -1
-  // or outside the rows.
-  Marks Sort(const RowText& text, bool valueColumn, bool numericColumn, bool ascending, Marks marks);
+  // Sorts every row stably by the texts `text` gives for the level's column
+  // (sort keys as MakeSortKey makes them for a value or numeric column), in
+  // either direction. The marked rows follow their item data: the answer
+  // holds the first row that carries the marked row's item data after the
+  // sort (rows with equal item data are one contact's), -1 where a mark was
+  // -1 or outside the rows.
+  Marks Sort(const RowText& text, const SortLevel& level, Marks marks);
+
+  // The levels the rows are in order of, the most significant first: the
+  // sorts since the rows were last appended, the latest first. Empty when
+  // unknown.
+  const std::vector<SortLevel>& order() const { return order_; }
+
+  // Zentalo's own: a few rows changed without a sort of them all, the
+  // order kept. Where order() is known, each row goes where the sorts that
+  // made it would have put it: a new row after the rows that sort equal, a
+  // changed one among them where it was. Where it is not, new rows are
+  // appended and changed rows stay. Texts come from `text`, which must
+  // give the cell texts as they are now. The marks follow their item data.
+  Marks Insert(const std::vector<std::uint32_t>& itemData, const ItemText& text, Marks marks);
+  Marks Reposition(std::uint32_t itemData, const ItemText& text, Marks marks);
+  // The rows carrying `itemData` go; every larger item data is one less
+  // (the contacts after a removed one move up). The order stays.
+  Marks RemoveAndRenumber(std::uint32_t itemData, Marks marks);
 
  private:
   void ChooseShown();
   Marks Follow(std::uint32_t selectedData, std::uint32_t focusedData) const;
+  // Where a row with `itemData`'s texts goes among all_[0, count) by
+  // order(): the first place after the rows that sort before or equal
+  // (after == true) or the first place after the rows that sort before.
+  std::size_t PlaceOf(std::uint32_t itemData, std::size_t count, bool after, const ItemText& text) const;
+  // -1, 0 or 1 as the row `a` sorts before, equal to or after `b`.
+  int Compare(std::uint32_t a, std::uint32_t b, const ItemText& text) const;
 
   std::vector<std::uint32_t> all_;
   std::vector<std::uint32_t> shown_;
   const RowFilter* filter_ = nullptr;
+  std::vector<SortLevel> order_;
   // The last sort's keys and working space, reused by the next: a list
   // is sorted by three columns after every change.
   SortKeyColumn sortKeys_;

@@ -66,7 +66,13 @@ void AddressDoc::RemoveObserver(ContactsObserver* observer) {
 }
 
 void AddressDoc::Notify(ContactsChange::Kind kind, std::uint32_t number) {
-  const ContactsChange change{kind, number};
+  ContactsChange change;
+  change.kind = kind;
+  change.contactNumber = number;
+  Notify(change);
+}
+
+void AddressDoc::Notify(const ContactsChange& change) {
   // A copy: an observer may remove itself while it is told.
   const std::vector<ContactsObserver*> observers = observers_;
   for (ContactsObserver* observer : observers) observer->OnContactsChanged(change);
@@ -133,6 +139,11 @@ void AddressDoc::NoteAllContactsReplaced(bool modified) {
   GiveIds();
   if (modified) modified_ = true;
   Notify(ContactsChange::Kind::kAllReplaced);
+}
+
+void AddressDoc::NoteContactsChanged(const ContactsChange& change) {
+  modified_ = true;
+  Notify(change);
 }
 
 bool AddressDoc::KeepDamagedFile() {

@@ -27,12 +27,15 @@ class DocumentHost {
 struct ContactsChange {
   enum class Kind {
     kAllReplaced,  // opened, imported or all deleted: anything may differ
-    kAdded,        // one contact appended, as `contactNumber`
+    kAdded,        // `count` contacts appended, the first as `contactNumber`
     kChanged,      // the contact `contactNumber` holds new values
     kRemoved,      // `contactNumber` was removed; every later contact moved up one
   };
   Kind kind = Kind::kAllReplaced;
   std::uint32_t contactNumber = 0;
+  std::uint32_t count = 1;
+  // Zentalo's own: brought by the sync rather than made by the user here.
+  bool bySync = false;
 };
 
 // Told after every change of the document's contacts, when the contacts
@@ -90,6 +93,10 @@ class AddressDoc {
   // too, a new one; tells the observers that all may differ, marking the
   // document modified when `modified`.
   void NoteAllContactsReplaced(bool modified);
+  // A few contacts were changed in place through contacts() (the sync's
+  // results): marks the document modified and tells the observers each
+  // change as it is made, so that they follow it without starting over.
+  void NoteContactsChanged(const ContactsChange& change);
 
   // Where the contact `id` is now (its index), or npos when it is gone.
   std::size_t IndexOf(const ContactId& id) const;
@@ -130,6 +137,7 @@ class AddressDoc {
  private:
   bool KeepDamagedFile();
   void Notify(ContactsChange::Kind kind, std::uint32_t number = 0);
+  void Notify(const ContactsChange& change);
   void KeepRemovedCard(const Person& person);
   void GiveIds();
 

@@ -12,6 +12,10 @@ namespace zentalo::addressbook::sync {
 
 namespace {
 
+// Each removal moves every later contact: past a few, they are made at once
+// and the window told that anything may differ.
+constexpr std::size_t kRemovalsToldOneByOne = 8;
+
 // A contact removed while its upload ran: the card waiting for its
 // deletion takes the ETag the upload got, so the deletion goes through.
 void FollowRemovedCard(SyncState& state, const SyncedCardPtr& card) {
@@ -35,7 +39,8 @@ bool ApplySyncBatches(AddressDoc& doc, const SyncBatch* batches, std::size_t cou
   for (std::size_t i = 0; i < contacts.size(); ++i) byId.emplace(contacts[i].id(), i);
 
   std::vector<bool> removed(contacts.size(), false);
-  bool anyRemoved = false;
+  std::vector<bool> edited(contacts.size(), false);
+  std::size_t removedCount = 0;
   std::vector<Person> added;
   bool stateChanged = false;
   for (const SyncBatch* batch = batches; batch != batches + count; ++batch) {
@@ -57,18 +62,21 @@ bool ApplySyncBatches(AddressDoc& doc, const SyncBatch* batches, std::size_t cou
           contact.SetCard(nullptr);  // sent anew by the next sync
         } else {
           removed[found->second] = true;
-          anyRemoved = true;
+          ++removedCount;
         }
-      } else if (editedMeanwhile) {
-        bool conflicted = false;
-        Person merged = MergeFields(change.before, contact, change.after, conflicted);
-        merged.SetCard(change.after.card());
-        merged.SetId(contact.id());
-        contact = std::move(merged);
       } else {
-        const ContactId id = contact.id();
-        contact = change.after;
-        contact.SetId(id);
+        Person now;
+        if (editedMeanwhile) {
+          bool conflicted = false;
+          now = MergeFields(change.before, contact, change.after, conflicted);
+        } else {
+          now = change.after;
+        }
+        now.SetCard(change.after.card());
+        now.SetId(contact.id());
+        // An upload's answer brings the card alone: nothing shown changed.
+        if (now != contact) edited[found->second] = true;
+        contact = std::move(now);
       }
       changed = true;
     }
@@ -95,8 +103,12 @@ bool ApplySyncBatches(AddressDoc& doc, const SyncBatch* batches, std::size_t cou
     }
   }
   if (!added.empty()) changed = true;
-  // The removals after every contact was found: indices stay as they were.
-  if (anyRemoved) {
+  if (!changed) {
+    if (stateChanged) doc.SetModifiedFlag();
+    return stateChanged;
+  }
+  if (removedCount > kRemovalsToldOneByOne) {
+    // The removals after every contact was found: indices stay as they were.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < contacts.size(); ++i) {
       if (removed[i]) continue;
@@ -104,15 +116,37 @@ bool ApplySyncBatches(AddressDoc& doc, const SyncBatch* batches, std::size_t cou
       ++kept;
     }
     contacts.resize(kept);
-  }
-  contacts.reserve(contacts.size() + added.size());
-  for (Person& person : added) contacts.push_back(std::move(person));
-  if (changed) {
+    for (Person& person : added) contacts.push_back(std::move(person));
     doc.NoteAllContactsReplaced(true);
-  } else if (stateChanged) {
-    doc.SetModifiedFlag();
+    return true;
   }
-  return changed || stateChanged;
+  // Each change told as it is made, so that the window follows a few
+  // without building its lists anew: the changes first, while the numbers
+  // are as they were, the removals from the last, then the new contacts.
+  doc.SetModifiedFlag();
+  ContactsChange note;
+  note.bySync = true;
+  note.kind = ContactsChange::Kind::kChanged;
+  for (std::size_t i = 0; i < edited.size(); ++i) {
+    if (!edited[i] || removed[i]) continue;
+    note.contactNumber = static_cast<std::uint32_t>(i + 1);
+    doc.NoteContactsChanged(note);
+  }
+  note.kind = ContactsChange::Kind::kRemoved;
+  for (std::size_t i = removed.size(); i-- > 0;) {
+    if (!removed[i]) continue;
+    contacts.erase(contacts.begin() + static_cast<std::ptrdiff_t>(i));
+    note.contactNumber = static_cast<std::uint32_t>(i + 1);
+    doc.NoteContactsChanged(note);
+  }
+  if (!added.empty()) {
+    note.kind = ContactsChange::Kind::kAdded;
+    note.contactNumber = static_cast<std::uint32_t>(contacts.size() + 1);
+    note.count = static_cast<std::uint32_t>(added.size());
+    for (Person& person : added) contacts.push_back(std::move(person));
+    doc.NoteContactsChanged(note);
+  }
+  return true;
 }
 
 bool ApplySyncBatch(AddressDoc& doc, const SyncBatch& batch) { return ApplySyncBatches(doc, &batch, 1); }

@@ -14,6 +14,9 @@ namespace {
 
 constexpr COLORREF kEmailColour = RGB(0, 0, 255);
 constexpr int kReservedRows = 100;
+// After every change the rows are sorted by the columns shown second to
+// fourth, the first of them most significant.
+constexpr int kResortPositions[] = {1, 2, 3};
 constexpr int kRowHeight = 17;  // at 96 DPI
 constexpr int kMargin = 2;
 
@@ -90,17 +93,22 @@ void CAddressView::OnInitialUpdate(AddressDoc& document) {
 }
 
 void CAddressView::OnContactsChanged(const ContactsChange& change) {
+  // A few rows are put in their places when the rows are in the order a
+  // re-sort would give; otherwise they are sorted anew.
   switch (change.kind) {
-    case ContactsChange::Kind::kAdded:
-      AppendRows(change.contactNumber, change.contactNumber);
+    case ContactsChange::Kind::kAdded: {
+      std::vector<std::uint32_t> numbers;
+      for (std::uint32_t i = 0; i < change.count && change.contactNumber != 0; ++i) {
+        numbers.push_back(change.contactNumber + i);
+      }
+      list_.InsertRows(numbers);
       break;
+    }
     case ContactsChange::Kind::kChanged:
+      list_.RowChanged(change.contactNumber);
       break;
     case ContactsChange::Kind::kRemoved:
-      // Every later contact moved one place up; the rows are made anew so
-      // that each carries its contact's new number.
-      list_.DeleteAllRows();
-      AppendRows(1, static_cast<std::uint32_t>(document_->contacts().size()));
+      list_.RemoveAndRenumber(change.contactNumber);
       break;
     case ContactsChange::Kind::kAllReplaced:
       OnUpdate();
@@ -108,8 +116,20 @@ void CAddressView::OnContactsChanged(const ContactsChange& change) {
   }
   // The filter has taken the change already: its answers may differ.
   if (FilterActive()) list_.Refilter();
-  if (list_.TotalRowCount() > 0) ResortRows();
+  if (list_.TotalRowCount() > 0 && !InResortOrder()) ResortRows();
   RepaintList();
+}
+
+bool CAddressView::InResortOrder() const {
+  const std::vector<RowModel::SortLevel>& order = list_.rowOrder();
+  std::size_t level = 0;
+  for (int position : kResortPositions) {
+    if (!list_.SortsColumnAt(position)) continue;  // a re-sort skips it too
+    const RowModel::SortLevel wanted = list_.LevelAt(position, true);
+    if (level >= order.size() || !(order[level] == wanted)) return false;
+    ++level;
+  }
+  return true;
 }
 
 void CAddressView::SetUpColumns() {
@@ -144,8 +164,8 @@ void CAddressView::OnUpdate() {
 }
 
 void CAddressView::ResortRows() {
-  for (int position : {3, 2, 1}) {
-    list_.SetContextColumn(position);
+  for (auto position = std::rbegin(kResortPositions); position != std::rend(kResortPositions); ++position) {
+    list_.SetContextColumn(*position);
     list_.SortContextColumn(true);
   }
 }
@@ -154,9 +174,10 @@ std::string_view CAddressView::CellText(int row, int columnId, std::uint32_t ite
   if (document_ == nullptr) return {};
   const std::vector<Person>& contacts = document_->contacts();
   if (columnId >= 1 && columnId < kContactColumnCount) {
-    // The common case without a copy: a field of the contact.
-    if (contacts.empty() || row < 0 || static_cast<std::size_t>(row) >= contacts.size() || itemData == 0 ||
-        itemData > contacts.size()) {
+    // The common case without a copy: a field of the contact. Row -1 asks
+    // by the contact alone.
+    const bool rowOutside = row < -1 || (row >= 0 && static_cast<std::size_t>(row) >= contacts.size());
+    if (contacts.empty() || rowOutside || itemData == 0 || itemData > contacts.size()) {
       return {};
     }
     return ContactCellView(columnId, contacts[itemData - 1]);

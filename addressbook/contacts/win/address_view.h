@@ -60,6 +60,8 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   // The standard re-sort: by display positions 3, 2, then 1, so rows end up
   // ordered by the first three columns shown.
   void ResortRows();
+  // Whether the rows are in the order ResortRows gives them.
+  bool InResortOrder() const;
 
   // Zentalo's own sync: how the vCard export writes a contact that has its
   // own card (the program hands it down; none by default).

@@ -131,12 +131,8 @@ std::string_view CReportListCtrl::Text(int row, int columnId, std::string& scrat
 
 void CReportListCtrl::SortContextColumn(bool ascending) {
   SetFocus(hwnd());
-  if (contextColumn_ < 0 || contextColumn_ >= ColumnCount() || !(style_ & RLS_SORTING)) return;
+  if (!SortsColumnAt(contextColumn_)) return;
   const int id = ColumnIdAt(contextColumn_);
-  if (layout_ != nullptr) {
-    const int index = layout_->FindColumn(id);
-    if (index >= 0 && !(layout_->definition(index).flags & kColumnSortable)) return;
-  }
   HCURSOR previousCursor = SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)));
   header_.SetSortColumn(contextColumn_, ascending);
 
@@ -149,10 +145,49 @@ void CReportListCtrl::SortContextColumn(bool ascending) {
         if (textSource_ == nullptr) return {};
         return textSource_->CellText(index, id, rows_.AllItemData(index), scratch);
       },
-      value, numeric, ascending, before);
+      RowModel::SortLevel{id, value, numeric, ascending}, before);
   PlaceMarks(after, before.selected >= 0);
   InvalidateRect(hwnd(), nullptr, FALSE);
   SetCursor(previousCursor);
+}
+
+bool CReportListCtrl::SortsColumnAt(int position) const {
+  if (position < 0 || position >= ColumnCount() || !(style_ & RLS_SORTING)) return false;
+  if (layout_ == nullptr) return true;
+  const int index = layout_->FindColumn(ColumnIdAt(position));
+  return index < 0 || (layout_->definition(index).flags & kColumnSortable) != 0;
+}
+
+RowModel::SortLevel CReportListCtrl::LevelAt(int position, bool ascending) const {
+  const int id = ColumnIdAt(position);
+  return RowModel::SortLevel{id, (valueMask_ & ColumnBit(id)) != 0, (numericMask_ & ColumnBit(id)) != 0, ascending};
+}
+
+RowModel::ItemText CReportListCtrl::ItemText() const {
+  return [this](const RowModel::SortLevel& level, std::uint32_t itemData, std::string& scratch) -> std::string_view {
+    if (textSource_ == nullptr) return {};
+    return textSource_->CellText(-1, level.column, itemData, scratch);
+  };
+}
+
+void CReportListCtrl::InsertRows(const std::vector<std::uint32_t>& itemData) {
+  if (itemData.empty()) return;
+  const RowModel::Marks before = CurrentMarks();
+  const RowModel::Marks after = rows_.Insert(itemData, ItemText(), before);
+  RefreshItemCount();
+  PlaceMarks(after, before.selected >= 0);
+}
+
+void CReportListCtrl::RowChanged(std::uint32_t itemData) {
+  const RowModel::Marks before = CurrentMarks();
+  PlaceMarks(rows_.Reposition(itemData, ItemText(), before), before.selected >= 0);
+}
+
+void CReportListCtrl::RemoveAndRenumber(std::uint32_t itemData) {
+  const RowModel::Marks before = CurrentMarks();
+  const RowModel::Marks after = rows_.RemoveAndRenumber(itemData, before);
+  RefreshItemCount();
+  PlaceMarks(after, before.selected >= 0);
 }
 
 RowModel::Marks CReportListCtrl::CurrentMarks() const {

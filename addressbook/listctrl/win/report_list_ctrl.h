@@ -60,7 +60,8 @@ class CellTextSource {
   virtual ~CellTextSource() = default;
   // The text of the cell at `row` in the column with `columnId`; the view
   // may point into `scratch` or into the owner's own data, and stays valid
-  // until the next call.
+  // until the next call. Row -1 asks for a sortable column's text by the
+  // item data alone.
   virtual std::string_view CellText(int row, int columnId, std::uint32_t itemData, std::string& scratch) = 0;
 };
 
@@ -104,9 +105,22 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   // Sorts the rows stably by the context column's cell texts.
   void SortContextColumn(bool ascending);
 
+  // Whether SortContextColumn sorts by the column at `position`.
+  bool SortsColumnAt(int position) const;
+  // The level SortContextColumn gives the column at `position`.
+  RowModel::SortLevel LevelAt(int position, bool ascending) const;
+  // The levels the rows are in order of (RowModel::order).
+  const std::vector<RowModel::SortLevel>& rowOrder() const { return rows_.order(); }
+
   // Rows. Appends many rows at once (no repaint per row).
   void AppendRows(const std::vector<std::uint32_t>& itemData);
   void DeleteAllRows();
+  // Zentalo's own: a few rows changed, put in their places of the order the
+  // rows are in (RowModel::Insert, Reposition, RemoveAndRenumber), with no
+  // sort of them all. Selection and focus stay on their rows.
+  void InsertRows(const std::vector<std::uint32_t>& itemData);
+  void RowChanged(std::uint32_t itemData);
+  void RemoveAndRenumber(std::uint32_t itemData);
   void ReserveRows(std::size_t count) { rows_.Reserve(count); }
   int RowCount() const { return rows_.Count(); }
   // Every row, those a filter hides too.
@@ -174,6 +188,8 @@ class CReportListCtrl : public zentalo::platform::MessageMapped<CReportListCtrl>
   LRESULT OnNcDestroy(WPARAM, LPARAM);
 
   std::string_view Text(int row, int columnId, std::string& scratch) const;
+  // The cell texts by item data, for placing rows in their order.
+  RowModel::ItemText ItemText() const;
   // The marks the list view holds, and putting them on other rows.
   RowModel::Marks CurrentMarks() const;
   void PlaceMarks(const RowModel::Marks& marks, bool hadSelection);

@@ -250,24 +250,26 @@ void CQuickDialCombo::ReplaceEntries(const std::vector<Person>& contacts) {
 bool CQuickDialCombo::ChangeEntries(const std::vector<Person>& contacts, const ContactsChange& change) {
   if (list_.hwnd() == nullptr || !collation_ || collation_->locale() != list_.Locale()) return false;
   const std::size_t number = change.contactNumber;
+  const bool added = change.kind == ContactsChange::Kind::kAdded;
   std::size_t expected = builtContacts_;
-  if (change.kind == ContactsChange::Kind::kAdded) ++expected;
+  if (added) expected += change.count;
   if (change.kind == ContactsChange::Kind::kRemoved) --expected;
-  // Only a change of one contact to the contacts the entries came from.
+  // Only a change of a few contacts to the contacts the entries came from.
   if (change.kind == ContactsChange::Kind::kAllReplaced || builtContacts_ == 0 || number == 0 ||
       contacts.size() != expected || number > std::max(contacts.size(), builtContacts_) ||
-      (change.kind == ContactsChange::Kind::kAdded && number != contacts.size())) {
+      (added && number != builtContacts_ + 1)) {
     return false;
   }
   // Entries of earlier changes stay built, unused: past as many as are in
   // use, everything is built anew and packed.
   if (entries_.UnusedCount() > static_cast<std::size_t>(entries_.Count())) return false;
   const auto index = static_cast<std::uint32_t>(number - 1);
-  if (change.kind != ContactsChange::Kind::kAdded) {
-    entries_.RemoveContact(index, change.kind == ContactsChange::Kind::kRemoved);
-  }
+  if (!added) entries_.RemoveContact(index, change.kind == ContactsChange::Kind::kRemoved);
   if (change.kind != ContactsChange::Kind::kRemoved) {
-    InsertInListBoxOrder(entries_, entries_.AppendBuilt(contacts[index], index), *collation_);
+    const std::uint32_t last = added ? index + change.count : index + 1;
+    for (std::uint32_t contact = index; contact < last; ++contact) {
+      InsertInListBoxOrder(entries_, entries_.AppendBuilt(contacts[contact], contact), *collation_);
+    }
   }
   builtContacts_ = contacts.size();
   ShowEntryCount();

@@ -125,7 +125,7 @@ class CQuickDialCombo : public zentalo::platform::MessageMapped<CQuickDialCombo>
   void SetBoxFont();
   // Empties the box and shows the contacts' entries in the box's own order.
   void ReplaceEntries(const std::vector<Person>& contacts);
-  // Changes the entries of the one contact `change` names; false when the
+  // Changes the entries of the contacts `change` names; false when the
   // entries must be built anew instead.
   bool ChangeEntries(const std::vector<Person>& contacts, const ContactsChange& change);
   // Shows the entries' count in the list, empty and unselected.

@@ -138,6 +138,88 @@ TEST_F(SyncTest, AFirstSyncFetchesInBatchesAndASyncWithNothingChangedIsOneReques
   EXPECT_TRUE(second.batches.empty());
 }
 
+// The window's lists follow the sync's changes one by one, without building
+// themselves anew; a mirror that follows them so must end as the contacts.
+class MirroringObserver : public ContactsObserver {
+ public:
+  explicit MirroringObserver(const AddressDoc& doc) : doc_(doc) {}
+  void OnContactsChanged(const ContactsChange& change) override {
+    const std::vector<Person>& contacts = doc_.contacts();
+    const std::size_t index = change.contactNumber - 1;
+    switch (change.kind) {
+      case ContactsChange::Kind::kAllReplaced:
+        ++rebuilds;
+        names.clear();
+        for (const Person& person : contacts) names.push_back(std::string(person[Person::DisplayName]));
+        break;
+      case ContactsChange::Kind::kAdded:
+        ASSERT_EQ(change.contactNumber, names.size() + 1);
+        for (std::size_t i = index; i < index + change.count; ++i) {
+          names.push_back(std::string(contacts.at(i)[Person::DisplayName]));
+        }
+        break;
+      case ContactsChange::Kind::kChanged:
+        ++changes;
+        names.at(index) = std::string(contacts.at(index)[Person::DisplayName]);
+        break;
+      case ContactsChange::Kind::kRemoved:
+        names.erase(names.begin() + static_cast<std::ptrdiff_t>(index));
+        break;
+    }
+    EXPECT_TRUE(change.bySync || change.kind == ContactsChange::Kind::kAllReplaced);
+    EXPECT_EQ(names.size(), contacts.size());
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> now;
+    for (const Person& person : doc_.contacts()) now.push_back(std::string(person[Person::DisplayName]));
+    return now;
+  }
+
+  std::vector<std::string> names;
+  int rebuilds = 0;
+  int changes = 0;
+
+ private:
+  const AddressDoc& doc_;
+};
+
+TEST_F(SyncTest, TheWindowIsToldEachChangeOfTheSyncAndManyRemovalsAtOnce) {
+  for (int i = 0; i < 20; ++i) {
+    const std::string uid = "c" + std::to_string(i);
+    server.Put(std::string(kPath) + uid + ".vcf", Card(uid, "Name " + std::to_string(i), "555-" + std::to_string(i)));
+  }
+  doc.AddContact(Contact("Local Only", "555-0123"));
+  MirroringObserver mirror(doc);
+  mirror.names = mirror.Names();
+  doc.AddObserver(&mirror);
+  Sync();
+  // The upload's answer changes no field: nobody is told of it.
+  EXPECT_EQ(mirror.names, mirror.Names());
+  EXPECT_EQ(mirror.rebuilds, 0);
+  EXPECT_EQ(mirror.changes, 0);
+
+  // Edits, deletions and new cards on the server, a few of each.
+  for (int i : {3, 11}) {
+    const std::string uid = "c" + std::to_string(i);
+    server.Put(std::string(kPath) + uid + ".vcf", Card(uid, "Changed " + std::to_string(i), "555-0"));
+  }
+  for (int i : {0, 7, 19}) server.Delete(std::string(kPath) + "c" + std::to_string(i) + ".vcf");
+  server.Put(std::string(kPath) + "n.vcf", Card("n", "New There", "555-0777"));
+  Sync();
+  EXPECT_EQ(mirror.names, mirror.Names());
+  EXPECT_EQ(mirror.rebuilds, 0);
+  EXPECT_EQ(mirror.changes, 2);
+  ExpectInStep();
+
+  // Many deletions at once: one word that anything may differ.
+  for (int i : {1, 2, 4, 5, 6, 8, 9, 10, 12}) server.Delete(std::string(kPath) + "c" + std::to_string(i) + ".vcf");
+  Sync(HeldDeletions::kConfirm);
+  EXPECT_EQ(mirror.names, mirror.Names());
+  EXPECT_EQ(mirror.rebuilds, 1);
+  ExpectInStep();
+  doc.RemoveObserver(&mirror);
+}
+
 TEST_F(SyncTest, EditsTravelBothWaysAndWhatHasNoFieldStays) {
   server.Put(std::string(kPath) + "a.vcf", Card("a", "Ann Lee", "555-0100", std::string(kPhoto) + kBirthday));
   Sync();
