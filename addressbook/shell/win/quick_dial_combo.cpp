@@ -267,9 +267,9 @@ bool CQuickDialCombo::ChangeEntries(const std::vector<Person>& contacts, const C
   if (!added) entries_.RemoveContact(index, change.kind == ContactsChange::Kind::kRemoved);
   if (change.kind != ContactsChange::Kind::kRemoved) {
     const std::uint32_t last = added ? index + change.count : index + 1;
-    for (std::uint32_t contact = index; contact < last; ++contact) {
-      InsertInListBoxOrder(entries_, entries_.AppendBuilt(contacts[contact], contact), *collation_);
-    }
+    const std::size_t firstBuilt = entries_.BuiltCount();
+    for (std::uint32_t contact = index; contact < last; ++contact) entries_.AppendBuilt(contacts[contact], contact);
+    InsertInListBoxOrder(entries_, firstBuilt, *collation_);
   }
   builtContacts_ = contacts.size();
   ShowEntryCount();

@@ -131,36 +131,72 @@ std::vector<std::uint32_t> SortedListBoxOrder(const std::vector<SearchEntry>& en
 
 void InsertInListBoxOrder(SearchEntryList& list, std::size_t firstBuilt, const ListBoxCollation& collation) {
   // The whole sort key orders as the primary key with the whole key for
-  // ties does; entries of equal keys stand in the order they were built,
-  // which is contact order, and within one contact the order of its build.
-  std::string newKey;
-  std::string otherKey;
+  // ties does, and the primary key of ASCII text comes from a table: the
+  // system is asked for whole keys only where primary keys tie. Entries of
+  // equal keys stand in the order they were built, which is contact order,
+  // and within one contact the order of its build.
+  struct Added {
+    std::uint32_t built;
+    std::string primary;
+    std::string whole;
+  };
+  std::vector<Added> added;
   for (std::size_t built = firstBuilt; built < list.BuiltCount(); ++built) {
-    newKey.clear();
-    collation.AppendSortKey(list.BuiltText(built), newKey);
-    const std::uint32_t contact = list.BuiltContact(built);
-    const auto before = [&](int entry) {
-      // Whether `entry` stands before the new one.
-      otherKey.clear();
-      collation.AppendSortKey(list.Text(entry), otherKey);
-      const int order = otherKey.compare(newKey);
-      if (order != 0) return order < 0;
-      const std::uint32_t otherBuilt = list.BuiltAt(entry);
-      const std::uint32_t otherContact = list.BuiltContact(otherBuilt);
-      return otherContact != contact ? otherContact < contact : otherBuilt < built;
-    };
-    int low = 0;
-    int high = list.Count();
+    Added entry{static_cast<std::uint32_t>(built), collation.PrimaryKey(list.BuiltText(built)), std::string()};
+    collation.AppendSortKey(list.BuiltText(built), entry.whole);
+    added.push_back(std::move(entry));
+  }
+  const auto builtBefore = [&](std::uint32_t a, std::uint32_t b) {
+    const std::uint32_t contactA = list.BuiltContact(a);
+    const std::uint32_t contactB = list.BuiltContact(b);
+    return contactA != contactB ? contactA < contactB : a < b;
+  };
+  std::sort(added.begin(), added.end(), [&](const Added& a, const Added& b) {
+    const int order = a.whole.compare(b.whole);
+    return order != 0 ? order < 0 : builtBefore(a.built, b.built);
+  });
+
+  std::string otherKey;
+  const auto standsBefore = [&](int entry, const Added& next) {
+    // Whether the list's `entry` stands before the new one.
+    const std::string_view text = list.Text(entry);
+    const int primary = collation.PrimaryKey(text).compare(next.primary);
+    if (primary != 0) return primary < 0;
+    otherKey.clear();
+    collation.AppendSortKey(text, otherKey);
+    const int order = otherKey.compare(next.whole);
+    return order != 0 ? order < 0 : builtBefore(list.BuiltAt(entry), next.built);
+  };
+  // The new entries in order, each found from where the one before went:
+  // by doubling steps, then halving, so that many new entries cost little
+  // more than their number of comparisons.
+  std::vector<std::uint32_t> merged;
+  merged.reserve(static_cast<std::size_t>(list.Count()) + added.size());
+  const int count = list.Count();
+  int from = 0;
+  for (const Added& next : added) {
+    int step = 1;
+    int low = from;
+    int high = from;
+    while (high < count && standsBefore(high, next)) {
+      low = high + 1;
+      high = std::min(count, from + step);
+      step *= 2;
+    }
     while (low < high) {
       const int middle = low + (high - low) / 2;
-      if (before(middle)) {
+      if (standsBefore(middle, next)) {
         low = middle + 1;
       } else {
         high = middle;
       }
     }
-    list.InsertInOrder(low, static_cast<std::uint32_t>(built));
+    for (int entry = from; entry < low; ++entry) merged.push_back(list.BuiltAt(entry));
+    merged.push_back(next.built);
+    from = low;
   }
+  for (int entry = from; entry < count; ++entry) merged.push_back(list.BuiltAt(entry));
+  list.SetOrder(std::move(merged));
 }
 
 }  // namespace zentalo::addressbook

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text_edge.h"
@@ -101,6 +102,40 @@ TEST(SearchEntryOrder, EntriesOfNamesInManyScriptsStandInTheLocalesOrderSortAfte
   for (int pass = 0; pass < 2; ++pass) {
     sorter.Sort(built, collation, order);
     ExpectSystemOrder(entries, order, locale);
+  }
+}
+
+TEST(SearchEntryOrder, ContactsAddedOneOrManyAtOnceStandWhereASortOfAllPutsThem) {
+  const ListBoxCollation collation(GetUserDefaultLCID());
+  const std::vector<std::string> names = {"Ann", "ann", "Zoe", u8"Zo\u00EB", u8"\u0418\u0432\u0430\u043D", u8"\u00C9mile",
+                                          "Emile", u8"\u6771\u4EAC", "Lee", "Ann-Lee", ""};
+  unsigned seed = 3;
+  const auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  std::vector<Person> contacts;
+  for (int i = 0; i < 600; ++i) {
+    Person person;
+    person.Set(Person::FirstName, names[next() % names.size()]);
+    person.Set(Person::LastName, names[next() % names.size()]);
+    person.Set(Person::HomeMobile, "555-" + std::to_string(next() % 50));
+    if (next() % 2 == 0) person.Set(Person::WorkPhone, "555-0" + std::to_string(next() % 9));
+    contacts.push_back(person);
+  }
+  SearchEntryList all;
+  all.Build(contacts);
+  const std::vector<std::uint32_t> sorted = SortedListBoxOrder(all, collation);
+
+  // The first 200 sorted, then one contact, then the rest at once.
+  SearchEntryList list;
+  list.Build(std::vector<Person>(contacts.begin(), contacts.begin() + 200));
+  list.SetOrder(SortedListBoxOrder(list, collation));
+  for (const auto& [from, to] : {std::pair<std::uint32_t, std::uint32_t>{200, 201}, {201, 600}}) {
+    const std::size_t firstBuilt = list.BuiltCount();
+    for (std::uint32_t contact = from; contact < to; ++contact) list.AppendBuilt(contacts[contact], contact);
+    InsertInListBoxOrder(list, firstBuilt, collation);
+  }
+  ASSERT_EQ(static_cast<std::size_t>(list.Count()), sorted.size());
+  for (int entry = 0; entry < list.Count(); ++entry) {
+    ASSERT_EQ(list.BuiltAt(entry), sorted[static_cast<std::size_t>(entry)]) << entry << ": " << list.Text(entry);
   }
 }
 
