@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "common/hex_digit.h"
+
 namespace zentalo {
 namespace {
 
@@ -15,13 +17,6 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
   return true;
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // Decodes "%XX" once; false for a "%" without two hexadecimal digits.
 bool PercentDecode(std::string_view text, std::string* out) {
   out->clear();
@@ -30,8 +25,8 @@ bool PercentDecode(std::string_view text, std::string* out) {
       out->push_back(text[i]);
       continue;
     }
-    const int high = i + 1 < text.size() ? HexValue(text[i + 1]) : -1;
-    const int low = i + 2 < text.size() ? HexValue(text[i + 2]) : -1;
+    const int high = i + 1 < text.size() ? HexDigitValue(text[i + 1]) : -1;
+    const int low = i + 2 < text.size() ? HexDigitValue(text[i + 2]) : -1;
     if (high < 0 || low < 0) return false;
     out->push_back(static_cast<char>(high * 16 + low));
     i += 2;

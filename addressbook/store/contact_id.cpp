@@ -4,16 +4,11 @@
 #include <mutex>
 #include <random>
 
+#include "common/hex_digit.h"
+
 namespace zentalo::addressbook {
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Where the dashes of a UUID's text stand.
 bool IsDashAt(std::size_t at) { return at == 8 || at == 13 || at == 18 || at == 23; }
@@ -42,7 +37,7 @@ ContactId ContactIdOfText(std::string_view text) {
       if (text[at] != '-') return ContactId{};
       continue;
     }
-    const int value = HexValue(text[at]);
+    const int value = zentalo::HexDigitValue(text[at]);
     if (value < 0) return ContactId{};
     std::uint64_t& half = nibble < 16 ? id.high : id.low;
     half = (half << 4) | static_cast<std::uint64_t>(value);

@@ -1,15 +1,10 @@
 #include "addressbook/sync/dav_href.h"
 
+#include "common/hex_digit.h"
+
 namespace zentalo::addressbook::sync {
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 bool NeedsNoEscape(unsigned char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
@@ -29,8 +24,8 @@ std::string CanonicalHref(std::string_view href) {
   out.reserve(href.size());
   for (std::size_t i = 0; i < href.size(); ++i) {
     const char c = href[i];
-    const int high = c == '%' && i + 2 < href.size() ? HexValue(href[i + 1]) : -1;
-    const int low = high >= 0 ? HexValue(href[i + 2]) : -1;
+    const int high = c == '%' && i + 2 < href.size() ? zentalo::HexDigitValue(href[i + 1]) : -1;
+    const int low = high >= 0 ? zentalo::HexDigitValue(href[i + 2]) : -1;
     if (low < 0) {
       out.push_back(c);
       continue;

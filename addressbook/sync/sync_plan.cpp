@@ -283,7 +283,7 @@ SyncAction SyncPlanner::PlanCard(const CardData& data) {
   }
   const auto local = byHref_.find(canonical);
   if (local == byHref_.end()) {
-    return PlanNewCard(data, remote, MakeCard(UidOfCard(data.vcard), data.href, data.etag, data.vcard));
+    return PlanNewCard(remote, MakeCard(UidOfCard(data.vcard), data.href, data.etag, data.vcard));
   }
   const std::size_t i = local->second;
   if (handled_[i]) return SyncAction{};
@@ -296,7 +296,7 @@ SyncAction SyncPlanner::PlanCard(const CardData& data) {
   return Reconcile(i, base, mine, remote, std::move(card), mine == base ? "changed on the server" : "changed on both sides");
 }
 
-SyncAction SyncPlanner::PlanNewCard(const CardData& data, const Person& remote, SyncedCardPtr card) {
+SyncAction SyncPlanner::PlanNewCard(const Person& remote, SyncedCardPtr card) {
   // A card under one of our contacts' ids is that contact's: sent by a
   // sync whose end was never saved.
   const auto byId = unsyncedById_.find(ContactIdOfText(card->uid));
@@ -319,7 +319,6 @@ SyncAction SyncPlanner::PlanNewCard(const CardData& data, const Person& remote, 
       return add;
     }
   }
-  (void)data;
   return Action(SyncAction::Kind::kAddHere, kNone, remote, std::move(card), "new on the server");
 }
 

@@ -126,7 +126,7 @@ class SyncPlanner {
 
  private:
   SyncAction PlanCard(const CardData& data);
-  SyncAction PlanNewCard(const CardData& data, const Person& remote, SyncedCardPtr card);
+  SyncAction PlanNewCard(const Person& remote, SyncedCardPtr card);
   std::size_t FirstSyncMatch(const Person& remote, std::string& reason);
   bool Unchanged(std::size_t contact) const;
   bool RefusedAsItIs(std::size_t contact) const;

@@ -261,22 +261,8 @@ fileext = ".vcf"
         shutil.rmtree(self.folder, ignore_errors=True)
 
 
-def bench_size(folder, cards, verdict):
-    book = f"zentalo-bench-{cards}"
-    server = Server(book)
-    photos, size = fill_radicale(os.environ["ZENTALO_RADICALE_FOLDER"], server.user, book, cards)
-    print(f"sync: {cards:,} cards ({photos:,} with a photo, {size / 1e6:.1f} MB) in Radicale at {server.path}")
-    # Radicale reads and caches each card, and its state for sync tokens, on
-    # the first requests: made here, not timed, so no sync pays for them.
-    start = time.perf_counter()
-    _, status, listing = server.request("REPORT", sync_collection_body(""), "0")
-    hrefs = [h.decode() for h in re.findall(rb"<(?:\w+:)?href>([^<]*)</(?:\w+:)?href>", listing)]
-    hrefs = [h for h in hrefs if h.endswith(".vcf")]
-    if status != 207 or len(hrefs) < cards:
-        sys.exit(f"sync: Radicale answered {status} with {len(hrefs)} hrefs to the listing")
-    server.replay_first_sync(hrefs)
-    print(f"sync: Radicale's first reading, its caches built: {time.perf_counter() - start:.1f} s (not counted)")
-
+def bench_syncs(folder, server, cards, hrefs, verdict):
+    """The first, quiet and changed syncs, beside vdirsyncer and the server's own time."""
     vdir = Vdirsyncer(server) if shutil.which("vdirsyncer") else None
     ours = Ours(folder, server)
     try:
@@ -370,6 +356,27 @@ def bench_size(folder, cards, verdict):
         ours.close()
         if vdir is not None:
             vdir.close()
+
+
+def bench_size(folder, cards, verdict):
+    book = f"zentalo-bench-{cards}"
+    server = Server(book)
+    photos, size = fill_radicale(os.environ["ZENTALO_RADICALE_FOLDER"], server.user, book, cards)
+    print(f"sync: {cards:,} cards ({photos:,} with a photo, {size / 1e6:.1f} MB) in Radicale at {server.path}")
+    # Radicale reads and caches each card, and its state for sync tokens, on
+    # the first requests: made here, not timed, so no sync pays for them.
+    start = time.perf_counter()
+    _, status, listing = server.request("REPORT", sync_collection_body(""), "0")
+    hrefs = [h.decode() for h in re.findall(rb"<(?:\w+:)?href>([^<]*)</(?:\w+:)?href>", listing)]
+    hrefs = [h for h in hrefs if h.endswith(".vcf")]
+    if status != 207 or len(hrefs) < cards:
+        sys.exit(f"sync: Radicale answered {status} with {len(hrefs)} hrefs to the listing")
+    server.replay_first_sync(hrefs)
+    print(f"sync: Radicale's first reading, its caches built: {time.perf_counter() - start:.1f} s (not counted)")
+
+    # ZENTALO_SYNC_BENCH_WINDOW_ONLY=1 measures the window alone.
+    if os.environ.get("ZENTALO_SYNC_BENCH_WINDOW_ONLY") != "1":
+        bench_syncs(folder, server, cards, hrefs, verdict)
 
     # 4. The window while Zentalo.exe makes its first sync of them.
     ours = Ours(folder, server)

@@ -16,6 +16,7 @@
 #include "addressbook/sync/card_fields.h"
 #include "addressbook/sync/sync_engine.h"
 #include "addressbook/sync/tests/fake_dav_server.h"
+#include "addressbook/sync/tests/sync_test_support.h"
 
 namespace {
 
@@ -24,14 +25,6 @@ using namespace zentalo::addressbook::sync;
 
 const char kCollection[] = "https://dav.example.com/ann/contacts/";
 const char kPath[] = "/ann/contacts/";
-
-class CountingUids : public UidSource {
- public:
-  std::string NewUid() override { return "new-" + std::to_string(++count_); }
-
- private:
-  int count_ = 0;
-};
 
 std::string Card(const std::string& uid, const std::string& name, const std::string& mobile) {
   return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\nFN:" + name + "\r\nTEL;TYPE=CELL:" + mobile +

@@ -9,24 +9,12 @@
 #include "addressbook/sync/sync_engine.h"
 #include "addressbook/sync/sync_texts.h"
 #include "addressbook/sync/tests/fake_dav_server.h"
+#include "addressbook/sync/tests/sync_test_support.h"
 
 namespace {
 
 using namespace zentalo::addressbook;
 using namespace zentalo::addressbook::sync;
-
-class CountingUids : public UidSource {
- public:
-  std::string NewUid() override { return "new-" + std::to_string(++count_); }
-
- private:
-  int count_ = 0;
-};
-
-class IgnoredProgress : public SyncProgress {
- public:
-  void Progress(std::size_t, std::size_t) override {}
-};
 
 const char kCollection[] = "https://dav.example.com/ann/contacts/";
 const char kPath[] = "/ann/contacts/";

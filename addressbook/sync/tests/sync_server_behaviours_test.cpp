@@ -17,6 +17,7 @@
 #include "addressbook/sync/card_fields.h"
 #include "addressbook/sync/sync_engine.h"
 #include "addressbook/sync/tests/fake_dav_server.h"
+#include "addressbook/sync/tests/sync_test_support.h"
 
 namespace {
 
@@ -24,19 +25,6 @@ using namespace zentalo::addressbook;
 using namespace zentalo::addressbook::sync;
 
 // UIDs with "@" in them, as many phones make them: their hrefs carry "%40".
-class CountingUids : public UidSource {
- public:
-  std::string NewUid() override { return "new-" + std::to_string(++count_) + "@pc"; }
-
- private:
-  int count_ = 0;
-};
-
-class IgnoredProgress : public SyncProgress {
- public:
-  void Progress(std::size_t, std::size_t) override {}
-};
-
 const char kCollection[] = "https://dav.example.com/ann/contacts/";
 const char kPath[] = "/ann/contacts/";
 const char kPhoto[] = "PHOTO;ENCODING=b;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\r\n";
@@ -85,18 +73,6 @@ const std::vector<Behaviour>& Behaviours() {
       {"DecodesHrefs", [](FakeDavServer& s) { s.decodesHrefs = true; }},
   };
   return behaviours;
-}
-
-// The cases the sync engine does not pass yet against a behaviour, and
-// why: skipped until the engine learns them.
-struct KnownEngineFault {
-  const char* behaviour;
-  std::vector<std::string> tests;
-  const char* why;
-};
-const std::vector<KnownEngineFault>& KnownEngineFaults() {
-  static const std::vector<KnownEngineFault> faults = {};
-  return faults;
 }
 
 // Both sides of one sync: the server, the document, and the sync between.
@@ -174,7 +150,7 @@ class World {
   NoFiles files;
   NoHost host;
   AddressDoc doc{files, host};
-  CountingUids uids;
+  CountingUids uids{"new-", "@pc"};
   IgnoredProgress progress;
   CancelFlag cancel{false};
 };
@@ -183,18 +159,6 @@ const std::string kAnnUid = "ann@phone";
 
 class ServerBehaviour : public ::testing::TestWithParam<Behaviour> {
  protected:
-  void SetUp() override {
-    // The test's name without the "/Behaviour" after it.
-    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    test = test.substr(0, test.find('/'));
-    for (const KnownEngineFault& fault : KnownEngineFaults()) {
-      if (GetParam().name != std::string(fault.behaviour)) continue;
-      for (const std::string& faulty : fault.tests) {
-        if (faulty == test) GTEST_SKIP() << fault.behaviour << ": " << fault.why;
-      }
-    }
-  }
-
   // The first sync of every case: Ann on the phone, with a photo and a
   // long note; Bob only here.
   void FirstSync() {
