@@ -75,14 +75,14 @@ SyncCoordinator::SyncCoordinator(AddressDoc& document, SettingsStore& settings, 
 
 SyncCoordinator::~SyncCoordinator() {
   End();
-  saver_.Join();
+  saver_.Wait();
   document_.SetBeforeSave(nullptr);
   document_.RemoveObserver(this);
 }
 
 void SyncCoordinator::Start(Window window) {
   // The document's own saves wait for a sync's save under way.
-  document_.SetBeforeSave([this] { saver_.Join(); });
+  document_.SetBeforeSave([this] { saver_.Wait(); });
   window_ = std::move(window);
   timer_.SetWindow(window_.hwnd);
   document_.AddObserver(this);
@@ -154,6 +154,9 @@ void SyncCoordinator::ApplyBatches(Run& run, bool last) {
   if (last) changed = ApplySyncResult(document_, run.result) || changed;
   applying_ = false;
   if (!changed || run.saveFailed || document_.path().empty()) return;
+  // A save under way: these changes go with the next (the last always
+  // saves), and no copy of the contacts is made for nothing.
+  if (!last && saver_.Busy()) return;
   std::function<bool(std::string&)> save = document_.SnapshotSave();
   if (!save) {
     // Only the document may write this file (a damaged one is copied aside
@@ -161,18 +164,8 @@ void SyncCoordinator::ApplyBatches(Run& run, bool last) {
     if (!document_.Save()) run.saveFailed = true;
     return;
   }
-  // Written beside the window's thread, one save at a time: a save still
-  // under way takes this one's place unless it is the last.
-  if (!saver_.Ended() && !last) return;
-  saver_.Join();
-  if (saveFailed_->exchange(false) && window_.log) window_.log("SyncSaveFailed");
-  std::shared_ptr<std::atomic<bool>> failed = saveFailed_;
-  if (!saver_.Start([save, failed] {
-        std::string error;
-        if (!save(error)) failed->store(true);
-      })) {
-    if (!document_.Save()) run.saveFailed = true;
-  }
+  if (saver_.TakeFailure() && window_.log) window_.log("SyncSaveFailed");
+  if (!saver_.Write(std::move(save)) && !document_.Save()) run.saveFailed = true;
 }
 
 void SyncCoordinator::OnFinished(WPARAM number) {

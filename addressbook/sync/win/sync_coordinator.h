@@ -14,6 +14,7 @@
 #include "addressbook/sync/sync_account.h"
 #include "addressbook/sync/sync_engine.h"
 #include "addressbook/sync/sync_schedule.h"
+#include "addressbook/sync/win/sync_saver.h"
 #include "common/no_copy.h"
 #include "platform/one_shot_timer.h"
 #include "platform/worker_thread.h"
@@ -111,8 +112,7 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   std::shared_ptr<Run> run_;
   zentalo::platform::WorkerThread thread_;
   // The sync's saves of the contacts, off the window's thread.
-  zentalo::platform::WorkerThread saver_;
-  std::shared_ptr<std::atomic<bool>> saveFailed_ = std::make_shared<std::atomic<bool>>(false);
+  SyncSaver saver_;
   std::uint64_t runs_ = 0;
   bool applying_ = false;
   ULONGLONG lastSave_ = 0;  // when batches were last applied and saved
