@@ -46,6 +46,7 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     {sync::SyncCoordinator::kProgressMessage, &CMainFrame::OnSyncProgress},
     {sync::SyncCoordinator::kFinishedMessage, &CMainFrame::OnSyncFinished},
     {sync::SyncCoordinator::kBatchMessage, &CMainFrame::OnSyncBatch},
+    {sync::SyncCoordinator::kSaveMessage, &CMainFrame::OnSyncSave},
     {WM_COPYDATA, &CMainFrame::OnCopyData},
     {WM_QUERYENDSESSION, &CMainFrame::OnQueryEndSession},
     {WM_DESTROY, &CMainFrame::OnDestroy},
@@ -294,6 +295,11 @@ LRESULT CMainFrame::OnSyncProgress(WPARAM done, LPARAM total) {
 
 LRESULT CMainFrame::OnSyncBatch(WPARAM number, LPARAM) {
   if (syncCommands_ != nullptr && !ending_.ending()) syncCommands_->OnBatch(number);
+  return 0;
+}
+
+LRESULT CMainFrame::OnSyncSave(WPARAM, LPARAM) {
+  if (syncCommands_ != nullptr && !ending_.ending()) syncCommands_->OnSave();
   return 0;
 }
 

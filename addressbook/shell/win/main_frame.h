@@ -110,6 +110,7 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   LRESULT OnSyncProgress(WPARAM, LPARAM);
   LRESULT OnSyncFinished(WPARAM, LPARAM);
   LRESULT OnSyncBatch(WPARAM, LPARAM);
+  LRESULT OnSyncSave(WPARAM, LPARAM);
   // Stops a sync under way, keeping what it finished, before a last save.
   void EndSync();
   LRESULT OnOtherCommand(WPARAM, LPARAM);

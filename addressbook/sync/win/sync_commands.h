@@ -37,6 +37,7 @@ class SyncCommands : NoCopy {
   void OnProgress(WPARAM done, LPARAM total) { coordinator_.OnProgress(done, total); }
   void OnFinished(WPARAM number) { coordinator_.OnFinished(number); }
   void OnBatch(WPARAM number) { coordinator_.OnBatch(number); }
+  void OnSave() { coordinator_.OnSave(); }
   // File > Open is about to replace the document: a sync under way is
   // stopped and what it did dropped.
   void DocumentReplacing() { coordinator_.DocumentReplacing(); }

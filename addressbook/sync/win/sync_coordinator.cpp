@@ -154,18 +154,35 @@ void SyncCoordinator::ApplyBatches(Run& run, bool last) {
   if (last) changed = ApplySyncResult(document_, run.result) || changed;
   applying_ = false;
   if (!changed || run.saveFailed || document_.path().empty()) return;
+  // Saved in a message of its own, so that the window answers between
+  // the two.
+  save_.wanted = true;
+  save_.last = save_.last || last;
+  save_.run = &run == run_.get() ? run_ : nullptr;
+  if (!save_.posted && PostMessageW(window_.hwnd, kSaveMessage, 0, 0)) {
+    save_.posted = true;
+  } else if (!save_.posted) {
+    OnSave();
+  }
+}
+
+void SyncCoordinator::OnSave() {
+  save_.posted = false;
   // A save under way: these changes go with the next (the last always
   // saves), and no copy of the contacts is made for nothing.
-  if (!last && saver_.Busy()) return;
+  if (!save_.wanted || (!save_.last && saver_.Busy())) return;
+  std::shared_ptr<Run> run = std::move(save_.run);
+  save_ = PendingSave{};
+  if (document_.path().empty() || (run != nullptr && run->saveFailed)) return;
   std::function<bool(std::string&)> save = document_.SnapshotSave();
   if (!save) {
     // Only the document may write this file (a damaged one is copied aside
-    // first): saved here, and a save that fails says so once.
-    if (!document_.Save()) run.saveFailed = true;
+    // first): saved here, and a save that fails says so once a sync.
+    if (!document_.Save() && run != nullptr) run->saveFailed = true;
     return;
   }
   if (saver_.TakeFailure() && window_.log) window_.log("SyncSaveFailed");
-  if (!saver_.Write(std::move(save)) && !document_.Save()) run.saveFailed = true;
+  if (!saver_.Write(std::move(save)) && !document_.Save() && run != nullptr) run->saveFailed = true;
 }
 
 void SyncCoordinator::OnFinished(WPARAM number) {

@@ -40,6 +40,7 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   static constexpr UINT kProgressMessage = WM_APP + 40;  // wParam done, lParam total
   static constexpr UINT kFinishedMessage = WM_APP + 41;  // wParam the sync's number
   static constexpr UINT kBatchMessage = WM_APP + 42;     // wParam the sync's number: batches wait
+  static constexpr UINT kSaveMessage = WM_APP + 43;      // the batches applied wait to be saved
   static constexpr UINT_PTR kTimerId = 15;
 
   struct Window {
@@ -71,6 +72,7 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   void OnProgress(WPARAM done, LPARAM total);
   void OnFinished(WPARAM number);
   void OnBatch(WPARAM number);
+  void OnSave();
 
   // Before the window ends: a sync under way is told to stop, its thread
   // waited for, and whatever it finished whole brought in, so that the
@@ -113,6 +115,14 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   zentalo::platform::WorkerThread thread_;
   // The sync's saves of the contacts, off the window's thread.
   SyncSaver saver_;
+  // Batches applied since the last save.
+  struct PendingSave {
+    bool wanted = false;
+    bool last = false;    // the sync's end: saved even while a save is under way
+    bool posted = false;  // kSaveMessage is on its way
+    std::shared_ptr<Run> run;
+  };
+  PendingSave save_;
   std::uint64_t runs_ = 0;
   bool applying_ = false;
   ULONGLONG lastSave_ = 0;  // when batches were last applied and saved
