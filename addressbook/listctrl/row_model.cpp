@@ -93,23 +93,30 @@ SortKey KeyOf(const RowModel::SortLevel& level, std::uint32_t itemData, const Ro
 
 }  // namespace
 
-int RowModel::Compare(std::uint32_t a, std::uint32_t b, const ItemText& text) const {
+std::vector<SortKey> RowModel::KeysOf(std::uint32_t itemData, const ItemText& text) const {
+  std::vector<SortKey> keys;
   std::string scratch;
-  for (const SortLevel& level : order_) {
-    const SortKey x = KeyOf(level, a, text, scratch);
-    const SortKey y = KeyOf(level, b, text, scratch);
-    if (x == y) continue;
-    return (x < y) == level.ascending ? -1 : 1;
+  for (const SortLevel& level : order_) keys.push_back(KeyOf(level, itemData, text, scratch));
+  return keys;
+}
+
+int RowModel::Compare(std::uint32_t row, const std::vector<SortKey>& keys, const ItemText& text) const {
+  std::string scratch;
+  for (std::size_t level = 0; level < order_.size(); ++level) {
+    const SortKey key = KeyOf(order_[level], row, text, scratch);
+    if (key == keys[level]) continue;
+    return (key < keys[level]) == order_[level].ascending ? -1 : 1;
   }
   return 0;
 }
 
-std::size_t RowModel::PlaceOf(std::uint32_t itemData, std::size_t count, bool after, const ItemText& text) const {
-  std::size_t low = 0;
+std::size_t RowModel::PlaceOf(const std::vector<SortKey>& keys, std::size_t from, std::size_t count, bool after,
+                              const ItemText& text) const {
+  std::size_t low = from;
   std::size_t high = count;
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
-    const int order = Compare(all_[middle], itemData, text);
+    const int order = Compare(all_[middle], keys, text);
     if (order < 0 || (after && order == 0)) {
       low = middle + 1;
     } else {
@@ -120,27 +127,37 @@ std::size_t RowModel::PlaceOf(std::uint32_t itemData, std::size_t count, bool af
 }
 
 RowModel::Marks RowModel::Insert(const std::vector<std::uint32_t>& itemData, const ItemText& text, Marks marks) {
+  const std::uint32_t selectedData = ItemData(marks.selected);
+  const std::uint32_t focusedData = ItemData(marks.focused);
   if (order_.empty()) {
-    const std::uint32_t selectedData = ItemData(marks.selected);
-    const std::uint32_t focusedData = ItemData(marks.focused);
     Append(itemData);
     return Follow(selectedData, focusedData);
   }
-  const std::uint32_t selectedData = ItemData(marks.selected);
-  const std::uint32_t focusedData = ItemData(marks.focused);
   // The new rows in their own order, then each after its equals among the
-  // rows there: one pass merges them.
-  std::vector<std::uint32_t> added = itemData;
-  std::stable_sort(added.begin(), added.end(),
-                   [&](std::uint32_t a, std::uint32_t b) { return Compare(a, b, text) < 0; });
+  // rows there, searched from where the one before went: one pass merges
+  // them.
+  struct Added {
+    std::uint32_t data;
+    std::vector<SortKey> keys;
+  };
+  std::vector<Added> added;
+  added.reserve(itemData.size());
+  for (std::uint32_t data : itemData) added.push_back(Added{data, KeysOf(data, text)});
+  std::stable_sort(added.begin(), added.end(), [&](const Added& a, const Added& b) {
+    for (std::size_t level = 0; level < order_.size(); ++level) {
+      if (a.keys[level] == b.keys[level]) continue;
+      return (a.keys[level] < b.keys[level]) == order_[level].ascending;
+    }
+    return false;
+  });
   std::vector<std::uint32_t> merged;
   merged.reserve(all_.size() + added.size());
   std::size_t next = 0;
-  for (std::uint32_t data : added) {
-    const std::size_t place = PlaceOf(data, all_.size(), true, text);
+  for (const Added& row : added) {
+    const std::size_t place = PlaceOf(row.keys, next, all_.size(), true, text);
     merged.insert(merged.end(), all_.begin() + static_cast<std::ptrdiff_t>(next),
                   all_.begin() + static_cast<std::ptrdiff_t>(place));
-    merged.push_back(data);
+    merged.push_back(row.data);
     next = place;
   }
   merged.insert(merged.end(), all_.begin() + static_cast<std::ptrdiff_t>(next), all_.end());
@@ -158,8 +175,9 @@ RowModel::Marks RowModel::Reposition(std::uint32_t itemData, const ItemText& tex
   all_.erase(found);
   // Among the rows that sort equal it keeps its place, as a stable sort
   // of them all would.
-  const std::size_t first = PlaceOf(itemData, all_.size(), false, text);
-  const std::size_t last = PlaceOf(itemData, all_.size(), true, text);
+  const std::vector<SortKey> keys = KeysOf(itemData, text);
+  const std::size_t first = PlaceOf(keys, 0, all_.size(), false, text);
+  const std::size_t last = PlaceOf(keys, first, all_.size(), true, text);
   const std::size_t place = std::min(std::max(was, first), last);
   all_.insert(all_.begin() + static_cast<std::ptrdiff_t>(place), itemData);
   if (filter_ != nullptr) ChooseShown();

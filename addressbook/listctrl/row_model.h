@@ -108,12 +108,15 @@ class RowModel {
  private:
   void ChooseShown();
   Marks Follow(std::uint32_t selectedData, std::uint32_t focusedData) const;
-  // Where a row with `itemData`'s texts goes among all_[0, count) by
-  // order(): the first place after the rows that sort before or equal
-  // (after == true) or the first place after the rows that sort before.
-  std::size_t PlaceOf(std::uint32_t itemData, std::size_t count, bool after, const ItemText& text) const;
-  // -1, 0 or 1 as the row `a` sorts before, equal to or after `b`.
-  int Compare(std::uint32_t a, std::uint32_t b, const ItemText& text) const;
+  // The row's keys in the levels of order().
+  std::vector<SortKey> KeysOf(std::uint32_t itemData, const ItemText& text) const;
+  // Where a row with `keys` goes among all_[from, count) by order(): after
+  // the rows that sort before or equal (after == true), else after the rows
+  // that sort before.
+  std::size_t PlaceOf(const std::vector<SortKey>& keys, std::size_t from, std::size_t count, bool after,
+                      const ItemText& text) const;
+  // -1, 0 or 1 as `row` sorts before, equal to or after a row with `keys`.
+  int Compare(std::uint32_t row, const std::vector<SortKey>& keys, const ItemText& text) const;
 
   std::vector<std::uint32_t> all_;
   std::vector<std::uint32_t> shown_;

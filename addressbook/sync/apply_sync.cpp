@@ -34,9 +34,16 @@ bool ApplySyncBatches(AddressDoc& doc, const SyncBatch* batches, std::size_t cou
   bool changed = false;
   // Found by id once for all the batches: a batch's changes never name a
   // contact an earlier one added.
+  // Made at the first change that names one: a first sync's batches bring
+  // new contacts alone.
   std::unordered_map<ContactId, std::size_t, ContactIdHash> byId;
-  byId.reserve(contacts.size());
-  for (std::size_t i = 0; i < contacts.size(); ++i) byId.emplace(contacts[i].id(), i);
+  const auto findContact = [&](const ContactId& id) {
+    if (byId.empty() && !contacts.empty()) {
+      byId.reserve(contacts.size());
+      for (std::size_t i = 0; i < contacts.size(); ++i) byId.emplace(contacts[i].id(), i);
+    }
+    return id.empty() ? byId.end() : byId.find(id);
+  };
 
   std::vector<bool> removed(contacts.size(), false);
   std::vector<bool> edited(contacts.size(), false);
@@ -50,7 +57,7 @@ bool ApplySyncBatches(AddressDoc& doc, const SyncBatch* batches, std::size_t cou
         added.back().SetId(NewContactId());
         continue;
       }
-      const auto found = change.contact.empty() ? byId.end() : byId.find(change.contact);
+      const auto found = findContact(change.contact);
       if (found == byId.end() || removed[found->second]) {
         if (change.kind == SyncedContact::Kind::kUpdate) FollowRemovedCard(state, change.after.card());
         continue;  // removed while the sync ran

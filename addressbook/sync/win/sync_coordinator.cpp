@@ -135,12 +135,9 @@ void SyncCoordinator::OnBatch(WPARAM number) {
 }
 
 void SyncCoordinator::ApplyBatches(Run& run, bool last) {
-  // While the sync runs, its batches come in at most once a second: each
-  // brings the whole list and search box up to date, and a file of a
-  // hundred thousand contacts is written with it.
-  const ULONGLONG now = GetTickCount64();
-  if (!last && now - lastSave_ < 1000) return;
-  lastSave_ = now;
+  // Each batch is applied as it comes, its contacts put in their places
+  // in the list and the search box; the file, written whole, is saved at
+  // most once a second while the sync runs, and at its end.
   std::vector<SyncBatch> batches;
   {
     const std::lock_guard<std::mutex> hold(run.lock);
@@ -154,11 +151,14 @@ void SyncCoordinator::ApplyBatches(Run& run, bool last) {
   if (last) changed = ApplySyncResult(document_, run.result) || changed;
   applying_ = false;
   if (!changed || run.saveFailed || document_.path().empty()) return;
-  // Saved in a message of its own, so that the window answers between
-  // the two.
   save_.wanted = true;
   save_.last = save_.last || last;
   save_.run = &run == run_.get() ? run_ : nullptr;
+  const ULONGLONG now = GetTickCount64();
+  if (!last && now - lastSave_ < 1000) return;
+  lastSave_ = now;
+  // Saved in a message of its own, so that the window answers between
+  // the two.
   if (!save_.posted && PostMessageW(window_.hwnd, kSaveMessage, 0, 0)) {
     save_.posted = true;
   } else if (!save_.posted) {

@@ -95,11 +95,10 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   void Finish(const std::shared_ptr<Run>& run);
   // Stops the sync under way, if any, and drops what it did.
   void Drop();
-  // Applies the batches the sync handed on and saves them with the
-  // contacts (at most once a second while it runs, and at its end), so
-  // that the file on disk always has a whole prefix of the sync; a batch
-  // waits for the next one or for the end. The file is written on a thread
-  // of its own from a copy of the contacts.
+  // Applies the batches the sync handed on as they come and saves them
+  // with the contacts (at most once a second while it runs, and at its
+  // end), so that the file on disk always has a whole prefix of the sync.
+  // The file is written on a thread of its own from a copy of the contacts.
   void ApplyBatches(Run& run, bool last);
 
   AddressDoc& document_;
@@ -125,7 +124,7 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   PendingSave save_;
   std::uint64_t runs_ = 0;
   bool applying_ = false;
-  ULONGLONG lastSave_ = 0;  // when batches were last applied and saved
+  ULONGLONG lastSave_ = 0;  // when applied batches were last saved
 };
 
 // Random UIDs for new cards (version 4 UUIDs from the system's random
