@@ -150,10 +150,13 @@ void SyncCoordinator::ApplyBatches(Run& run, bool last) {
   changed = ApplySyncBatches(document_, batches.data(), batches.size());
   if (last) changed = ApplySyncResult(document_, run.result) || changed;
   applying_ = false;
-  if (!changed || run.saveFailed || document_.path().empty()) return;
-  save_.wanted = true;
+  if (changed && !run.saveFailed && !document_.path().empty()) {
+    save_.wanted = true;
+    save_.run = &run == run_.get() ? run_ : nullptr;
+  }
+  // Batches applied earlier may still wait for their save.
+  if (!save_.wanted) return;
   save_.last = save_.last || last;
-  save_.run = &run == run_.get() ? run_ : nullptr;
   const ULONGLONG now = GetTickCount64();
   if (!last && now - lastSave_ < 1000) return;
   lastSave_ = now;
