@@ -7,7 +7,10 @@
 // document, on the document's thread.
 namespace zentalo::addressbook::sync {
 
-// Applies one batch at once, then tells the observers once. Each change
+// Applies one batch at once, then tells the observers each contact whose
+// fields changed, each removed (from the last) and the new ones in one
+// run, so that the window places them without starting over; more than a
+// few removals are told as one replacement of all. Each change
 // names its contact by id, so the contacts may have changed in any way
 // while the sync ran: a contact edited meanwhile is merged with the
 // server's version (MergeFields, the edit kept), a contact the server
@@ -16,7 +19,7 @@ namespace zentalo::addressbook::sync {
 // for the next sync with the ETag the server gave last). Returns whether
 // the document changed (it is then marked modified).
 bool ApplySyncBatch(AddressDoc& doc, const SyncBatch& batch);
-// The same for `count` batches in order, the observers told once.
+// The same for `count` batches in order, told as one.
 bool ApplySyncBatches(AddressDoc& doc, const SyncBatch* batches, std::size_t count);
 
 // Applies the result's batches, then its state (the token and ctag the
