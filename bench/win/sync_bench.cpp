@@ -4,9 +4,8 @@
 //   first        a first sync into an empty address book (RunSync and
 //                ApplySyncResult over WinHTTP and XmlLite, as the program's),
 //                with the process's peak memory and the contacts' own
-//   first-saving the same, each batch applied and the contact file written
-//                as it comes, on a thread of its own as the program's window
-//                thread takes them (which writes at most once a second)
+//   first-saving the same, each batch applied as it comes and the contact
+//                file saved at most once a second beside it, as the program
 //   quiet        a sync of that address book with nothing changed (also
 //                after the script changed a few cards on the server)
 //   window       Zentalo.exe itself with the account set and no contacts:
@@ -31,10 +30,12 @@
 #include <string>
 
 #include "addressbook/store/tests/diskless_document.h"
+#include "addressbook/store/win/contact_file_system_win32.h"
 #include "addressbook/sync/apply_sync.h"
 #include "addressbook/sync/http_dav_server.h"
 #include "addressbook/sync/sync_account.h"
 #include "addressbook/sync/sync_engine.h"
+#include "addressbook/sync/win/sync_saver.h"
 #include "addressbook/sync/win/winhttp_transport.h"
 #include "addressbook/sync/win/xmllite_parser.h"
 #include "common/protocol/address_book_controls.h"
@@ -98,14 +99,13 @@ class NoProgress final : public SyncProgress {
   void Progress(std::size_t, std::size_t) override {}
 };
 
-// The batches applied and the whole contact file written on a thread of its
-// own while the sync goes on, as the program does: at most once a second,
-// each write with every batch finished by then.
+// The batches applied as they come, on a thread that plays the window's,
+// and the contact file saved as the program saves it: at most once a
+// second, from a copy of the contacts, written by the sync's own saver
+// beside that thread.
 class SavingProgress final : public SyncProgress {
  public:
-  SavingProgress(AddressDoc& doc, std::string path) : doc_(doc), path_(std::move(path)) {
-    saver_ = std::thread([this] { Save(); });
-  }
+  explicit SavingProgress(AddressDoc& doc) : doc_(doc) { window_ = std::thread([this] { Apply(); }); }
   ~SavingProgress() override { Finish(); }
   void Progress(std::size_t, std::size_t) override {}
   bool TakeBatch(SyncBatch& batch) override {
@@ -116,51 +116,54 @@ class SavingProgress final : public SyncProgress {
     wake_.notify_one();
     return true;
   }
-  // Every batch applied and written.
+  // Every batch applied; the saves asked for so far go on.
   void Finish() {
     {
       const std::lock_guard<std::mutex> hold(lock_);
       ending_ = true;
     }
     wake_.notify_one();
-    if (saver_.joinable()) saver_.join();
+    if (window_.joinable()) window_.join();
   }
+  // The sync's last save, and the wait for it.
   void Write() {
-    std::string bytes;
-    WriteContactFile(doc_.contacts(), doc_.sync(), bytes);
-    zentalo::testing::WriteFileBytes(path_, bytes);
-    ++saves;
+    Save();
+    saver_.Wait();
   }
   int saves = 0;
 
  private:
-  // Whatever waits is applied and written at once, at most once a second
-  // as the program does: the batches in between gather for the next.
   void Save() {
+    std::function<bool(std::string&)> save = doc_.SnapshotSave();
+    if (!save || !saver_.Write(std::move(save))) std::printf("saving error=no-save\n");
+    ++saves;
+  }
+  void Apply() {
     std::unique_lock<std::mutex> hold(lock_);
     Clock::time_point last = Clock::now() - std::chrono::seconds(1);
     while (true) {
       wake_.wait(hold, [this] { return ending_ || !waiting_.empty(); });
-      if (!ending_) wake_.wait_until(hold, last + std::chrono::seconds(1), [this] { return ending_; });
       if (waiting_.empty()) return;
-      last = Clock::now();
       std::vector<SyncBatch> batches(std::make_move_iterator(waiting_.begin()),
                                      std::make_move_iterator(waiting_.end()));
       waiting_.clear();
       hold.unlock();
       ApplySyncBatches(doc_, batches.data(), batches.size());
-      Write();
+      if (Clock::now() - last >= std::chrono::seconds(1) && !saver_.Busy()) {
+        last = Clock::now();
+        Save();
+      }
       hold.lock();
     }
   }
 
   AddressDoc& doc_;
-  std::string path_;
+  SyncSaver saver_;
   std::mutex lock_;
   std::condition_variable wake_;
   std::deque<SyncBatch> waiting_;
   bool ending_ = false;
-  std::thread saver_;
+  std::thread window_;
 };
 
 double PeakMegabytes() {
@@ -194,6 +197,7 @@ struct Bench {
   std::string password = Env("ZENTALO_RADICALE_PASSWORD");
   std::string book = Env("ZENTALO_SYNC_BENCH_BOOK");
   NoFiles files;
+  Win32ContactFileSystem diskFiles;
   NoHost host;
   std::unique_ptr<AddressDoc> doc;
   Uids uids;
@@ -236,11 +240,17 @@ struct Bench {
     Sync("first");
   }
 
+  // Into an empty contact file, which the saves write again.
   void FirstSaving() {
     zentalo::testing::TempFolder folder;
-    doc = std::make_unique<AddressDoc>(files, host);
+    const std::string path = folder.path() + "Contacts$21.dat";
+    std::string empty;
+    WriteContactFile({}, SyncState{}, empty);
+    zentalo::testing::WriteFileBytes(path, empty);
+    doc = std::make_unique<AddressDoc>(diskFiles, host);
+    doc->Open(path);
     doc->sync().collection = book;
-    SavingProgress saving(*doc, folder.path() + "Contacts$21.dat");
+    SavingProgress saving(*doc);
     Sync("first-saving", &saving);
   }
 

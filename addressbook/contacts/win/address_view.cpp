@@ -34,6 +34,13 @@ HFONT CreatePointFont(int tenthsOfPoint, const char* face) {
   return zentalo::platform::CreateFontFor(font);
 }
 
+// The rows of `count` contacts from `first` on: their numbers.
+std::vector<std::uint32_t> ContactNumbers(std::uint32_t first, std::uint32_t count) {
+  std::vector<std::uint32_t> numbers(count);
+  for (std::uint32_t i = 0; i < count; ++i) numbers[i] = first + i;
+  return numbers;
+}
+
 }  // namespace
 
 const zentalo::platform::MessageMapEntry<CAddressView> CAddressView::kMessageMap[] = {
@@ -96,14 +103,9 @@ void CAddressView::OnContactsChanged(const ContactsChange& change) {
   // A few rows are put in their places when the rows are in the order a
   // re-sort would give; otherwise they are sorted anew.
   switch (change.kind) {
-    case ContactsChange::Kind::kAdded: {
-      std::vector<std::uint32_t> numbers;
-      for (std::uint32_t i = 0; i < change.count && change.contactNumber != 0; ++i) {
-        numbers.push_back(change.contactNumber + i);
-      }
-      list_.InsertRows(numbers);
+    case ContactsChange::Kind::kAdded:
+      if (change.contactNumber != 0) list_.InsertRows(ContactNumbers(change.contactNumber, change.count));
       break;
-    }
     case ContactsChange::Kind::kChanged:
       list_.RowChanged(change.contactNumber);
       break;
@@ -155,11 +157,8 @@ void CAddressView::OnUpdate() {
   const std::size_t contacts = document_->contacts().size();
   // Every row counts here, those a filter hides too.
   if (static_cast<std::size_t>(list_.TotalRowCount()) > contacts) list_.DeleteAllRows();
-  std::vector<std::uint32_t> numbers;
-  for (std::size_t number = static_cast<std::size_t>(list_.TotalRowCount()) + 1; number <= contacts; ++number) {
-    numbers.push_back(static_cast<std::uint32_t>(number));
-  }
-  list_.AppendRows(numbers);
+  const auto rows = static_cast<std::uint32_t>(list_.TotalRowCount());
+  list_.AppendRows(ContactNumbers(rows + 1, static_cast<std::uint32_t>(contacts) - rows));
   InvalidateRect(list_.hwnd(), nullptr, TRUE);
 }
 
@@ -283,13 +282,6 @@ bool CAddressView::SelectedRow(int& row, std::uint32_t& contactNumber) {
   row = list_.SelectedRow();
   contactNumber = list_.ItemData(row);
   return row >= 0;
-}
-
-void CAddressView::AppendRows(std::uint32_t firstNumber, std::uint32_t lastNumber) {
-  std::vector<std::uint32_t> numbers;
-  numbers.reserve(lastNumber >= firstNumber ? lastNumber - firstNumber + 1 : 0);
-  for (std::uint32_t number = firstNumber; number <= lastNumber && number != 0; ++number) numbers.push_back(number);
-  list_.AppendRows(numbers);
 }
 
 void CAddressView::RepaintList() { InvalidateRect(list_.hwnd(), nullptr, TRUE); }

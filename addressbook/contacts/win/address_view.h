@@ -130,7 +130,6 @@ class CAddressView : public zentalo::platform::MessageMapped<CAddressView>,
   // ContactsObserver: the rows and their order follow the contacts.
   void OnContactsChanged(const ContactsChange& change) override;
 
-  void AppendRows(std::uint32_t firstNumber, std::uint32_t lastNumber);
   void RepaintList();
   LRESULT CellInfoFor(CellInfo& info) const;
   void SetUpColumns();

@@ -43,10 +43,10 @@ const MessageMapEntry<CMainFrame> CMainFrame::kMessageMap[] = {
     {WM_SETFOCUS, &CMainFrame::OnSetFocus},
     {WM_CLOSE, &CMainFrame::OnClose},
     {WM_TIMER, &CMainFrame::OnTimer},
-    {sync::SyncCoordinator::kProgressMessage, &CMainFrame::OnSyncProgress},
-    {sync::SyncCoordinator::kFinishedMessage, &CMainFrame::OnSyncFinished},
-    {sync::SyncCoordinator::kBatchMessage, &CMainFrame::OnSyncBatch},
-    {sync::SyncCoordinator::kSaveMessage, &CMainFrame::OnSyncSave},
+    {sync::SyncCoordinator::kProgressMessage, &CMainFrame::OnSyncMessage},
+    {sync::SyncCoordinator::kFinishedMessage, &CMainFrame::OnSyncMessage},
+    {sync::SyncCoordinator::kBatchMessage, &CMainFrame::OnSyncMessage},
+    {sync::SyncCoordinator::kSaveMessage, &CMainFrame::OnSyncMessage},
     {WM_COPYDATA, &CMainFrame::OnCopyData},
     {WM_QUERYENDSESSION, &CMainFrame::OnQueryEndSession},
     {WM_DESTROY, &CMainFrame::OnDestroy},
@@ -288,23 +288,12 @@ void CMainFrame::EndSync() {
   if (syncCommands_ != nullptr) syncCommands_->End();
 }
 
-LRESULT CMainFrame::OnSyncProgress(WPARAM done, LPARAM total) {
-  if (syncCommands_ != nullptr) syncCommands_->OnProgress(done, total);
-  return 0;
-}
-
-LRESULT CMainFrame::OnSyncBatch(WPARAM number, LPARAM) {
-  if (syncCommands_ != nullptr && !ending_.ending()) syncCommands_->OnBatch(number);
-  return 0;
-}
-
-LRESULT CMainFrame::OnSyncSave(WPARAM, LPARAM) {
-  if (syncCommands_ != nullptr && !ending_.ending()) syncCommands_->OnSave();
-  return 0;
-}
-
-LRESULT CMainFrame::OnSyncFinished(WPARAM number, LPARAM) {
-  if (syncCommands_ != nullptr && !ending_.ending()) syncCommands_->OnFinished(number);
+LRESULT CMainFrame::OnSyncMessage(WPARAM wParam, LPARAM lParam) {
+  // Progress is still shown while the window ends; nothing else is taken.
+  const bool progress = currentMessage() == sync::SyncCoordinator::kProgressMessage;
+  if (syncCommands_ != nullptr && (progress || !ending_.ending())) {
+    syncCommands_->OnMessage(currentMessage(), wParam, lParam);
+  }
   return 0;
 }
 

@@ -105,12 +105,10 @@ class CMainFrame : public zentalo::platform::MessageMapped<CMainFrame>,
   // The two call buttons of the toolbar dial the selected search entry.
   LRESULT OnCall(WPARAM, LPARAM);
   LRESULT OnRecentCalls(WPARAM, LPARAM);
+  // The sync's own messages, to the coordinator.
+  LRESULT OnSyncMessage(WPARAM, LPARAM);
   LRESULT OnSyncAccount(WPARAM, LPARAM);
   LRESULT OnSyncNow(WPARAM, LPARAM);
-  LRESULT OnSyncProgress(WPARAM, LPARAM);
-  LRESULT OnSyncFinished(WPARAM, LPARAM);
-  LRESULT OnSyncBatch(WPARAM, LPARAM);
-  LRESULT OnSyncSave(WPARAM, LPARAM);
   // Stops a sync under way, keeping what it finished, before a last save.
   void EndSync();
   LRESULT OnOtherCommand(WPARAM, LPARAM);

@@ -34,10 +34,9 @@ class SyncCommands : NoCopy {
 
   // The window's routing.
   bool OnTimer(UINT_PTR id) { return coordinator_.OnTimer(id); }
-  void OnProgress(WPARAM done, LPARAM total) { coordinator_.OnProgress(done, total); }
-  void OnFinished(WPARAM number) { coordinator_.OnFinished(number); }
-  void OnBatch(WPARAM number) { coordinator_.OnBatch(number); }
-  void OnSave() { coordinator_.OnSave(); }
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return coordinator_.OnMessage(message, wParam, lParam);
+  }
   // File > Open is about to replace the document: a sync under way is
   // stopped and what it did dropped.
   void DocumentReplacing() { coordinator_.DocumentReplacing(); }

@@ -125,6 +125,25 @@ bool SyncCoordinator::OnTimer(UINT_PTR id) {
   return true;
 }
 
+bool SyncCoordinator::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case kProgressMessage:
+      OnProgress(wParam, lParam);
+      return true;
+    case kFinishedMessage:
+      OnFinished(wParam);
+      return true;
+    case kBatchMessage:
+      OnBatch(wParam);
+      return true;
+    case kSaveMessage:
+      OnSave();
+      return true;
+    default:
+      return false;
+  }
+}
+
 void SyncCoordinator::OnProgress(WPARAM done, LPARAM total) {
   schedule_.OnProgress(static_cast<std::size_t>(done), static_cast<std::size_t>(total));
 }

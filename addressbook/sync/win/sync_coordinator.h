@@ -69,10 +69,7 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
 
   // The window's routing: true when the timer or message was the sync's.
   bool OnTimer(UINT_PTR id);
-  void OnProgress(WPARAM done, LPARAM total);
-  void OnFinished(WPARAM number);
-  void OnBatch(WPARAM number);
-  void OnSave();
+  bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
   // Before the window ends: a sync under way is told to stop, its thread
   // waited for, and whatever it finished whole brought in, so that the
@@ -95,6 +92,10 @@ class SyncCoordinator : NoCopy, private SyncScheduleActions, private ContactsObs
   void Finish(const std::shared_ptr<Run>& run);
   // Stops the sync under way, if any, and drops what it did.
   void Drop();
+  void OnProgress(WPARAM done, LPARAM total);
+  void OnFinished(WPARAM number);
+  void OnBatch(WPARAM number);
+  void OnSave();
   // Applies the batches the sync handed on as they come and saves them
   // with the contacts (at most once a second while it runs, and at its
   // end), so that the file on disk always has a whole prefix of the sync.

@@ -84,43 +84,7 @@ TEST(DavDiscovery, XandikosFromTheBareHost) {
   EXPECT_EQ(books[0].displayName, "My Contacts");
 }
 
-TEST(DavDiscovery, AHomeOnAnotherHostOverHttps) {
-  FakeTransport t;
-  t.AnswerStatus("PROPFIND", "https://contacts.icloud.com/.well-known/carddav", 301,
-                 {{"Location", "https://contacts.icloud.com/"}});
-  t.Answer207("PROPFIND", "https://contacts.icloud.com/",
-              "<multistatus xmlns=\"DAV:\"><response><href>/</href><propstat><prop><current-user-principal>"
-              "<href>/1234/principal/</href></current-user-principal></prop><status>HTTP/1.1 200 OK</status>"
-              "</propstat></response></multistatus>");
-  t.Answer207("PROPFIND", "https://contacts.icloud.com/1234/principal/",
-              "<multistatus xmlns=\"DAV:\"><response><href>/1234/principal/</href><propstat><prop>"
-              "<addressbook-home-set xmlns=\"urn:ietf:params:xml:ns:carddav\"><href xmlns=\"DAV:\">"
-              "https://p42-contacts.icloud.com:443/1234/carddavhome/</href></addressbook-home-set></prop>"
-              "<status>HTTP/1.1 200 OK</status></propstat></response></multistatus>");
-  t.Answer207("PROPFIND", "https://p42-contacts.icloud.com:443/1234/carddavhome/",
-              "<multistatus xmlns=\"DAV:\"><response><href>/1234/carddavhome/card/</href><propstat><prop>"
-              "<resourcetype><collection/><addressbook xmlns=\"urn:ietf:params:xml:ns:carddav\"/></resourcetype>"
-              "<displayname>card</displayname></prop><status>HTTP/1.1 200 OK</status></propstat></response>"
-              "</multistatus>");
-  XmlLiteParser parser;
-  std::vector<FoundAddressBook> books;
-  ASSERT_EQ(DiscoverAddressBooks(t, parser, "ann@icloud.com", books), DavStatus::kNotFound)
-      << "the e-mail's domain has no service here";
-  ASSERT_EQ(DiscoverAddressBooks(t, parser, "contacts.icloud.com", books), DavStatus::kOk);
-  ASSERT_EQ(books.size(), 1u);
-  EXPECT_EQ(books[0].url, "https://p42-contacts.icloud.com/1234/carddavhome/card/");
-}
-
-// Each request as "url" with " +password" when it carried the account's
-// Authorization.
-std::vector<std::string> Sent(const FakeTransport& t) {
-  std::vector<std::string> sent;
-  for (const HttpRequest& r : t.requests) {
-    sent.push_back(r.url + (FindHeader(r.headers, "Authorization") != nullptr ? " +password" : ""));
-  }
-  return sent;
-}
-
+// iCloud's way: the home of the address books on a host of its own.
 void AnswerICloud(FakeTransport& t, const std::string& home) {
   t.AnswerStatus("PROPFIND", "https://contacts.icloud.com/.well-known/carddav", 301,
                  {{"Location", "https://contacts.icloud.com/"}});
@@ -138,6 +102,28 @@ void AnswerICloud(FakeTransport& t, const std::string& home) {
               "<resourcetype><collection/><addressbook xmlns=\"urn:ietf:params:xml:ns:carddav\"/></resourcetype>"
               "<displayname>card</displayname></prop><status>HTTP/1.1 200 OK</status></propstat></response>"
               "</multistatus>");
+}
+
+TEST(DavDiscovery, AHomeOnAnotherHostOverHttps) {
+  FakeTransport t;
+  AnswerICloud(t, "https://p42-contacts.icloud.com:443/1234/carddavhome/");
+  XmlLiteParser parser;
+  std::vector<FoundAddressBook> books;
+  ASSERT_EQ(DiscoverAddressBooks(t, parser, "ann@icloud.com", books), DavStatus::kNotFound)
+      << "the e-mail's domain has no service here";
+  ASSERT_EQ(DiscoverAddressBooks(t, parser, "contacts.icloud.com", books), DavStatus::kOk);
+  ASSERT_EQ(books.size(), 1u);
+  EXPECT_EQ(books[0].url, "https://p42-contacts.icloud.com/1234/carddavhome/card/");
+}
+
+// Each request as "url" with " +password" when it carried the account's
+// Authorization.
+std::vector<std::string> Sent(const FakeTransport& t) {
+  std::vector<std::string> sent;
+  for (const HttpRequest& r : t.requests) {
+    sent.push_back(r.url + (FindHeader(r.headers, "Authorization") != nullptr ? " +password" : ""));
+  }
+  return sent;
 }
 
 // The password goes to the host typed once it asks, and to the home on
