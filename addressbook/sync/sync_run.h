@@ -1,8 +1,8 @@
 #pragma once
 
-// The run of one sync, inside the engine (sync_engine.h is its face):
-// reading the server's listing and cards is in sync_listing.cpp, carrying
-// out the plan in sync_engine.cpp.
+// The run of one sync, inside the engine (sync_engine.h is its face, and
+// RunSync is defined with the run): reading the server's listing and cards
+// is in sync_listing.cpp, carrying out the plan in sync_run.cpp.
 
 #include <cstddef>
 #include <string>

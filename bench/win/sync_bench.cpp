@@ -16,6 +16,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -35,6 +36,7 @@
 #include "addressbook/sync/http_dav_server.h"
 #include "addressbook/sync/sync_account.h"
 #include "addressbook/sync/sync_engine.h"
+#include "addressbook/sync/sync_texts.h"
 #include "addressbook/sync/win/sync_saver.h"
 #include "addressbook/sync/win/winhttp_transport.h"
 #include "addressbook/sync/win/xmllite_parser.h"
@@ -227,9 +229,14 @@ struct Bench {
     const double ms = Ms(Clock::now() - start);
     if (saving != nullptr) saving->Write();
     const double written = Ms(Clock::now() - start);
-    std::printf("%s ms=%.3f written_ms=%.3f outcome=%s contacts=%zu requests=%d sync_reports=%d methods=%s"
-                " peak_mb=%.1f contacts_mb=%.1f token=%s\n",
-                what, ms, written, OutcomeName(result.outcome), doc->contacts().size(), counting.total,
+    // One word, as every value of the answer line is.
+    std::string failure = result.outcome == SyncOutcome::kSynced ? "none" : FailureName(result.failure);
+    std::replace(failure.begin(), failure.end(), ' ', '-');
+    std::printf("%s ms=%.3f written_ms=%.3f outcome=%s failure=%s contacts=%zu requests=%d sync_reports=%d"
+                " methods=%s peak_mb=%.1f contacts_mb=%.1f token=%s\n",
+                what, ms, written, OutcomeName(result.outcome),
+                failure.c_str(),
+                doc->contacts().size(), counting.total,
                 counting.syncReports, counting.Summary().c_str(), PeakMegabytes(), ContactMegabytes(*doc),
                 doc->sync().syncToken.c_str());
   }

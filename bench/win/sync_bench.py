@@ -273,7 +273,8 @@ def bench_syncs(folder, server, cards, hrefs, verdict):
         for _ in range(2):
             first = ours.ask("first")
             if first["outcome"] != "synced" or int(first["contacts"]) != cards:
-                sys.exit(f"sync: our first sync ended {first['outcome']} with {first['contacts']} contacts")
+                sys.exit(f"sync: our first sync ended {first['outcome']} ({first['failure']}) with"
+                         f" {first['contacts']} contacts")
             firsts.append(first)
         ours_first = min(float(f["ms"]) for f in firsts)
         each = ", ".join(f"{float(f['ms']) / 1000:.2f}" for f in firsts)

@@ -1,4 +1,4 @@
-#include "addressbook/sync/sync_engine.h"
+#include "addressbook/sync/sync_run.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "addressbook/sync/dav_href.h"
-#include "addressbook/sync/sync_run.h"
 #include "addressbook/sync/sync_texts.h"
 
 namespace zentalo::addressbook::sync {
